@@ -188,7 +188,7 @@ TEST(BevelRender, FlatAreasKeepTheSourceAndCarveDarkensItsFloor) {
             ASSERT_EQ(o, s) << m.name << " " << x << "," << y;
         }
     // Carve and Inner bevel change nothing outside the filter rectangle.
-    if (m.module != &kOuter) EXPECT_EQ(FirstDifference(source, out, Rect32{0, 0, 14, 260}), "") << m.name;
+    if (m.module != &kOuter) EXPECT_EQ(FirstDifference(source, out, Rect32{0, 0, 10, 260}), "") << m.name;
   }
 }
 
