@@ -208,10 +208,12 @@
 #define SC_NEXTWINDOW 0xF040
 #define SC_PREVWINDOW 0xF050
 #define SC_CLOSE 0xF060
-#define SC_MOUSEMENU 0xF090
 #define SC_KEYMENU 0xF100
 #define SC_RESTORE 0xF120
 #define SC_TASKLIST 0xF130
+#endif
+#ifndef SC_MOUSEMENU
+#define SC_MOUSEMENU 0xF090
 #endif
 
 // ---- Template records --------------------------------------------------------------------
