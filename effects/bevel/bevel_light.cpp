@@ -1,0 +1,102 @@
+#include "bevel_light.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace {
+
+// The degree-to-radian factor keeps its historical eight digits of pi: light vectors must
+// match those computed with it to the last bit.
+constexpr double kPi = 3.14159265;
+
+constexpr float kFlatSlope = 0.05f;  // squared slope under which the source colour fades in
+
+// Clamp to [0, 1], scale and truncate; written so that a NaN gives 0, never a wild byte.
+uint8_t ToByte(float fraction) {
+  if (!(fraction > 0)) return 0;
+  if (fraction >= 1) return 255;
+  return static_cast<uint8_t>(fraction * 255.0f);
+}
+
+}  // namespace
+
+BevelLighting MakeBevelLighting(const BevelParams& params) {
+  const double a = params.angle * kPi / 180;
+  const double d = params.direction * kPi / 180;
+  BevelLighting l;
+  l.light[0] = static_cast<float>(std::cos(a) * std::cos(d));
+  l.light[1] = static_cast<float>(-std::cos(a) * std::sin(d));
+  l.light[2] = static_cast<float>(std::sin(a));
+  l.strength = static_cast<float>(params.highlightBrightness) / 100.0f;
+  const int16_t e = static_cast<int16_t>(params.highlightSharpness * 63 / 100);
+  l.exponent = static_cast<float>(e + 1);
+  return l;
+}
+
+void BevelLight(const float* colour, int n, int16_t mode, float gx, float gy, float exponent,
+                float strength, const float light[3], const float* black, float* out) {
+  const float len = static_cast<float>(std::sqrt(static_cast<double>(gx * gx + gy * gy + 1.0f)));
+  const float dot = (light[2] - light[0] * gx - light[1] * gy) / len;
+  if (dot < 0) {
+    for (int p = 0; p < n; ++p) out[p] = black[p];
+    return;
+  }
+  if (mode == kBevelCmykMode) {
+    for (int p = 0; p < n; ++p) out[p] = colour[p] * dot + black[p] * (1 - dot);
+  } else if (mode == kBevelLabMode) {
+    // Only the lightness is shaded.
+    for (int p = 0; p < n; ++p) out[p] = p == 0 ? colour[0] * dot : colour[p];
+  } else {
+    for (int p = 0; p < n; ++p) out[p] = colour[p] * dot;
+  }
+  const float r = 2 * dot / len - light[2];
+  if (r <= 0) return;
+  const float h = r > 1 ? strength
+                        : strength * static_cast<float>(std::pow(static_cast<double>(r),
+                                                                 static_cast<double>(exponent)));
+  if (mode == kBevelCmykMode) {
+    // Toward byte 255, which is no ink in the host's CMYK bytes.
+    for (int p = 0; p < n; ++p) out[p] = out[p] * (1 - h) + h;
+  } else if (mode == kBevelLabMode) {
+    // The highlight whitens the lightness and pulls the colour planes toward neutral.
+    for (int p = 0; p < n; ++p) out[p] = p == 0 ? out[0] + h : (out[p] - 0.5f) * (1 - h) + 0.5f;
+  } else {
+    for (int p = 0; p < n; ++p) out[p] += h;
+  }
+}
+
+void BevelShadePixel(const BevelShading& s, const uint8_t* src, float centre, float left,
+                     float right, float up, float down, uint8_t* dst) {
+  const int n = std::clamp(s.n, 0, kBevelMaxPlanes);
+  const float gx = right - left;
+  const float gy = down - up;
+  float colour[kBevelMaxPlanes] = {};
+  float out[kBevelMaxPlanes];
+  for (int p = 0; p < n; ++p) colour[p] = static_cast<float>(src[p]) / 255.0f;
+
+  const float m = gx * gx + gy * gy;
+  if (m == 0) {
+    // The flat blend keeps the source colour exactly here; the lighting is not needed.
+    for (int p = 0; p < n; ++p) out[p] = colour[p];
+  } else {
+    BevelLight(colour, n, s.mode, s.slopeSign * gx, s.slopeSign * gy, s.lighting.exponent,
+               s.lighting.strength, s.lighting.light, s.black, out);
+    if (m < kFlatSlope) {
+      const float w = m / kFlatSlope;
+      for (int p = 0; p < n; ++p) out[p] = colour[p] * (1 - w) + out[p] * w;
+    }
+  }
+
+  if (s.darkenDeep) {
+    const float d = 1 - (1 - centre / s.height) * s.darkening;
+    if (s.mode == kBevelCmykMode) {
+      for (int p = 0; p < n; ++p) out[p] = out[p] * d + s.black[p] * (1 - d);
+    } else if (s.mode == kBevelLabMode) {
+      if (n > 0) out[0] *= d;
+    } else {
+      for (int p = 0; p < n; ++p) out[p] *= d;
+    }
+  }
+
+  for (int p = 0; p < n; ++p) dst[p] = ToByte(out[p]);
+}

@@ -1,0 +1,50 @@
+// Lighting of a bevel's height plane: one distant light, a diffuse term, black on the
+// slopes facing away, a highlight, and per-mode colour arithmetic so that black,
+// darkening and the highlight mean the same in greyscale, RGB, CMYK and Lab.
+#pragma once
+
+#include <cstdint>
+
+#include "bevel_params.h"
+
+// Host image modes that need colour arithmetic of their own; every other mode is
+// handled like greyscale and RGB.
+inline constexpr int16_t kBevelCmykMode = 4;
+inline constexpr int16_t kBevelLabMode = 9;
+
+// More colour planes than any mode the modules accept; a source with more has only its
+// first planes shaded.
+inline constexpr int kBevelMaxPlanes = 16;
+
+struct BevelLighting {
+  float light[3];  // unit vector toward the light: x right, y down, z toward the viewer
+  float strength;  // highlight strength, 0 to 1
+  float exponent;  // highlight exponent, 1 to 64
+};
+
+// The lighting constants of a (clamped) record.
+BevelLighting MakeBevelLighting(const BevelParams& params);
+
+// Lights one pixel. colour holds n fractions (byte / 255); gx and gy are the slopes;
+// black holds the image mode's black as n fractions. out receives n fractions, not yet
+// clamped.
+void BevelLight(const float* colour, int n, int16_t mode, float gx, float gy, float exponent,
+                float strength, const float light[3], const float* black, float* out);
+
+// What a shading loop needs besides the pixels, fixed for one render call.
+struct BevelShading {
+  int n = 0;             // colour planes shaded, at most kBevelMaxPlanes
+  int16_t mode = 0;      // host image mode
+  BevelLighting lighting{};
+  float black[kBevelMaxPlanes] = {};  // the mode's black, as fractions
+  float slopeSign = 1;   // -1 lights the plane as a depth (Inner bevel)
+  bool darkenDeep = false;  // Carve: darken the floor
+  float height = 1;      // the bevel height u (Carve's darkening)
+  float darkening = 0;   // Carve's darkenDeep / 100
+};
+
+// Shades one pixel: src and dst hold the pixel's bytes (n colour planes are read and
+// written), centre is the plane's sample at the pixel, left/right/up/down its four
+// neighbours.
+void BevelShadePixel(const BevelShading& shading, const uint8_t* src, float centre, float left,
+                     float right, float up, float down, uint8_t* dst);
