@@ -51,9 +51,12 @@ bool AnswersDirectly(UINT message)
 
 bool IsPushButtonCode(LRESULT code) { return (code & (DLGC_DEFPUSHBUTTON | DLGC_UNDEFPUSHBUTTON)) != 0; }
 
+// A control's own visible and enabled state (its dialog may still be hidden).
 bool IsUsable(HWND h)
 {
-    return IsWindow(h) && IsWindowVisible(h) && IsWindowEnabled(h);
+    if (!IsWindow(h)) return false;
+    LONG style = GetWindowLong(h, GWL_STYLE);
+    return (style & WS_VISIBLE) && !(style & WS_DISABLED);
 }
 
 HWND FocusRestoreTarget(HWND dialog, DialogState* st)
