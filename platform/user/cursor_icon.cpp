@@ -4,6 +4,7 @@
 #include <memory>
 
 #include "user/cursor_data.h"
+#include "user/kernel_bridge.h"
 #include "user/strings.h"
 #include "user/user_state.h"
 
@@ -215,13 +216,11 @@ HANDLE FromResource(HINSTANCE instance, LPCSTR name, bool icon)
     std::string key = std::string(icon ? "I" : "C") + ":" + std::to_string(instance) + ":" + Upper(NameOf(name));
     Table& t = T();
     if (auto it = t.cache.find(key); it != t.cache.end()) return it->second;
-    HRSRC group = FindResource(instance, name, icon ? RT_GROUP_ICON : RT_GROUP_CURSOR);
-    if (!group) return 0;
-    HGLOBAL gdata = LoadResource(instance, group);
-    DWORD gsize = SizeofResource(instance, group);
-    auto* g = static_cast<const BYTE*>(LockResource(gdata));
+    std::vector<BYTE> gbytes = ReadResource(instance, name, icon ? RT_GROUP_ICON : RT_GROUP_CURSOR);
+    const BYTE* g = gbytes.data();
+    DWORD gsize = static_cast<DWORD>(gbytes.size());
     HANDLE result = 0;
-    if (g && gsize >= 6) {
+    if (gsize >= 6) {
         int count = Rd16(g + 4);
         // The entry nearest 32 by 32, the first of equals.
         int best = -1, bestScore = 1 << 30;
@@ -236,30 +235,19 @@ HANDLE FromResource(HINSTANCE instance, LPCSTR name, bool icon)
         }
         if (best >= 0) {
             WORD id = Rd16(g + 6 + best * 14 + 12);
-            HRSRC res = FindResource(instance, MAKEINTRESOURCE(id), icon ? RT_ICON : RT_CURSOR);
-            if (res) {
-                HGLOBAL data = LoadResource(instance, res);
-                DWORD size = SizeofResource(instance, res);
-                auto* p = static_cast<const BYTE*>(LockResource(data));
-                CursorImage img;
-                img.icon = icon;
-                bool ok = false;
-                if (p && icon) ok = ParseDib(p, size, img);
-                else if (p && size >= 4) {
-                    ok = ParseDib(p + 4, size - 4, img);
-                    img.hotspot = POINT{Rd16(p), Rd16(p + 2)};
-                }
-                if (data) {
-                    UnlockResource(data);
-                    FreeResource(data);
-                }
-                if (ok) result = Add(std::move(img), false, key);
+            std::vector<BYTE> bytes = ReadResource(instance, MAKEINTRESOURCE(id), icon ? RT_ICON : RT_CURSOR);
+            const BYTE* p = bytes.data();
+            std::size_t size = bytes.size();
+            CursorImage img;
+            img.icon = icon;
+            bool ok = false;
+            if (icon) ok = ParseDib(p, size, img);
+            else if (size >= 4) {
+                ok = ParseDib(p + 4, size - 4, img);
+                img.hotspot = POINT{Rd16(p), Rd16(p + 2)};
             }
+            if (ok) result = Add(std::move(img), false, key);
         }
-    }
-    if (gdata) {
-        UnlockResource(gdata);
-        FreeResource(gdata);
     }
     return result;
 }

@@ -4,6 +4,7 @@
 #include <map>
 #include <memory>
 
+#include "user/kernel_bridge.h"
 #include "user/menu_data.h"
 #include "user/strings.h"
 #include "user/user_state.h"
@@ -382,15 +383,9 @@ HMENU ParseTemplate(const BYTE* data, std::size_t size)
 
 HMENU LoadMenu(HINSTANCE instance, LPCSTR name)
 {
-    HRSRC res = FindResource(instance, name, RT_MENU);
-    if (!res) return 0;
-    HGLOBAL data = LoadResource(instance, res);
-    if (!data) return 0;
-    DWORD size = SizeofResource(instance, res);
-    auto* bytes = static_cast<const BYTE*>(LockResource(data));
-    HMENU menu = ParseTemplate(bytes, size);
-    UnlockResource(data);
-    FreeResource(data);
+    std::vector<BYTE> bytes = ReadResource(instance, name, RT_MENU);
+    if (bytes.empty()) return 0;
+    HMENU menu = ParseTemplate(bytes.data(), bytes.size());
     return menu;
 }
 

@@ -3,6 +3,7 @@
 #include <chrono>
 #include <thread>
 
+#include "user/kernel_bridge.h"
 #include "user/strings.h"
 #include "user/user_state.h"
 
@@ -176,7 +177,7 @@ BOOL WaitMessage()
         } else {
             std::this_thread::sleep_for(std::chrono::milliseconds(timeout ? 1 : 0));
         }
-        (void)GetTickCount();  // lets a virtual clock move on while we wait
+        (void)Tick();  // lets a virtual clock move on while we wait
     }
 }
 
@@ -253,7 +254,7 @@ LRESULT DispatchMessage(const MSG* msg)
         for (const Timer& t : S().timers) {
             if (t.hwnd == msg->hwnd && t.id == msg->wParam && reinterpret_cast<LPARAM>(t.proc) == msg->lParam) {
                 TIMERPROC proc = t.proc;
-                proc(msg->hwnd, WM_TIMER, msg->wParam, GetTickCount());
+                proc(msg->hwnd, WM_TIMER, msg->wParam, Tick());
                 return 0;
             }
         }

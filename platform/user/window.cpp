@@ -534,9 +534,11 @@ LONG SetWindowLong(HWND hwnd, int index, LONG value)
     }
     BYTE* p = ExtraSlot(w, index, 4);
     if (!p) return 0;
-    // A 32-bit store clears the upper half of a pointer-sized value kept at the same place.
-    std::memset(p, 0, sizeof(LONG_PTR));
     std::memcpy(p, &value, sizeof value);
+    // A 32-bit store at the last slot also clears the padding that a pointer-sized value kept
+    // there would use, so GetWindowLongPtr reads back the 32-bit value.
+    for (int i = index + 4; i < index + static_cast<int>(sizeof(LONG_PTR)); ++i)
+        if (i >= w->cls->wndExtra) w->extra[static_cast<std::size_t>(i)] = 0;
     return old;
 }
 

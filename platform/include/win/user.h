@@ -11,7 +11,8 @@
 //     bytes, offset 0 of a window whose class asks for 4 or more extra bytes holds a full native
 //     pointer through SetWindowLongPtr(hwnd, 0, ...), so the common "object pointer at offset 0"
 //     pattern of 4 extra bytes works unchanged. GetWindowLong at that offset reads the low 32
-//     bits of the stored value.
+//     bits of the stored value. A pointer-sized value takes 8 bytes: when more values follow it
+//     in the extra bytes, keep the pointer in the last 4-byte slot (or give it 8 bytes).
 #pragma once
 
 #include "win/types.h"
