@@ -34,6 +34,9 @@ bool ClassIs(HWND hwnd, const char* name);
 // The font to draw a control with: the one set by WM_SETFONT, else the system font.
 HFONT ControlFont(HFONT set);
 
+// The character height in pixels of a font of `points` points on the 96-dpi screen.
+constexpr int PointsToPixels(int points) { return (points * 96 + 36) / 72; }
+
 // Whether a display shows the screen to a person (false: headless).
 bool HaveDisplay();
 

@@ -1,6 +1,7 @@
 // Start-up of the dialog layer: its window classes and its hooks into USER; small helpers.
 #include "dialog/dialog_internal.h"
 
+#include "user/kernel_bridge.h"
 #include "user/user_state.h"
 
 #include <chrono>
@@ -92,7 +93,7 @@ bool WaitForInput()
     if (!s.timers.empty()) {
         // A timer will fall due: let the clock (real or virtual) move on.
         std::this_thread::sleep_for(std::chrono::milliseconds(1));
-        (void)GetTickCount();
+        (void)zt::user::Tick();
         return true;
     }
     return false;

@@ -2,6 +2,7 @@
 #include "dialog/dialog_internal.h"
 #include "dialog/dlg_numbers.h"
 #include "dialog/dlg_template.h"
+#include "user/kernel_bridge.h"
 
 #include <memory>
 #include <unordered_map>
@@ -155,7 +156,7 @@ LRESULT DefaultDialogHandling(HWND hwnd, UINT message, WPARAM wParam, LPARAM lPa
 HFONT MakeTemplateFont(const DialogTemplate& t)
 {
     if (!(t.style & DS_SETFONT) || t.faceName.empty()) return 0;
-    int height = -MulDiv(t.pointSize ? t.pointSize : 8, 96, 72);
+    int height = -PointsToPixels(t.pointSize ? t.pointSize : 8);
     return CreateFont(height, 0, 0, 0, 400, 0, 0, 0, 0, 0, 0, 0, 0, t.faceName.c_str());
 }
 
@@ -253,26 +254,10 @@ HWND CreateFromTemplate(HINSTANCE instance, const void* bytes, DWORD size, HWND 
     return dialog;
 }
 
-const void* LockTemplate(HINSTANCE instance, LPCSTR name, DWORD* size, HGLOBAL* handle)
+// The template's bytes, copied out of the module's resources (empty when there is none).
+std::vector<BYTE> ReadTemplate(HINSTANCE instance, LPCSTR name)
 {
-    HRSRC res = FindResource(instance, name, RT_DIALOG);
-    if (!res) return nullptr;
-    HGLOBAL g = LoadResource(instance, res);
-    if (!g) return nullptr;
-    const void* p = LockResource(g);
-    if (!p) {
-        FreeResource(g);
-        return nullptr;
-    }
-    *size = SizeofResource(instance, res);
-    *handle = g;
-    return p;
-}
-
-void UnlockTemplate(HGLOBAL g)
-{
-    UnlockResource(g);
-    FreeResource(g);
+    return zt::user::ReadResource(instance, name, RT_DIALOG);
 }
 
 int RunModal(HWND dialog, HWND owner)
@@ -371,13 +356,9 @@ HWND CreateDialogIndirectParam(HINSTANCE instance, const void* templateBytes, DW
 
 HWND CreateDialogParam(HINSTANCE instance, LPCSTR templateName, HWND owner, DLGPROC proc, LPARAM param)
 {
-    DWORD size = 0;
-    HGLOBAL g = 0;
-    const void* p = LockTemplate(instance, templateName, &size, &g);
-    if (!p) return 0;
-    HWND h = CreateFromTemplate(instance, p, size, owner, proc, param, false);
-    UnlockTemplate(g);
-    return h;
+    std::vector<BYTE> bytes = ReadTemplate(instance, templateName);
+    if (bytes.empty()) return 0;
+    return CreateFromTemplate(instance, bytes.data(), static_cast<DWORD>(bytes.size()), owner, proc, param, false);
 }
 
 HWND CreateDialog(HINSTANCE instance, LPCSTR templateName, HWND owner, DLGPROC proc)
@@ -395,12 +376,9 @@ int DialogBoxIndirectParam(HINSTANCE instance, const void* templateBytes, DWORD 
 
 int DialogBoxParam(HINSTANCE instance, LPCSTR templateName, HWND owner, DLGPROC proc, LPARAM param)
 {
-    DWORD size = 0;
-    HGLOBAL g = 0;
-    const void* p = LockTemplate(instance, templateName, &size, &g);
-    if (!p) return -1;
-    HWND dialog = CreateFromTemplate(instance, p, size, owner, proc, param, true);
-    UnlockTemplate(g);
+    std::vector<BYTE> bytes = ReadTemplate(instance, templateName);
+    if (bytes.empty()) return -1;
+    HWND dialog = CreateFromTemplate(instance, bytes.data(), static_cast<DWORD>(bytes.size()), owner, proc, param, true);
     if (!dialog) return -1;
     return RunModal(dialog, GetWindow(dialog, GW_OWNER));
 }

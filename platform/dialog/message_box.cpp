@@ -117,7 +117,7 @@ int ShowBox(HWND owner, const std::string& text, const std::string& caption, UIN
 {
     // Measure the text with the box's font.
     HDC dc = GetDC(0);
-    HFONT font = CreateFont(-MulDiv(8, 96, 72), 0, 0, 0, 400, 0, 0, 0, 0, 0, 0, 0, 0, kFace);
+    HFONT font = CreateFont(-PointsToPixels(8), 0, 0, 0, 400, 0, 0, 0, 0, 0, 0, 0, 0, kFace);
     HGDIOBJ old = SelectObject(dc, font);
     RECT tr;
     SetRect(&tr, 0, 0, 360, 0);

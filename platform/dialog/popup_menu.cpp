@@ -69,7 +69,7 @@ bool Selectable(const Item& it) { return !(it.flags & (MF_SEPARATOR | MF_GRAYED 
 
 HFONT MenuFont()
 {
-    static HFONT font = CreateFont(-MulDiv(8, 96, 72), 0, 0, 0, 400, 0, 0, 0, 0, 0, 0, 0, 0, "MS Sans Serif");
+    static HFONT font = CreateFont(-PointsToPixels(8), 0, 0, 0, 400, 0, 0, 0, 0, 0, 0, 0, 0, "MS Sans Serif");
     return font ? font : static_cast<HFONT>(GetStockObject(SYSTEM_FONT));
 }
 

@@ -5,6 +5,7 @@
 #include <windows.h>
 
 #include "gdi/screen_dc.h"
+#include "user/kernel_bridge.h"
 #include "user/user_state.h"
 #include "zt/display_sdl.h"
 
@@ -55,7 +56,7 @@ HWND MainWindow()
 bool Translate(const SDL_Event& e)
 {
     zt::user::InputEvent in;
-    in.time = GetTickCount();
+    in.time = zt::user::Tick();
     switch (e.type) {
     case SDL_MOUSEMOTION:
         in.kind = WM_MOUSEMOVE;
