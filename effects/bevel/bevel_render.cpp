@@ -1,0 +1,164 @@
+#include "bevel_render.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "bevel_light.h"
+#include "bevel_params.h"
+#include "bevel_shade.h"
+#include "kernels/blur.h"
+#include "kernels/dropoff.h"
+#include "kernels/edge_distance.h"
+#include "shell/effect_hooks.h"
+#include "shell/pixel_buffer.h"
+#include "shell/pixel_memory.h"
+
+namespace {
+
+enum class BevelKind {
+  kCarve,  // the selection sinks: its plane falls from u at the edge to a floor of 0
+  kInner,  // the same plane read as a depth: the selection stands raised
+  kOuter,  // the plane falls from u at the edge to 0 outside: the selection stands raised
+};
+
+// What the distance pass's callback needs, valid for one render call.
+struct HeightFromDistance {
+  const float* table;  // width + 1 heights by whole-pixel distance
+  int width;
+  PixelBuffer* plane;
+};
+
+void BevelHeightFromDistance(void* context, int32_t x, int32_t y, int32_t squaredDistance) {
+  const HeightFromDistance& h = *static_cast<const HeightFromDistance*>(context);
+  const double r = std::sqrt(static_cast<double>(squaredDistance));
+  const int k = static_cast<int>(r);
+  float value;
+  if (k >= h.width) {
+    value = h.table[h.width];
+  } else {
+    const float f = static_cast<float>(r - k);
+    value = h.table[k] * (1 - f) + h.table[k + 1] * f;
+  }
+  *FloatPixelAt(h.plane, x, y) = value;
+}
+
+int16_t ProfileShape(BevelKind kind, int16_t dropoff) {
+  // Inner bevel reads its plane as a depth, which turns the profile upside down: button
+  // and mesa trade places so that each name still looks like itself.
+  if (kind == BevelKind::kInner) {
+    if (dropoff == 0) return 2;
+    if (dropoff == 2) return 0;
+  }
+  return dropoff;
+}
+
+Rect32 Grown(Rect32 r, int32_t n) {
+  GrowRect32(&r, n);
+  return r;
+}
+
+// Either extent empty: nothing to render or to measure.
+bool HasNoArea(const Rect32& r) { return !(r.top < r.bottom && r.left < r.right); }
+
+void FillPlane(PixelBuffer* plane, float value) {
+  for (int32_t y = plane->rect.top; y < plane->rect.bottom; ++y)
+    for (int32_t x = plane->rect.left; x < plane->rect.right; ++x) *FloatPixelAt(plane, x, y) = value;
+}
+
+}  // namespace
+
+void BevelAffectedRect(Rect32* affected, const Rect32* filterRect, const void* params) {
+  *affected = *filterRect;
+}
+
+void OuterBevelAffectedRect(Rect32* affected, const Rect32* filterRect, const void* params) {
+  *affected = Grown(*filterRect, ClampedBevelParams(params).width);
+}
+
+int16_t BevelBegin(const void* params) { return 0; }
+void BevelEnd(const void* params) {}
+
+void BevelMaskPolicy(int16_t* drawsOutside, int16_t* autoMask) {
+  *drawsOutside = 0;
+  *autoMask = 1;
+}
+
+void OuterBevelMaskPolicy(int16_t* drawsOutside, int16_t* autoMask) {
+  *drawsOutside = 1;
+  *autoMask = 0;
+}
+
+void BevelNeededRects(const Rect32* tile, Rect32* inRect, Rect32* maskRect, const void* params,
+                      int16_t maskMode) {
+  const BevelParams p = ClampedBevelParams(params);
+  const int32_t margin = p.width + p.smoothness + 1;
+  if (maskMode != 0) {
+    *inRect = *tile;
+    *maskRect = Grown(*tile, margin);
+  } else {
+    *inRect = Grown(*tile, margin);
+  }
+}
+
+namespace {
+
+int16_t BevelRender(BevelKind kind, const RenderArgs* args) {
+  const BevelParams p = ClampedBevelParams(args->params);
+  const Rect32 out = *args->outRect;
+  if (HasNoArea(out)) return 0;
+
+  BevelShading shading;
+  int n = args->source->planes - (args->hasAlpha ? 1 : 0);
+  n = std::clamp(n, 0, std::min<int>(kBevelMaxPlanes, args->dest->planes));
+  shading.n = n;
+  shading.mode = args->imageMode;
+  shading.lighting = MakeBevelLighting(p);
+  shading.slopeSign = kind == BevelKind::kInner ? -1.0f : 1.0f;
+  BevelModeBlack(args->imageMode, n, shading.black);
+
+  const float u = static_cast<float>(p.width) * (static_cast<float>(p.shadowDepth) * 0.005f + 0.1f);
+  shading.darkenDeep = kind == BevelKind::kCarve;
+  shading.height = u;
+  shading.darkening = static_cast<float>(p.darkenDeep) / 100.0f;
+
+  float* table = nullptr;
+  const int16_t shrink = kind == BevelKind::kOuter ? p.smoothness : 0;
+  int16_t code = MakeDropoffTable(&table, p.width, shrink, u, ProfileShape(kind, p.dropoff));
+  if (code != 0) return code;
+
+  PixelBuffer* plane = nullptr;
+  const Rect32 planeRect = Grown(out, p.smoothness + 1);
+  code = NewBuffer(&plane, &planeRect, 1, 4);
+  if (code != 0) {
+    BufferFree(table);
+    return code;
+  }
+
+  HeightFromDistance heights{table, p.width, plane};
+  if (args->mask == nullptr) {
+    // No selection at all: a flat plane, which shades to the source.
+    FillPlane(plane, kind == BevelKind::kOuter ? 0.0f : u);
+  } else if (kind == BevelKind::kOuter) {
+    // Every sample of the plane gets its distance to the nearest selected pixel.
+    code = DistanceOutsideSelection(args->mask, &plane->rect, p.width, BevelHeightFromDistance,
+                                    &heights, args->abortProc);
+  } else {
+    FillPlane(plane, u);  // beyond the mask buffer everything is unselected: height u
+    Rect32 reach;
+    IntersectRect32(&args->mask->rect, &plane->rect, &reach);
+    if (!HasNoArea(reach))
+      code = DistanceInsideSelection(args->mask, &reach, p.width, BevelHeightFromDistance,
+                                     &heights, args->abortProc);
+  }
+  BufferFree(table);
+  if (code == 0) code = BlurPlane<float>(plane, static_cast<float>(p.smoothness), args->abortProc);
+  if (code == 0) BevelShadeRect(shading, args->source, args->dest, plane, out);
+  DeleteBuffer(plane);
+  return code;
+}
+
+}  // namespace
+
+int16_t CarveRender(const RenderArgs* args) { return BevelRender(BevelKind::kCarve, args); }
+int16_t InnerBevelRender(const RenderArgs* args) { return BevelRender(BevelKind::kInner, args); }
+int16_t OuterBevelRender(const RenderArgs* args) { return BevelRender(BevelKind::kOuter, args); }

@@ -1,0 +1,159 @@
+// DefWindowProc: the default handling of every message.
+#include "user/strings.h"
+#include "user/user_state.h"
+
+namespace zt::user {
+void DrawNonClient(HWND hwnd);
+void EraseWithClassBrush(HWND hwnd, HDC dc);
+}  // namespace zt::user
+
+using namespace zt::user;
+
+namespace {
+
+int NcHitTest(Window* w, POINT pt)
+{
+    Box wr = WindowOnScreen(w);
+    if (pt.x < wr.left || pt.x >= wr.right || pt.y < wr.top || pt.y >= wr.bottom) return HTNOWHERE;
+    Box cr = ClientOnScreen(w);
+    if (pt.x >= cr.left && pt.x < cr.right && pt.y >= cr.top && pt.y < cr.bottom) return HTCLIENT;
+    int l, t, r, b;
+    NcInsets(w->style, w->exStyle, false, l, t, r, b);
+    int frame = l;
+    if ((w->style & WS_THICKFRAME) && !(w->exStyle & WS_EX_DLGMODALFRAME)) {
+        bool left = pt.x < wr.left + frame, right = pt.x >= wr.right - frame;
+        bool top = pt.y < wr.top + frame, bottom = pt.y >= wr.bottom - frame;
+        if (top && left) return HTTOPLEFT;
+        if (top && right) return HTTOPRIGHT;
+        if (bottom && left) return HTBOTTOMLEFT;
+        if (bottom && right) return HTBOTTOMRIGHT;
+        if (left) return HTLEFT;
+        if (right) return HTRIGHT;
+        if (top) return HTTOP;
+        if (bottom) return HTBOTTOM;
+    }
+    int captionTop = wr.top + frame;
+    if ((w->style & WS_CAPTION) == WS_CAPTION) {
+        int captionBottom = captionTop + CaptionHeight();
+        if (pt.y >= captionTop && pt.y < captionBottom) {
+            if ((w->style & WS_SYSMENU) && pt.x < wr.left + frame + CaptionHeight()) return HTSYSMENU;
+            return HTCAPTION;
+        }
+        captionTop = captionBottom;
+    }
+    if (w->menu && !(w->style & WS_CHILD) && pt.y >= captionTop && pt.y < captionTop + GetSystemMetrics(SM_CYMENU))
+        return HTMENU;
+    return HTBORDER;
+}
+
+}  // namespace
+
+LRESULT DefWindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
+{
+    Window* w = Find(hwnd);
+    if (!w) return 0;
+    State& s = S();
+    switch (message) {
+    case WM_NCCREATE: {
+        auto* cs = reinterpret_cast<const CREATESTRUCT*>(lParam);
+        if (cs && cs->lpszName) w->text = NameOf(cs->lpszName);
+        return TRUE;
+    }
+    case WM_NCCALCSIZE: return 0;
+    case WM_NCHITTEST: return NcHitTest(w, POINT{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)});
+    case WM_NCPAINT: DrawNonClient(hwnd); return 0;
+    case WM_NCACTIVATE:
+        if ((w->style & WS_CAPTION) == WS_CAPTION) w->ncPending = true;
+        return TRUE;
+    case WM_SETTEXT: {
+        auto* text = reinterpret_cast<LPCSTR>(lParam);
+        w->text = text ? NameOf(text) : std::string();
+        if ((w->style & WS_CAPTION) == WS_CAPTION && ReallyVisible(w)) w->ncPending = true;
+        return TRUE;
+    }
+    case WM_GETTEXT: return CopyOut(w->text, reinterpret_cast<LPSTR>(lParam), wParam);
+    case WM_GETTEXTLENGTH: return static_cast<LRESULT>(w->text.size());
+    case WM_ERASEBKGND:
+        if (!w->cls->background) return 0;
+        EraseWithClassBrush(hwnd, static_cast<HDC>(wParam));
+        return 1;
+    case WM_PAINT: {
+        PAINTSTRUCT ps;
+        BeginPaint(hwnd, &ps);
+        EndPaint(hwnd, &ps);
+        return 0;
+    }
+    case WM_SETCURSOR: {
+        if ((w->style & WS_CHILD) && Find(w->parent) && !IsDesktop(w->parent))
+            if (SendMessage(w->parent, WM_SETCURSOR, wParam, lParam)) return TRUE;
+        int hit = static_cast<std::int16_t>(LOWORD(lParam));
+        if (hit == HTCLIENT) {
+            w = Find(hwnd);
+            if (w && w->cls->cursor) {
+                SetCursor(w->cls->cursor);
+                return TRUE;
+            }
+            return FALSE;
+        }
+        if (hit != HTERROR) SetCursor(LoadCursor(0, IDC_ARROW));
+        return FALSE;
+    }
+    case WM_MOUSEACTIVATE:
+        if ((w->style & WS_CHILD) && Find(w->parent) && !IsDesktop(w->parent))
+            if (LRESULT r = SendMessage(w->parent, WM_MOUSEACTIVATE, wParam, lParam)) return r;
+        return MA_ACTIVATE;
+    case WM_ACTIVATE:
+        if (wParam != WA_INACTIVE && !(w->style & WS_MINIMIZE)) SetFocus(hwnd);
+        return 0;
+    case WM_CLOSE: DestroyWindow(hwnd); return 0;
+    case WM_SYSCOMMAND:
+        switch (wParam & 0xFFF0) {
+        case SC_CLOSE: SendMessage(hwnd, WM_CLOSE, 0, 0); break;
+        case SC_MINIMIZE: ShowWindow(hwnd, SW_MINIMIZE); break;
+        case SC_MAXIMIZE: ShowWindow(hwnd, SW_SHOWMAXIMIZED); break;
+        case SC_RESTORE: ShowWindow(hwnd, SW_RESTORE); break;
+        default: break;
+        }
+        return 0;
+    case WM_SYSKEYDOWN:
+        if (wParam == VK_F4 && (HIWORD(lParam) & 0x2000)) {
+            Window* top = TopLevelOf(w);
+            if (top) SendMessage(top->handle, WM_SYSCOMMAND, SC_CLOSE, 0);
+        }
+        return 0;
+    case WM_NCLBUTTONDOWN:
+        if (wParam == HTMENU && s.hooks.trackMenuBar)
+            s.hooks.trackMenuBar(hwnd, POINT{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)});
+        return 0;
+    case WM_NCLBUTTONDBLCLK:
+        if (wParam == HTSYSMENU) SendMessage(hwnd, WM_SYSCOMMAND, SC_CLOSE, lParam);
+        return 0;
+    case WM_CANCELMODE:
+        if (s.capture == hwnd) ReleaseCapture();
+        return 0;
+    case WM_CTLCOLOR: {
+#if __has_include("win/gdi.h")
+        HDC dc = static_cast<HDC>(wParam);
+        SetBkColor(dc, GetSysColor(COLOR_WINDOW));
+        SetTextColor(dc, GetSysColor(COLOR_WINDOWTEXT));
+        return static_cast<LRESULT>(GetStockObject(WHITE_BRUSH));
+#else
+        return 0;
+#endif
+    }
+    case WM_WINDOWPOSCHANGED: {
+        auto* pos = reinterpret_cast<const WINDOWPOS*>(lParam);
+        if (!pos) return 0;
+        Box c = ClientInWindow(w);
+        if (!(pos->flags & SWP_NOSIZE))
+            SendMessage(hwnd, WM_SIZE, (w->style & WS_MAXIMIZE) ? SIZE_MAXIMIZED : SIZE_RESTORED,
+                        MAKELPARAM(c.right - c.left, c.bottom - c.top));
+        if (!(pos->flags & SWP_NOMOVE) && (w = Find(hwnd)))
+            SendMessage(hwnd, WM_MOVE, 0, MAKELPARAM(w->rect.left + c.left, w->rect.top + c.top));
+        return 0;
+    }
+    case WM_QUERYENDSESSION:
+    case WM_QUERYOPEN: return TRUE;
+    default: return 0;
+    }
+}
