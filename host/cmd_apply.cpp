@@ -143,6 +143,7 @@ std::string ParseArgs(const Args& args, ApplyArgs& a)
             if (!value(number) || !ParseInt64(number, n) || n < -32768 || n > 32767)
                 return "--probe-selector needs a number";
             a.run.probeSelector = static_cast<int>(n);
+            a.run.probe = true;
         } else if (arg.size() > 1 && arg[0] == '-' && arg != "-") {
             return "unknown option " + arg;
         } else {

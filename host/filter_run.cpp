@@ -291,7 +291,7 @@ RunOutcome RunFilter(PluginEntryProc entry, Image& image, const Selection& selec
         ZtFailGlobalAllocAfter(static_cast<int>(options.failAllocAfter) + 1);
 
     int16_t result = 0;
-    if (options.probeSelector >= 0)
+    if (options.probe)
         Call(s, static_cast<int16_t>(options.probeSelector));
     if (options.dialog)
         result = Call(s, kSelectorParameters);

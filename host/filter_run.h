@@ -24,7 +24,8 @@ struct RunOptions {
     int64_t failAllocAfter = -1;
     bool progressBar = false;
     FILE* trace = nullptr;       // one line per call, request and progress report (tests)
-    int probeSelector = -1;      // a selector called first, its result traced (tests)
+    bool probe = false;          // call probeSelector first and trace its result (tests)
+    int probeSelector = 0;
     int64_t abortAfter = -1;     // the abort procedure asks to stop from this poll on (tests)
 };
 
