@@ -353,13 +353,12 @@ int StretchDIBits(HDC h, int xDest, int yDest, int destWidth, int destHeight, in
     const DcState& s = dc->state;
     POINT d0 = ToDevice(s, xDest, yDest);
     int dw = ScaleX(s, destWidth), dh = ScaleY(s, destHeight);
-    IntRect rect{t.originX + std::min(d0.x, d0.x + dw), t.originY + std::min(d0.y, d0.y + dh),
-                 t.originX + std::max(d0.x, d0.x + dw), t.originY + std::max(d0.y, d0.y + dh)};
+    IntRect rect = Extent(t.originX + d0.x, t.originY + d0.y, dw, dh);
     if (rect.Empty() || srcWidth == 0 || srcHeight == 0) return 0;
     bool flipX = (srcWidth < 0) != (dw < 0), flipY = (srcHeight < 0) != (dh < 0);
     int sw = std::abs(srcWidth), sh = std::abs(srcHeight);
-    int sx = srcWidth < 0 ? xSrc + srcWidth : xSrc;
-    int syDib = srcHeight < 0 ? ySrc + srcHeight : ySrc;
+    int sx = srcWidth < 0 ? xSrc + srcWidth + 1 : xSrc;
+    int syDib = srcHeight < 0 ? ySrc + srcHeight + 1 : ySrc;
     // Source rows top-based: a bottom-up DIB counts ySrc from its bottom row.
     int top = l.topDown ? syDib : l.height - (syDib + sh);
 

@@ -35,6 +35,6 @@ bool ExpandRle(const DibLayout& layout, const std::uint8_t* data, std::size_t si
 
 // Makes a bitmap from a packed DIB (header, colour table, rows) of `size` bytes, as bitmap
 // resources hold them; 0 when the data is malformed or truncated.
-HBITMAP BitmapFromPackedDib(const void* data, std::size_t size);
+WINAPI_EXPORT HBITMAP BitmapFromPackedDib(const void* data, std::size_t size); // exported for tests
 
 } // namespace zt::gdi

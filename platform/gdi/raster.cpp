@@ -173,6 +173,13 @@ void Transfer(DC& dest, const Target& target, const IntRect& rect, const SourceI
     NoteOutput(target, rect);
 }
 
+IntRect Extent(int x, int y, int w, int h)
+{
+    // A negative extent runs from the given point backward and includes it.
+    int l = w >= 0 ? x : x + w + 1, t = h >= 0 ? y : y + h + 1;
+    return IntRect{l, t, l + std::abs(w), t + std::abs(h)};
+}
+
 namespace {
 
 BOOL Blt(HDC destH, int x, int y, int w, int h, HDC srcH, int xs, int ys, int ws, int hs, DWORD rop, bool stretch)
@@ -184,8 +191,7 @@ BOOL Blt(HDC destH, int x, int y, int w, int h, HDC srcH, int xs, int ys, int ws
     const DcState& ds = dest->state;
     POINT d0 = ToDevice(ds, x, y);
     int dw = ScaleX(ds, w), dh = ScaleY(ds, h);
-    IntRect rect{target.originX + std::min(d0.x, d0.x + dw), target.originY + std::min(d0.y, d0.y + dh),
-                 target.originX + std::max(d0.x, d0.x + dw), target.originY + std::max(d0.y, d0.y + dh)};
+    IntRect rect = Extent(target.originX + d0.x, target.originY + d0.y, dw, dh);
     if (!RopUsesSource(rop)) {
         Transfer(*dest, target, rect, nullptr, 0, 0, 0, 0, false, false, rop);
         return TRUE;
@@ -198,7 +204,8 @@ BOOL Blt(HDC destH, int x, int y, int w, int h, HDC srcH, int xs, int ys, int ws
     const DcState& ss = src->state;
     POINT s0 = ToDevice(ss, xs, ys);
     int sw = ScaleX(ss, stretch ? ws : w), sh = ScaleY(ss, stretch ? hs : h);
-    int sx = ox + std::min(s0.x, s0.x + sw), sy = oy + std::min(s0.y, s0.y + sh);
+    IntRect sr = Extent(ox + s0.x, oy + s0.y, sw, sh);
+    int sx = sr.left, sy = sr.top;
     bool flipX = (sw < 0) != (dw < 0), flipY = (sh < 0) != (dh < 0);
     Transfer(*dest, target, rect, &image, sx, sy, std::abs(sw), std::abs(sh), flipX, flipY, rop);
     return TRUE;

@@ -32,6 +32,10 @@ inline bool RopUsesDest(DWORD rop) { unsigned r = (rop >> 16) & 0xFF; return ((r
 void Transfer(DC& dest, const Target& target, const IntRect& rect, const SourceImage* src, int sx, int sy, int sw,
               int sh, bool flipX, bool flipY, DWORD rop);
 
+// The pixels covered by a block at (x, y) of extent w by h: a negative extent runs from the point
+// backward and includes it.
+IntRect Extent(int x, int y, int w, int h);
+
 // The source image of a DC (its bitmap or the screen), in target coordinates.
 bool SourceOf(DC& dc, SourceImage& image, int& originX, int& originY);
 
