@@ -3,6 +3,10 @@
 // the distance pass and the blur over the same tiles, with the same windows and planes.
 // Target: each filter takes at most 1.5 times its kernels' time.
 //
+// A third figure, the effect's Render calls alone over the same tiles (in this process,
+// without the host), tells the effect's own share from the host's serving of the tiles
+// and its masking of the result.
+//
 //   bevel_bench [--plugins DIR] [google benchmark flags]
 #include <benchmark/benchmark.h>
 
@@ -14,6 +18,8 @@
 #include <vector>
 
 #include "bevel_params.h"
+#include "bevel_render.h"
+#include "shell/effect_hooks.h"
 #include "filter_run.h"
 #include "image.h"
 #include "kernels/blur.h"
@@ -31,9 +37,11 @@ constexpr double kTarget = 1.5;
 struct Filter {
   const char* module;
   bool outer;  // draws outside the selection: the bevel lies beyond the edge
-  bool inside() const { return !outer; }
+  int16_t (*render)(const RenderArgs*);
 };
-const Filter kFilters[] = {{"zmscul16", false}, {"zmbvin16", false}, {"zmbvex16", true}};
+const Filter kFilters[] = {{"zmscul16", false, CarveRender},
+                           {"zmbvin16", false, InnerBevelRender},
+                           {"zmbvex16", true, OuterBevelRender}};
 
 std::string gPluginDir;
 
@@ -126,9 +134,10 @@ Rect32 Grown(Rect32 r, int32_t n) {
   return r;
 }
 
-// The kernels' share of one filter run: over the render tiles of the affected rectangle,
-// the distance pass over the tile's plane with the bevel width as window, then the blur.
-void BM_Kernels(benchmark::State& state, Filter filter) {
+// Over the render tiles of the affected rectangle, with the mask the shell hands each tile:
+// the kernels alone (the distance pass over the tile's plane with the bevel width as window,
+// then the blur), or the effect's whole Render.
+void BM_Tiles(benchmark::State& state, Filter filter, bool renderTiles) {
   const Scene& scene = TheScene();
   const BevelParams& p = kBevelDefaultRecord;
   const Rect32 bounds{0, 0, kSide, kSide};
@@ -137,6 +146,8 @@ void BM_Kernels(benchmark::State& state, Filter filter) {
   Rect32 affected = filter.outer ? Grown(filterRect, p.width) : filterRect;
   IntersectRect32(&affected, &bounds, &affected);
   const Image& maskImage = scene.selection.mask;
+  Image output = scene.image;
+  const char* kind = renderTiles ? "render/" : "kernels/";
   for (auto _ : state) {
     double seconds = 0;
     for (int32_t top = affected.top; top < affected.bottom; top += kTile)
@@ -152,6 +163,23 @@ void BM_Kernels(benchmark::State& state, Filter filter) {
         AttachBuffer(&mask, &maskRect,
                      const_cast<uint8_t*>(maskImage.Row(maskRect.top)) + maskRect.left,
                      static_cast<int32_t>(maskImage.RowBytes()));
+        if (renderTiles) {
+          PixelBuffer source{}, dest{};
+          ResetBuffer(&source, 3, 1);
+          ResetBuffer(&dest, 3, 1);
+          AttachBuffer(&source, &tile, const_cast<uint8_t*>(scene.image.Row(tile.top)) + tile.left * 3,
+                       static_cast<int32_t>(scene.image.RowBytes()));
+          AttachBuffer(&dest, &tile, output.Row(tile.top) + tile.left * 3, static_cast<int32_t>(output.RowBytes()));
+          RenderArgs args{&bounds, &filterRect, &tile, &source, &dest, &mask,
+                          const_cast<BevelParams*>(&p), nullptr, 2, 0, 3, nullptr, nullptr};
+          const auto start = std::chrono::steady_clock::now();
+          filter.render(&args);
+          seconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+          FreeRowTable(&source);
+          FreeRowTable(&dest);
+          FreeRowTable(&mask);
+          continue;
+        }
         const Rect32 planeRect = Grown(tile, p.smoothness + 1);
         PixelBuffer* plane = nullptr;
         if (NewBuffer(&plane, &planeRect, 1, 4) != 0) {
@@ -173,7 +201,7 @@ void BM_Kernels(benchmark::State& state, Filter filter) {
         FreeRowTable(&mask);
       }
     state.SetIterationTime(seconds);
-    Record(std::string("kernels/") + filter.module, seconds);
+    Record(kind + std::string(filter.module), seconds);
   }
 }
 
@@ -192,7 +220,9 @@ int main(int argc, char** argv) {
   for (const Filter& f : kFilters) {
     benchmark::RegisterBenchmark((std::string("filter/") + f.module).c_str(), BM_Filter, f)
         ->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);
-    benchmark::RegisterBenchmark((std::string("kernels/") + f.module).c_str(), BM_Kernels, f)
+    benchmark::RegisterBenchmark((std::string("kernels/") + f.module).c_str(), BM_Tiles, f, false)
+        ->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);
+    benchmark::RegisterBenchmark((std::string("render/") + f.module).c_str(), BM_Tiles, f, true)
         ->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);
   }
   int count = static_cast<int>(rest.size());
@@ -200,17 +230,19 @@ int main(int argc, char** argv) {
   benchmark::RunSpecifiedBenchmarks();
   benchmark::Shutdown();
 
-  std::printf("\n%-10s %12s %12s %8s  (target: filter <= %.1f x kernels)\n", "module", "filter ms",
-              "kernels ms", "ratio", kTarget);
+  std::printf("\n%-10s %12s %12s %8s %12s %8s  (target: filter <= %.1f x kernels)\n", "module",
+              "filter ms", "kernels ms", "ratio", "render ms", "ratio", kTarget);
   bool allMet = true;
   for (const Filter& f : kFilters) {
     const auto fi = gSeconds.find(std::string("filter/") + f.module);
     const auto ki = gSeconds.find(std::string("kernels/") + f.module);
     if (fi == gSeconds.end() || ki == gSeconds.end()) continue;
+    const auto ri = gSeconds.find(std::string("render/") + f.module);
     const double ratio = fi->second / ki->second;
+    const double render = ri == gSeconds.end() ? 0 : ri->second;
     allMet = allMet && ratio <= kTarget;
-    std::printf("%-10s %12.1f %12.1f %8.2f  %s\n", f.module, fi->second * 1e3, ki->second * 1e3, ratio,
-                ratio <= kTarget ? "met" : "MISSED");
+    std::printf("%-10s %12.1f %12.1f %8.2f %12.1f %8.2f  %s\n", f.module, fi->second * 1e3, ki->second * 1e3,
+                ratio, render * 1e3, render / ki->second, ratio <= kTarget ? "met" : "MISSED");
   }
   return allMet ? 0 : 1;
 }

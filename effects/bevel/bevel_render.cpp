@@ -36,7 +36,7 @@ struct HeightFromDistance {
   int width;
   int32_t window;          // width squared: from here on the height is table[width]
   const float* bySquare;   // the height for every squared distance below window, or null
-  PixelBuffer* plane;
+  uint8_t* const* rows;    // the plane's row table: one float per column
 };
 
 void BevelHeightFromDistance(void* context, int32_t x, int32_t y, int32_t squaredDistance) {
@@ -48,7 +48,7 @@ void BevelHeightFromDistance(void* context, int32_t x, int32_t y, int32_t square
     value = h.bySquare[squaredDistance];
   else
     value = HeightAt(h.table, h.width, squaredDistance);
-  *FloatPixelAt(h.plane, x, y) = value;
+  reinterpret_cast<float*>(h.rows[y])[x] = value;
 }
 
 // Heights by squared distance, worth it when the window's square is small beside the
@@ -166,7 +166,7 @@ int16_t BevelRender(BevelKind kind, const RenderArgs* args) {
     BufferFree(table);
     return code;
   }
-  HeightFromDistance heights{table, p.width, p.width * p.width, bySquare, plane};
+  HeightFromDistance heights{table, p.width, p.width * p.width, bySquare, plane->rows};
   if (args->mask == nullptr) {
     // No selection at all: a flat plane, which shades to the source.
     FillPlane(plane, kind == BevelKind::kOuter ? 0.0f : u);
