@@ -59,6 +59,9 @@ bool DropDC(HDC dc, bool paint)
         if (it->dc == dc && it->paint == paint) {
             dcs.erase(it);
             zt::gdi::DeleteScreenDC(dc);
+            // A display shows what was drawn, even while the program is busy and reads no
+            // messages (short animations that poll the clock).
+            if (auto changed = GetHooks().screenChanged) changed();
             return true;
         }
     return false;
