@@ -38,11 +38,11 @@ struct RunOutcome {
     std::string error;           // a host-side failure (not a plug-in result)
 };
 
-// Runs the plug-in's entry point over `image` (in its image mode), writing the result into
-// `image`. `parameters` is the block the host keeps for the filter (may be null; the plug-in
-// may create it).
-RunOutcome RunFilter(PluginEntryProc entry, Image& image, const Selection& selection, const RunOptions& options,
-                     MemHandle* parameters);
+// Runs the plug-in's entry point over `source` (in its image mode), writing the result into
+// `dest` (made a copy of the source first; the source of a failed run). `parameters` is the
+// block the host keeps for the filter (may be null; the plug-in may create it).
+RunOutcome RunFilter(PluginEntryProc entry, const Image& source, Image& dest, const Selection& selection,
+                     const RunOptions& options, MemHandle* parameters);
 
 // The parameter block as the host keeps it: an own handle on the global heap.
 MemHandle NewHostParameterBlock(const void* data, int64_t size);
