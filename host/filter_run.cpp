@@ -340,6 +340,13 @@ RunOutcome RunFilter(PluginEntryProc entry, const Image& source, Image& image, c
     return outcome;
 }
 
+RunOutcome RunFilter(PluginEntryProc entry, Image& image, const Selection& selection, const RunOptions& options,
+                     MemHandle* parameters)
+{
+    const Image source = image;
+    return RunFilter(entry, source, image, selection, options, parameters);
+}
+
 MemHandle NewHostParameterBlock(const void* data, int64_t size)
 {
     if (size <= 0 || size > 0xFFFF)

@@ -43,6 +43,9 @@ struct RunOutcome {
 // block the host keeps for the filter (may be null; the plug-in may create it).
 RunOutcome RunFilter(PluginEntryProc entry, const Image& source, Image& dest, const Selection& selection,
                      const RunOptions& options, MemHandle* parameters);
+// The same over one image, whose pixels the result replaces.
+RunOutcome RunFilter(PluginEntryProc entry, Image& image, const Selection& selection, const RunOptions& options,
+                     MemHandle* parameters);
 
 // The parameter block as the host keeps it: an own handle on the global heap.
 MemHandle NewHostParameterBlock(const void* data, int64_t size);
