@@ -124,6 +124,13 @@ LRESULT DefWindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
     case WM_NCLBUTTONDOWN:
         if (wParam == HTMENU && s.hooks.trackMenuBar)
             s.hooks.trackMenuBar(hwnd, POINT{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)});
+        if (wParam == HTCAPTION && IsTopLevel(w) && !(w->style & WS_MAXIMIZE)) {
+            // The caption drags the window until the button is released.
+            Box r = WindowOnScreen(w);
+            s.moving = hwnd;
+            s.moveGrab = POINT{GET_X_LPARAM(lParam) - r.left, GET_Y_LPARAM(lParam) - r.top};
+            SetCapture(hwnd);
+        }
         return 0;
     case WM_NCLBUTTONDBLCLK:
         if (wParam == HTSYSMENU) SendMessage(hwnd, WM_SYSCOMMAND, SC_CLOSE, lParam);
@@ -132,14 +139,10 @@ LRESULT DefWindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
         if (s.capture == hwnd) ReleaseCapture();
         return 0;
     case WM_CTLCOLOR: {
-#if __has_include("win/gdi.h")
         HDC dc = static_cast<HDC>(wParam);
         SetBkColor(dc, GetSysColor(COLOR_WINDOW));
         SetTextColor(dc, GetSysColor(COLOR_WINDOWTEXT));
         return static_cast<LRESULT>(GetStockObject(WHITE_BRUSH));
-#else
-        return 0;
-#endif
     }
     case WM_WINDOWPOSCHANGED: {
         auto* pos = reinterpret_cast<const WINDOWPOS*>(lParam);
