@@ -15,7 +15,7 @@ class Files : public testing::Test {
 protected:
     void SetUp() override
     {
-        base = fs::weakly_canonical(fs::path(testing::TempDir()) / "file_io");
+        base = fs::weakly_canonical(fs::path(testing::TempDir()) / ("file_io_" + std::string(testing::UnitTest::GetInstance()->current_test_info()->name())));
         fs::remove_all(base);
         fs::create_directories(base / "drive" / "DIR");
         fs::create_directories(base / "windows");

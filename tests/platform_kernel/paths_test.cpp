@@ -14,7 +14,7 @@ class DosPaths : public testing::Test {
 protected:
     void SetUp() override
     {
-        root = fs::weakly_canonical(fs::path(testing::TempDir()) / "dos_paths");
+        root = fs::weakly_canonical(fs::path(testing::TempDir()) / ("dos_paths_" + std::string(testing::UnitTest::GetInstance()->current_test_info()->name())));
         fs::remove_all(root);
         fs::create_directories(root / "drive_c" / "Plugins" / "Sub");
         fs::create_directories(root / "outside");
