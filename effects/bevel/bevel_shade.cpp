@@ -44,6 +44,13 @@ void ShadeRowOf(const BevelShading& shading, const uint8_t (*floor)[256], int n,
   while (x < r.right) {
     if (keeps(x)) {
       const int32_t start = x;
+      // Eight at a time first: a test without an early exit, which the compiler vectorises.
+      while (x + 8 <= r.right) {
+        bool all = true;
+        for (int k = 0; k < 8; ++k) all &= keeps(x + k);
+        if (!all) break;
+        x += 8;
+      }
       while (x < r.right && keeps(x)) ++x;
       if constexpr (N != 0) {
         std::memcpy(dst + start * N, src + start * N, static_cast<size_t>(x - start) * N);
@@ -57,6 +64,12 @@ void ShadeRowOf(const BevelShading& shading, const uint8_t (*floor)[256], int n,
     auto onFloor = [&](int32_t c) { return row[c - 1] == row[c + 1] && up[c] == down[c] && row[c] == 0; };
     if (darken && onFloor(x)) {
       const int32_t start = x;
+      while (x + 8 <= r.right) {
+        bool all = true;
+        for (int k = 0; k < 8; ++k) all &= onFloor(x + k);
+        if (!all) break;
+        x += 8;
+      }
       while (x < r.right && onFloor(x)) ++x;
       for (int32_t c = start; c < x; ++c) {
         const uint8_t* s = src + static_cast<int64_t>(c) * srcStep;
