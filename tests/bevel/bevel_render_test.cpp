@@ -97,6 +97,25 @@ TEST(BevelRender, TilesEqualOneRenderWithoutAMask) {
   }
 }
 
+TEST(BevelRender, OuterBevelFromTheNeededMaskEqualsTheSavedWholeMask) {
+  const HostImage mask = EllipseMask(300, 260, 150, 130, 100, 80);
+  const HostImage source = PatternImage(300, 260, 3);
+  for (const BevelParams& params : {kBevelDefaultRecord, Record(60, 10, 2)}) {
+    RunSetup setup;
+    setup.source = &source;
+    setup.mask = &mask;
+    setup.filterRect = MaskBounds(mask);
+    setup.params = &params;
+    int16_t code = -1;
+    const HostImage saved = RunBevel(kOuter, setup, &code);
+    ASSERT_EQ(code, 0);
+    setup.savedMask = false;
+    const HostImage needed = RunBevel(kOuter, setup, &code);
+    ASSERT_EQ(code, 0);
+    EXPECT_EQ(FirstDifference(saved, needed, Rect32{0, 0, 260, 300}), "") << params.width;
+  }
+}
+
 TEST(BevelRender, ShiftedImageAndMaskGiveTheShiftedOutput) {
   const int32_t dx = 37, dy = 21;
   const BevelParams params = Record(24, 5, 1);
