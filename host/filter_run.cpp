@@ -1,0 +1,353 @@
+#include "filter_run.h"
+
+#include <windows.h>
+
+#include <algorithm>
+#include <cstring>
+#include <unistd.h>
+#include <vector>
+
+#include "host_kinds.h"
+#include "progress.h"
+
+namespace {
+
+struct Area {
+    int32_t top, left, bottom, right;
+    bool Empty() const { return bottom <= top || right <= left; }
+    int32_t Width() const { return right - left; }
+    int32_t Height() const { return bottom - top; }
+};
+
+Area Intersect(const Area& a, const Area& b)
+{
+    Area r{std::max(a.top, b.top), std::max(a.left, b.left), std::min(a.bottom, b.bottom), std::min(a.right, b.right)};
+    return r.Empty() ? Area{0, 0, 0, 0} : r;
+}
+
+// A delivered area that could not point into an image: a copy of its own, written back
+// (for output) after the call.
+struct Tile {
+    std::vector<uint8_t> bytes;
+    Area area{};
+    int32_t planes = 0;
+    int32_t loPlane = 0;
+    bool used = false;
+};
+
+}  // namespace
+
+struct HostSession {
+    FilterRecord record{};
+    PluginEntryProc entry = nullptr;
+    const RunOptions* options = nullptr;
+    const Selection* selection = nullptr;
+    Image* dest = nullptr;     // the image the result goes to
+    Image source;              // the image as it was before the run
+    Area selectionArea{};      // image coordinates
+    int32_t originV = 0, originH = 0;  // image = host coordinates + origin (floating selection)
+    Tile inTile, outTile, maskTile;
+    bool outDirect = false;
+    Area outArea{};
+    PlatformData platform{};
+};
+
+namespace {
+
+HostSession* current;  // the host procedures find the session here (one run at a time)
+
+uint8_t HostAbort() { return 0; }
+
+void HostProgress(int32_t done, int32_t total)
+{
+    if (!current)
+        return;
+    if (current->options->trace)
+        std::fprintf(current->options->trace, "progress %d %d\n", done, total);
+    if (current->options->progressBar)
+        ShowProgress(done, total);
+}
+
+void TraceRect(FILE* f, const char* name, const HostRect& r)
+{
+    std::fprintf(f, " %s=%d,%d,%d,%d", name, r.top, r.left, r.bottom, r.right);
+}
+
+Area ToImage(const HostSession& s, const HostRect& r)
+{
+    return Area{r.top + s.originV, r.left + s.originH, r.bottom + s.originV, r.right + s.originH};
+}
+
+// Copies the area `a` (image coordinates), planes lo..hi, of `image` into `tile`, zero
+// outside the image.
+void FillTile(const Image& image, const Area& a, int lo, int hi, Tile& tile)
+{
+    int32_t planes = hi - lo + 1;
+    tile.area = a;
+    tile.planes = planes;
+    tile.loPlane = lo;
+    tile.used = true;
+    tile.bytes.assign(static_cast<size_t>(a.Width()) * static_cast<size_t>(a.Height()) * planes, 0);
+    Area inside = Intersect(a, Area{0, 0, image.height, image.width});
+    for (int32_t y = inside.top; y < inside.bottom; ++y) {
+        const uint8_t* src = image.Row(y) + static_cast<int64_t>(inside.left) * image.planes + lo;
+        uint8_t* dst = tile.bytes.data() +
+                       (static_cast<int64_t>(y - a.top) * a.Width() + (inside.left - a.left)) * planes;
+        for (int32_t x = inside.left; x < inside.right; ++x, src += image.planes, dst += planes)
+            std::memcpy(dst, src, static_cast<size_t>(planes));
+    }
+}
+
+// Points `data` at the rectangle `r` (host coordinates) of `image`, planes lo..hi: directly
+// into the image when allowed and it lies inside and covers every plane, else into a
+// zero-padded copy.
+void Deliver(HostSession& s, const Image& image, const HostRect& r, int lo, int hi, bool allowDirect, Tile& tile,
+             void*& data, int32_t& rowBytes)
+{
+    tile.used = false;
+    Area a = ToImage(s, r);
+    if (a.Empty()) {
+        data = nullptr;
+        rowBytes = 0;
+        return;
+    }
+    lo = std::clamp(lo, 0, image.planes - 1);
+    hi = std::clamp(hi, lo, image.planes - 1);
+    Area inside = Intersect(a, Area{0, 0, image.height, image.width});
+    bool allPlanes = lo == 0 && hi == image.planes - 1;
+    if (allowDirect && allPlanes && inside.top == a.top && inside.left == a.left && inside.bottom == a.bottom &&
+        inside.right == a.right) {
+        data = const_cast<uint8_t*>(image.Row(a.top)) + static_cast<int64_t>(a.left) * image.planes;
+        rowBytes = static_cast<int32_t>(image.RowBytes());
+        return;
+    }
+    FillTile(image, a, lo, hi, tile);
+    data = tile.bytes.data();
+    rowBytes = a.Width() * tile.planes;
+}
+
+uint8_t MaskAt(const HostSession& s, int32_t x, int32_t y)
+{
+    return s.selection->kind == Selection::Mask ? s.selection->mask.Row(y)[x] : 255;
+}
+
+// Brings the output area of the call just made into the destination image: only inside the
+// selection, blended by the mask when the plug-in asked the host to mask its output.
+void TakeOutput(HostSession& s)
+{
+    if (s.outDirect || !s.outTile.used)
+        return;
+    Image& dest = *s.dest;
+    const Tile& t = s.outTile;
+    Area a = Intersect(Intersect(t.area, Area{0, 0, dest.height, dest.width}), s.selectionArea);
+    bool blend = s.record.haveMask && s.record.autoMask;
+    for (int32_t y = a.top; y < a.bottom; ++y) {
+        const uint8_t* src = t.bytes.data() + (static_cast<int64_t>(y - t.area.top) * t.area.Width() +
+                                               (a.left - t.area.left)) * t.planes;
+        uint8_t* dst = dest.Row(y) + static_cast<int64_t>(a.left) * dest.planes + t.loPlane;
+        const uint8_t* orig = s.source.Row(y) + static_cast<int64_t>(a.left) * dest.planes + t.loPlane;
+        for (int32_t x = a.left; x < a.right; ++x, src += t.planes, dst += dest.planes, orig += dest.planes) {
+            uint32_t m = blend ? MaskAt(s, x, y) : 255;
+            for (int32_t c = 0; c < t.planes; ++c)
+                dst[c] = static_cast<uint8_t>((orig[c] * (255 - m) + src[c] * m + 127) / 255);
+        }
+    }
+    s.outTile.used = false;
+}
+
+// Fills the record's data pointers for the rectangles the last call requested.
+void ServeRequests(HostSession& s)
+{
+    FilterRecord& r = s.record;
+    Deliver(s, s.source, r.inRect, r.inLoPlane, r.inHiPlane, true, s.inTile, r.inData, r.inRowBytes);
+    // Output goes straight into the destination when nothing has to be held back from it:
+    // all planes, inside the image and the selection, and no masking by the host. Otherwise
+    // into a copy of the source, taken into the destination after the call.
+    Area out = ToImage(s, r.outRect);
+    bool blend = r.haveMask && r.autoMask;
+    bool allPlanes = r.outLoPlane == 0 && r.outHiPlane == s.dest->planes - 1;
+    Area inSel = Intersect(out, s.selectionArea);
+    s.outDirect = !out.Empty() && allPlanes && !blend && inSel.top == out.top && inSel.left == out.left &&
+                  inSel.bottom == out.bottom && inSel.right == out.right;
+    if (s.outDirect) {
+        r.outData = s.dest->Row(out.top) + static_cast<int64_t>(out.left) * s.dest->planes;
+        r.outRowBytes = static_cast<int32_t>(s.dest->RowBytes());
+        s.outTile.used = false;
+    } else {
+        Deliver(s, s.source, r.outRect, r.outLoPlane, r.outHiPlane, false, s.outTile, r.outData, r.outRowBytes);
+    }
+    if (r.haveMask && s.selection->kind == Selection::Mask)
+        Deliver(s, s.selection->mask, r.maskRect, 0, 0, true, s.maskTile, r.maskData, r.maskRowBytes);
+    else {
+        r.maskData = nullptr;
+        r.maskRowBytes = 0;
+    }
+}
+
+bool RequestsEmpty(const FilterRecord& r)
+{
+    auto empty = [](const HostRect& h) { return h.bottom <= h.top || h.right <= h.left; };
+    return empty(r.inRect) && empty(r.outRect) && empty(r.maskRect);
+}
+
+int16_t Call(HostSession& s, int16_t selector)
+{
+    FILE* trace = s.options->trace;
+    if (trace) {
+        std::fprintf(trace, "call %d", selector);
+        if (selector == kSelectorContinue) {
+            TraceRect(trace, "in", s.record.inRect);
+            TraceRect(trace, "out", s.record.outRect);
+            TraceRect(trace, "mask", s.record.maskRect);
+        }
+        std::fprintf(trace, "\n");
+    }
+    int32_t data = 0;
+    int16_t result = 0;
+    s.entry(selector, &s.record, &data, &result);
+    if (trace) {
+        std::fprintf(trace, "result %d %d", selector, result);
+        if (selector == kSelectorStart || selector == kSelectorContinue) {
+            TraceRect(trace, "in", s.record.inRect);
+            TraceRect(trace, "out", s.record.outRect);
+            TraceRect(trace, "mask", s.record.maskRect);
+        }
+        std::fprintf(trace, "\n");
+        std::fflush(trace);
+    }
+    return result;
+}
+
+void SetUpRecord(HostSession& s, Image& image, const Selection& sel)
+{
+    FilterRecord& r = s.record;
+    s.selectionArea = Area{0, 0, image.height, image.width};
+    if (sel.kind != Selection::None)
+        s.selectionArea = Area{sel.top, sel.left, sel.bottom, sel.right};
+    r.abortProc = HostAbort;
+    r.progressProc = HostProgress;
+    r.planes = static_cast<int16_t>(image.planes);
+    r.imageMode = image.mode;
+    if (sel.floating) {
+        // The plug-in sees the float: its size, coordinates relative to its corner.
+        s.originV = sel.top;
+        s.originH = sel.left;
+        r.isFloating = 1;
+        r.imageSize = HostPoint{static_cast<int16_t>(sel.bottom - sel.top), static_cast<int16_t>(sel.right - sel.left)};
+        r.floatCoord = HostPoint{static_cast<int16_t>(sel.top), static_cast<int16_t>(sel.left)};
+        r.wholeSize = HostPoint{static_cast<int16_t>(image.height), static_cast<int16_t>(image.width)};
+        r.filterRect = HostRect{0, 0, r.imageSize.v, r.imageSize.h};
+    } else {
+        r.imageSize = HostPoint{static_cast<int16_t>(image.height), static_cast<int16_t>(image.width)};
+        r.filterRect = HostRect{static_cast<int16_t>(s.selectionArea.top), static_cast<int16_t>(s.selectionArea.left),
+                                static_cast<int16_t>(s.selectionArea.bottom),
+                                static_cast<int16_t>(s.selectionArea.right)};
+    }
+    r.haveMask = sel.kind == Selection::Mask ? 1 : 0;
+    // Foreground black, background white.
+    for (int c = 0; c < 3; ++c) {
+        r.foreground[c] = 0;
+        r.background[c] = 0xFFFF;
+    }
+    const uint8_t black[3] = {0, 0, 0}, white[3] = {255, 255, 255};
+    RgbToModeBytes(image.mode, black, r.foreColor);
+    RgbToModeBytes(image.mode, white, r.backColor);
+    r.bufferProcs = HostBufferTable();
+    r.platformData = &s.platform;
+}
+
+}  // namespace
+
+RunOutcome RunFilter(PluginEntryProc entry, Image& image, const Selection& selection, const RunOptions& options,
+                     MemHandle* parameters)
+{
+    RunOutcome outcome;
+    ResetHostBuffers(options.bufferTable, options.failAllocAfter);
+    HostSession s;
+    s.entry = entry;
+    s.options = &options;
+    s.selection = &selection;
+    s.dest = &image;
+    s.source = image;  // the unfiltered image the plug-in reads from
+    SetUpRecord(s, image, selection);
+    s.record.parameters = parameters ? *parameters : nullptr;
+    HostSession* previous = current;
+    current = &s;
+    PrepareHostKind(s.record);
+
+    int16_t result = 0;
+    if (options.probeSelector >= 0)
+        Call(s, static_cast<int16_t>(options.probeSelector));
+    if (options.dialog)
+        result = Call(s, kSelectorParameters);
+    if (result == 0)
+        result = Call(s, kSelectorPrepare);
+    if (result == 0)
+        result = Call(s, kSelectorStart);
+    while (result == 0 && !RequestsEmpty(s.record)) {
+        ServeRequests(s);
+        result = Call(s, kSelectorContinue);
+        if (result == 0)
+            TakeOutput(s);
+    }
+    if (result == 0)
+        result = Call(s, kSelectorFinish);
+    if (options.progressBar)
+        EndProgress();
+    if (parameters)
+        *parameters = s.record.parameters;
+    RunPostedCommands(s.record);
+
+    outcome.result = result;
+    outcome.leakedBuffers = GetHostBufferStats().liveBuffers;
+    if (outcome.leakedBuffers > 0)
+        FreeLeftoverHostBuffers();
+    if (result != 0)
+        image = std::move(s.source);  // a failed run changes nothing
+    current = previous;
+    return outcome;
+}
+
+MemHandle NewHostParameterBlock(const void* data, int64_t size)
+{
+    if (size <= 0 || size > 0xFFFF)
+        return nullptr;
+    HGLOBAL masterBlock = GlobalAlloc(GHND, sizeof(MemHandleMaster));
+    HGLOBAL dataBlock = GlobalAlloc(GHND, static_cast<DWORD>(size));
+    auto* master = masterBlock ? static_cast<MemHandleMaster*>(GlobalLock(masterBlock)) : nullptr;
+    void* bytes = dataBlock ? GlobalLock(dataBlock) : nullptr;
+    if (!master || !bytes) {
+        if (masterBlock)
+            GlobalFree(masterBlock);
+        if (dataBlock)
+            GlobalFree(dataBlock);
+        return nullptr;
+    }
+    std::memcpy(bytes, data, static_cast<size_t>(size));
+    master->data = bytes;
+    std::memcpy(master->tag, kMemHandleTag, sizeof master->tag);
+    return master;
+}
+
+int64_t HostParameterBlockSize(MemHandle block)
+{
+    if (!block || !block->data)
+        return 0;
+    HGLOBAL h = static_cast<HGLOBAL>(GlobalHandle(block->data) & 0xFFFF);
+    return h ? GlobalSize(h) : 0;
+}
+
+void FreeHostParameterBlock(MemHandle block)
+{
+    if (!block)
+        return;
+    auto release = [](const void* p) {
+        HGLOBAL h = p ? static_cast<HGLOBAL>(GlobalHandle(p) & 0xFFFF) : 0;
+        if (h) {
+            GlobalUnlock(h);
+            GlobalFree(h);
+        }
+    };
+    release(block->data);
+    release(block);
+}

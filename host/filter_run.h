@@ -1,0 +1,47 @@
+// One run of a filter as a paint program drives it: Parameters (when the dialog is wanted),
+// Prepare, Start, Continue until the requests are empty, Finish, then the menu commands the
+// plug-in posted. The host serves each request from its image, selection and mask.
+#pragma once
+
+#include <cstdint>
+#include <cstdio>
+#include <string>
+
+#include "buffer_procs.h"
+#include "image.h"
+#include "shell/filter_record.h"
+
+struct Selection {
+    enum Kind { None, Rectangle, Mask } kind = None;
+    int32_t top = 0, left = 0, bottom = 0, right = 0;  // image coordinates, exclusive
+    Image mask;                                        // one plane, image size (Kind::Mask)
+    bool floating = false;
+};
+
+struct RunOptions {
+    bool dialog = false;
+    BufferTableForm bufferTable = BufferTableForm::Full;
+    int64_t failAllocAfter = -1;
+    bool progressBar = false;
+    FILE* trace = nullptr;       // one line per call, request and progress report (tests)
+    int probeSelector = -1;      // a selector called first, its result traced (tests)
+};
+
+struct HostSession;
+
+struct RunOutcome {
+    int16_t result = 0;
+    int64_t leakedBuffers = 0;   // buffers of the host's procedures left allocated
+    std::string error;           // a host-side failure (not a plug-in result)
+};
+
+// Runs the plug-in's entry point over `image` (in its image mode), writing the result into
+// `image`. `parameters` is the block the host keeps for the filter (may be null; the plug-in
+// may create it).
+RunOutcome RunFilter(PluginEntryProc entry, Image& image, const Selection& selection, const RunOptions& options,
+                     MemHandle* parameters);
+
+// The parameter block as the host keeps it: an own handle on the global heap.
+MemHandle NewHostParameterBlock(const void* data, int64_t size);
+int64_t HostParameterBlockSize(MemHandle block);
+void FreeHostParameterBlock(MemHandle block);

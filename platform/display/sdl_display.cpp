@@ -1,0 +1,153 @@
+// The SDL2 back end: presents the screen framebuffer in a window and feeds the window's mouse
+// and keyboard events to USER's input queue whenever the queue looks for input.
+#include "display/sdl_keys.h"
+
+#include <windows.h>
+
+#include "gdi/screen_dc.h"
+#include "user/kernel_bridge.h"
+#include "user/user_state.h"
+#include "zt/display_sdl.h"
+
+#include <SDL.h>
+
+#include <cstring>
+
+namespace zt::display {
+namespace {
+
+SDL_Window* g_window = nullptr;
+DWORD g_generation = 0xFFFFFFFF;
+DWORD g_frames = 0;
+
+void Present(bool force)
+{
+    if (!g_window) return;
+    DWORD gen = ZtScreenGeneration();
+    if (!force && gen == g_generation) return;
+    g_generation = gen;
+    RECT damage;
+    ZtTakeScreenDamage(&damage);
+    SDL_Surface* surface = SDL_GetWindowSurface(g_window);
+    if (!surface) return;
+    const zt::gdi::Framebuffer& fb = zt::gdi::Screen();
+    SDL_Surface* src = SDL_CreateRGBSurfaceWithFormatFrom(
+        const_cast<std::uint32_t*>(fb.pixels.data()), fb.width, fb.height, 32, fb.width * 4, SDL_PIXELFORMAT_RGB888);
+    if (!src) return;
+    SDL_BlitSurface(src, nullptr, surface, nullptr);
+    SDL_FreeSurface(src);
+    SDL_UpdateWindowSurface(g_window);
+    ++g_frames;
+}
+
+// The window that a close of the display window is meant for: the first visible top-level
+// window without an owner.
+HWND MainWindow()
+{
+    zt::user::Window* desk = zt::user::Desktop();
+    if (!desk) return 0;
+    for (HWND h : desk->children) {
+        zt::user::Window* w = zt::user::Find(h);
+        if (w && !w->owner && (w->style & WS_VISIBLE)) return h;
+    }
+    return 0;
+}
+
+bool Translate(const SDL_Event& e)
+{
+    zt::user::InputEvent in;
+    in.time = zt::user::Tick();
+    switch (e.type) {
+    case SDL_MOUSEMOTION:
+        in.kind = WM_MOUSEMOVE;
+        in.x = e.motion.x;
+        in.y = e.motion.y;
+        break;
+    case SDL_MOUSEBUTTONDOWN:
+    case SDL_MOUSEBUTTONUP: {
+        bool down = e.type == SDL_MOUSEBUTTONDOWN;
+        if (e.button.button == SDL_BUTTON_LEFT) in.kind = down ? WM_LBUTTONDOWN : WM_LBUTTONUP;
+        else if (e.button.button == SDL_BUTTON_RIGHT) in.kind = down ? WM_RBUTTONDOWN : WM_RBUTTONUP;
+        else if (e.button.button == SDL_BUTTON_MIDDLE) in.kind = down ? WM_MBUTTONDOWN : WM_MBUTTONUP;
+        else return false;
+        in.x = e.button.x;
+        in.y = e.button.y;
+        break;
+    }
+    case SDL_KEYDOWN:
+    case SDL_KEYUP: {
+        unsigned vk = VirtualKeyFromSdl(e.key.keysym.sym);
+        if (!vk) return false;
+        in.kind = e.type == SDL_KEYDOWN ? WM_KEYDOWN : WM_KEYUP;
+        in.vk = vk;
+        break;
+    }
+    case SDL_WINDOWEVENT:
+        if (e.window.event == SDL_WINDOWEVENT_EXPOSED || e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED)
+            Present(true);
+        return false;
+    case SDL_QUIT:
+        if (HWND main = MainWindow()) PostMessage(main, WM_CLOSE, 0, 0);
+        return true;
+    default:
+        return false;
+    }
+    zt::user::QueueInput(in);
+    return true;
+}
+
+bool PullEvents(bool wait, DWORD timeoutMs)
+{
+    Present(false);
+    bool queued = false;
+    SDL_Event e;
+    if (wait) {
+        if (SDL_WaitEventTimeout(&e, static_cast<int>(timeoutMs ? timeoutMs : 1))) queued = Translate(e) || queued;
+    }
+    while (SDL_PollEvent(&e)) queued = Translate(e) || queued;
+    Present(false);
+    return queued;
+}
+
+void ScreenChanged() { Present(false); }
+
+}  // namespace
+}  // namespace zt::display
+
+using namespace zt::display;
+
+BOOL ZtOpenSdlDisplay(LPCSTR title)
+{
+    if (g_window) return TRUE;
+    if (SDL_Init(SDL_INIT_VIDEO) != 0) return FALSE;
+    g_window = SDL_CreateWindow(title ? title : "", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, ZtScreenWidth(),
+                                ZtScreenHeight(), SDL_WINDOW_SHOWN);
+    if (!g_window) {
+        SDL_Quit();
+        return FALSE;
+    }
+    zt::user::Hooks& hooks = zt::user::GetHooks();
+    hooks.pullEvents = PullEvents;
+    hooks.screenChanged = ScreenChanged;
+    Present(true);
+    return TRUE;
+}
+
+void ZtCloseSdlDisplay()
+{
+    if (!g_window) return;
+    zt::user::Hooks& hooks = zt::user::GetHooks();
+    hooks.pullEvents = nullptr;
+    hooks.screenChanged = nullptr;
+    SDL_DestroyWindow(g_window);
+    g_window = nullptr;
+    SDL_Quit();
+}
+
+BOOL ZtSdlDisplayOpen() { return g_window ? TRUE : FALSE; }
+
+DWORD ZtSdlPresent()
+{
+    Present(true);
+    return g_frames;
+}

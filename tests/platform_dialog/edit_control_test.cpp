@@ -1,0 +1,133 @@
+// The EDIT control inside a dialog: typing, editing keys, limit and EN_CHANGE.
+#include "dialog_test_util.h"
+
+using namespace dlgtest;
+
+namespace {
+
+std::string Text(HWND dialog, int id)
+{
+    char buf[256] = {};
+    GetDlgItemText(dialog, id, buf, sizeof buf);
+    return buf;
+}
+
+}  // namespace
+
+TEST_F(DialogTest, TypingEditingKeysAndEnChange)
+{
+    HWND dlg = Create(NameBox());
+    ASSERT_EQ(GetFocus(), GetDlgItem(dlg, 1003));
+    ZtTestType("12a");
+    Pump(dlg);
+    EXPECT_EQ(Text(dlg, 1003), "12a");
+    EXPECT_EQ(record.enChanges, 3);
+    BOOL ok = TRUE;
+    GetDlgItemInt(dlg, 1003, &ok, TRUE);
+    EXPECT_FALSE(ok);
+
+    ZtTestKey(VK_BACK);
+    Pump(dlg);
+    EXPECT_EQ(GetDlgItemInt(dlg, 1003, &ok, TRUE), 12u);
+    EXPECT_TRUE(ok);
+    ZtTestKey(VK_HOME);
+    ZtTestKey(VK_DELETE);
+    ZtTestKey(VK_END);
+    ZtTestType("5");
+    Pump(dlg);
+    EXPECT_EQ(Text(dlg, 1003), "25");
+    // Shift+Left selects the last character; typing replaces it.
+    ZtTestKeyDown(VK_SHIFT);
+    ZtTestKey(VK_LEFT);
+    ZtTestKeyUp(VK_SHIFT);
+    ZtTestType("9");
+    Pump(dlg);
+    EXPECT_EQ(Text(dlg, 1003), "29");
+    // Keys that move the caret change nothing and notify nothing.
+    int changes = record.enChanges;
+    ZtTestKey(VK_LEFT);
+    ZtTestKey(VK_HOME);
+    Pump(dlg);
+    EXPECT_EQ(record.enChanges, changes);
+}
+
+TEST_F(DialogTest, ProgrammaticTextSendsEnChangeAtOnce)
+{
+    HWND dlg = Create(NameBox());
+    int before = record.enChanges;
+    SetDlgItemInt(dlg, 1003, static_cast<UINT>(-90), TRUE);
+    // Synchronous: the notification arrived before SetDlgItemInt returned.
+    EXPECT_EQ(record.enChanges, before + 1);
+    ASSERT_FALSE(record.commands.empty());
+    EXPECT_EQ(record.commands.back(), (std::pair<WORD, WORD>{1003, EN_CHANGE}));
+    EXPECT_EQ(Text(dlg, 1003), "-90");
+    BOOL ok = FALSE;
+    EXPECT_EQ(static_cast<std::int16_t>(GetDlgItemInt(dlg, 1003, &ok, TRUE)), -90);
+    EXPECT_TRUE(ok);
+    GetDlgItemInt(dlg, 1003, &ok, FALSE);
+    EXPECT_FALSE(ok);
+    SetDlgItemInt(dlg, 1003, 65535, FALSE);
+    EXPECT_EQ(GetDlgItemInt(dlg, 1003, &ok, FALSE), 65535u);
+    EXPECT_TRUE(ok);
+    // The same text again still notifies: a slider and its edit box rely on it.
+    SetDlgItemText(dlg, 1003, "65535");
+    SetWindowText(GetDlgItem(dlg, 1003), "65535");
+    EXPECT_EQ(record.enChanges, before + 4);
+}
+
+TEST_F(DialogTest, LimitTextRefusesWhatDoesNotFitButNotProgrammaticText)
+{
+    HWND dlg = Create(NameBox());
+    SendDlgItemMessage(dlg, 1003, EM_LIMITTEXT, 3, 0);
+    ZtTestType("abcdef");
+    Pump(dlg);
+    EXPECT_EQ(Text(dlg, 1003), "abc");
+    int changes = record.enChanges;
+    EXPECT_EQ(changes, 3);
+    // Selecting everything makes room again.
+    SendDlgItemMessage(dlg, 1003, EM_SETSEL, 0, MAKELONG(0, 0xFFFF));
+    EXPECT_EQ(SendDlgItemMessage(dlg, 1003, EM_GETSEL, 0, 0), MAKELONG(0, 3));
+    ZtTestType("xy");
+    Pump(dlg);
+    EXPECT_EQ(Text(dlg, 1003), "xy");
+    SetDlgItemText(dlg, 1003, "longer than three");
+    EXPECT_EQ(Text(dlg, 1003), "longer than three");
+    // GetDlgItemText cuts to the buffer.
+    char small[5];
+    EXPECT_EQ(GetDlgItemText(dlg, 1003, small, sizeof small), 4);
+    EXPECT_STREQ(small, "long");
+}
+
+TEST_F(DialogTest, TabIntoAnEditSelectsItsText)
+{
+    HWND dlg = Create(NameBox());
+    SetDlgItemText(dlg, 1003, "Preset");
+    ZtTestKey(VK_TAB);
+    Pump(dlg);
+    ZtTestKeyDown(VK_SHIFT);
+    ZtTestKey(VK_TAB);
+    ZtTestKeyUp(VK_SHIFT);
+    Pump(dlg);
+    ASSERT_EQ(GetFocus(), GetDlgItem(dlg, 1003));
+    EXPECT_EQ(SendDlgItemMessage(dlg, 1003, EM_GETSEL, 0, 0), MAKELONG(0, 6));
+    ZtTestType("N");
+    Pump(dlg);
+    EXPECT_EQ(Text(dlg, 1003), "N");
+}
+
+TEST_F(DialogTest, ReadOnlyAndUpperCaseStyles)
+{
+    DialogTemplate t = NameBox();
+    t.items.push_back(Item("EDIT", "fixed", 1004, kEdit | ES_READONLY, 36, 30, 91, 12));
+    t.items.push_back(Item("EDIT", "", 1005, kEdit | ES_UPPERCASE, 36, 45, 91, 12));
+    HWND dlg = Create(t);
+    SetFocus(GetDlgItem(dlg, 1004));
+    ZtTestType("zz");
+    ZtTestKey(VK_BACK);
+    Pump(dlg);
+    EXPECT_EQ(Text(dlg, 1004), "fixed");
+    SetFocus(GetDlgItem(dlg, 1005));
+    ZtTestType("abc");
+    Pump(dlg);
+    EXPECT_EQ(Text(dlg, 1005), "ABC");
+}
