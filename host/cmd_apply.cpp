@@ -222,7 +222,7 @@ int CommandApply(const Args& args)
     if (!SelectHostKind(a.hostKind, error))
         return Fail(error);
     if (!a.windir.empty())
-        setenv("ZT_WINDOWS_DIR", a.windir.c_str(), 1);
+        ZtSetWindowsDirectory(a.windir.c_str());
 
     Image png;
     if (!ReadPng(a.in, png, error))

@@ -4,15 +4,10 @@
 #include "gdi/metafile.h"
 #include "gdi/dib.h"
 #include "gdi/objects.h"
+#include "win/kernel.h"
 
 #include <algorithm>
 #include <cstring>
-
-// The block's memory belongs to KERNEL.
-extern void* GlobalLock(HGLOBAL) __attribute__((weak));
-extern BOOL GlobalUnlock(HGLOBAL) __attribute__((weak));
-extern DWORD GlobalSize(HGLOBAL) __attribute__((weak));
-extern HGLOBAL GlobalFree(HGLOBAL) __attribute__((weak));
 
 namespace zt::gdi {
 
@@ -378,7 +373,7 @@ using namespace zt::gdi;
 
 HMETAFILE SetMetaFileBits(HGLOBAL bits)
 {
-    if (!GlobalLock || !GlobalSize || !bits) return 0;
+    if (!bits) return 0;
     void* p = GlobalLock(bits);
     if (!p) return 0;
     DWORD size = GlobalSize(bits);
@@ -401,7 +396,7 @@ HGLOBAL GetMetaFileBits(HMETAFILE metafile)
 BOOL PlayMetaFile(HDC dc, HMETAFILE metafile)
 {
     MetaFile* mf = FindMetaFile(metafile);
-    if (!mf || !FindDC(dc) || !GlobalLock) return FALSE;
+    if (!mf || !FindDC(dc)) return FALSE;
     auto* p = static_cast<const std::uint8_t*>(GlobalLock(mf->memory));
     if (!p) return FALSE;
     DWORD size = GlobalSize(mf->memory);
@@ -421,6 +416,6 @@ BOOL DeleteMetaFile(HMETAFILE metafile)
     if (!mf) return FALSE;
     HGLOBAL memory = mf->memory;
     RemoveObject(metafile);
-    if (GlobalFree) GlobalFree(memory);
+    GlobalFree(memory);
     return TRUE;
 }
