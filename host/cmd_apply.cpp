@@ -13,6 +13,7 @@
 
 #include "commands.h"
 #include "filter_run.h"
+#include "host_commands.h"
 #include "host_kinds.h"
 #include "image.h"
 #include "plugin_module.h"
@@ -140,6 +141,9 @@ std::string ParseArgs(const Args& args, ApplyArgs& a)
             if (!value(number) || !ParseInt64(number, n) || n < -32768 || n > 32767)
                 return "--probe-selector needs a number";
             a.run.probeSelector = static_cast<int>(n);
+        } else if (std::string error; ParseHostKindOption(args, i, error)) {
+            if (!error.empty())
+                return error;
         } else if (arg.size() > 1 && arg[0] == '-' && arg != "-") {
             return "unknown option " + arg;
         } else {
@@ -294,12 +298,16 @@ int CommandApply(const Args& args)
     a.run.trace = trace;
     a.run.progressBar = isatty(STDERR_FILENO) != 0;
 
-    RunOutcome outcome = RunFilter(entry, image, selection, a.run, &parameters);
+    SetHostFilterMenuName(info.menuName);
+    RunOutcome outcome = RunFilterAsHost(entry, image, selection, a.run, &parameters);
     if (trace)
         std::fclose(trace);
 
     int status = kExitOK;
-    if (outcome.result != 0) {
+    if (!outcome.error.empty()) {
+        std::fprintf(stderr, "painthost apply: %s\n", outcome.error.c_str());
+        status = kExitFilterFailed;
+    } else if (outcome.result != 0) {
         std::fprintf(stderr, "painthost apply: %s failed with result %d\n", info.file.c_str(), outcome.result);
         status = kExitFilterFailed;
     }

@@ -296,7 +296,6 @@ RunOutcome RunFilter(PluginEntryProc entry, Image& image, const Selection& selec
         EndProgress();
     if (parameters)
         *parameters = s.record.parameters;
-    RunPostedCommands(s.record);
 
     outcome.result = result;
     outcome.leakedBuffers = GetHostBufferStats().liveBuffers;

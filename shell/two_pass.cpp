@@ -3,12 +3,10 @@
 
 #include <windows.h>
 
-#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 
 #include "effect_hooks.h"
-#include "host_detection.h"
 #include "pixel_memory.h"
 #include "run_state.h"
 #include "zt/tokens.h"
@@ -17,10 +15,10 @@ namespace {
 
 const char kSettingsFile[] = "Vornell2.INI";
 
-// Token tags: the state block, the saved mask's row table, the copied parameter handle.
-constexpr DWORD kStateTag = 0x5352535A;   // "ZSRS"
-constexpr DWORD kMaskRowsTag = 0x4B4D535A; // "ZSMK"
-constexpr DWORD kParamsTag = 0x5250535A;  // "ZSPR"
+// Token tags: the state, the saved mask's pixels, the copied parameter handle.
+constexpr DWORD kStateTag = 0x5352535A;    // "ZSRS"
+constexpr DWORD kMaskDataTag = 0x4B4D535A; // "ZSMK"
+constexpr DWORD kParamsTag = 0x5250535A;   // "ZSPR"
 
 // Who may redeem a token: this filter on this host window of this host kind.
 struct TokenBinding {
@@ -38,43 +36,74 @@ TokenBinding CurrentBinding()
     return b;
 }
 
-uint32_t Issue(void* object, DWORD tag)
+uint32_t Issue(MemHandle handle, DWORD tag)
 {
     TokenBinding b = CurrentBinding();
-    return ZtIssueToken(object, tag, &b, sizeof b);
+    return ZtIssueToken(handle, tag, &b, sizeof b);
 }
 
-void* Redeem(uint32_t token, DWORD tag)
+MemHandle Redeem(uint32_t token, DWORD tag)
 {
+    if (token == 0) {
+        return nullptr;
+    }
     TokenBinding b = CurrentBinding();
-    return ZtRedeemToken(token, tag, &b, sizeof b);
+    return static_cast<MemHandle>(ZtRedeemToken(token, tag, &b, sizeof b));
+}
+
+// Redeems and ends a token; the handle it stood for, or null.
+MemHandle TakeToken(uint32_t token, DWORD tag)
+{
+    MemHandle handle = Redeem(token, tag);
+    if (handle != nullptr) {
+        ZtRevokeToken(token);
+    }
+    return handle;
 }
 
 // The parameter record's head, or null when the host has no parameter block.
 int32_t* ParamsHead()
 {
     FilterRecord* record = gRun.record;
-    if (record == nullptr) {
-        return nullptr;
-    }
-    return static_cast<int32_t*>(MemHandleData(record->parameters));
+    return record != nullptr ? static_cast<int32_t*>(MemHandleData(record->parameters)) : nullptr;
 }
 
-// The token of the state that Fetch found, revoked when the state is restored or discarded.
+// The pixels of a restored saved mask: an own handle, with a row table of this invocation.
+MemHandle savedMaskPixels;
+// The token of the state that Fetch found.
 uint32_t fetchedToken;
 
-// Frees a state block and everything its tokens stand for except the saved mask's data.
-void DiscardState(SavedRunState* state)
+// Frees a state and everything its tokens stand for.
+void DiscardState(MemHandle stateHandle)
 {
-    ZtRevokeToken(state->maskRowsToken);
-    if (state->paramsToken != 0) {
-        auto handle = static_cast<MemHandle>(Redeem(state->paramsToken, kParamsTag));
-        ZtRevokeToken(state->paramsToken);
-        if (handle != nullptr && handle != (gRun.record ? gRun.record->parameters : nullptr)) {
-            DisposeMemHandle(handle);
-        }
+    auto* state = static_cast<SavedRunState*>(MemHandleData(stateHandle));
+    if (state != nullptr) {
+        DisposeMemHandle(TakeToken(state->maskDataToken, kMaskDataTag));
+        DisposeMemHandle(TakeToken(state->paramsToken, kParamsTag));
     }
-    BufferFree(state);
+    DisposeMemHandle(stateHandle);
+}
+
+// The saved mask's pixels copied into an own handle (rows of the rectangle's width); null when
+// it has none or the handle cannot be had.
+MemHandle KeepSavedMaskPixels(bool* failed)
+{
+    const PixelBuffer& mask = gRun.savedMask;
+    *failed = false;
+    if (mask.rows == nullptr) {
+        return nullptr;
+    }
+    int64_t rowBytes = BufferRowBytes(&mask);
+    MemHandle pixels = NewMemHandle(rowBytes * RectHeight(&mask.rect));
+    auto* to = static_cast<uint8_t*>(MemHandleData(pixels));
+    if (to == nullptr) {
+        *failed = true;
+        return nullptr;
+    }
+    for (int32_t y = mask.rect.top; y < mask.rect.bottom; ++y, to += rowBytes) {
+        std::memcpy(to, PixelAt(&mask, mask.rect.left, y), static_cast<size_t>(rowBytes));
+    }
+    return pixels;
 }
 
 // NextIntField-style reading of one comma-separated field: consecutive commas count as one,
@@ -97,7 +126,7 @@ bool NextField(const char*& text, long* value)
     return true;
 }
 
-} // namespace
+}  // namespace
 
 int16_t CopyMaskTile(PixelBuffer* savedMask, const Rect32* maskRect, const void* maskData, int32_t maskRowBytes)
 {
@@ -112,8 +141,8 @@ int16_t CopyMaskTile(PixelBuffer* savedMask, const Rect32* maskRect, const void*
     const auto* source = static_cast<const uint8_t*>(maskData);
     int32_t width = RectWidth(&area);
     for (int32_t y = area.top; y < area.bottom; ++y) {
-        const uint8_t* from = source + static_cast<int64_t>(y - maskRect->top) * maskRowBytes +
-                              (area.left - maskRect->left);
+        const uint8_t* from =
+            source + static_cast<int64_t>(y - maskRect->top) * maskRowBytes + (area.left - maskRect->left);
         std::memcpy(PixelAt(savedMask, area.left, y), from, static_cast<size_t>(width));
     }
     return 0;
@@ -142,7 +171,9 @@ uint32_t LoadStateBlockPointer()
     long offset = 0;
     long window = 0;
     long kind = -1;
-    NextField(text, &selector) && NextField(text, &offset) && NextField(text, &window) && NextField(text, &kind);
+    if (NextField(text, &selector) && NextField(text, &offset) && NextField(text, &window)) {
+        NextField(text, &kind);
+    }
     if (static_cast<uint16_t>(window) != GetHostWindow() || kind != GetHostKind()) {
         return 0;
     }
@@ -153,7 +184,7 @@ int16_t StoreSavedRunState(void* state)
 {
     uint32_t token = 0;
     if (state != nullptr) {
-        token = Issue(state, kStateTag);
+        token = Issue(static_cast<MemHandle>(state), kStateTag);
         if (token == 0) {
             return kResultOutOfMemory;
         }
@@ -163,7 +194,7 @@ int16_t StoreSavedRunState(void* state)
     } else if (int32_t* head = ParamsHead()) {
         *head = static_cast<int32_t>(token);
     } else if (token != 0) {
-        // No parameter block to keep the token in: the state could never be found again.
+        // Without a parameter block there is nowhere to keep the token for the second pass.
         ZtRevokeToken(token);
         return kResultOutOfMemory;
     }
@@ -179,43 +210,52 @@ void* FetchSavedRunState()
     } else if (const int32_t* head = ParamsHead()) {
         token = static_cast<uint32_t>(*head);
     }
-    auto* state = static_cast<SavedRunState*>(token != 0 ? Redeem(token, kStateTag) : nullptr);
+    MemHandle state = Redeem(token, kStateTag);
     if (state != nullptr) {
         fetchedToken = token;
     }
     return state;
 }
 
-int16_t RestoreSavedRunState(void* block)
+int16_t RestoreSavedRunState(void* found)
 {
-    auto* state = static_cast<SavedRunState*>(block);
-    if (state == nullptr) {
+    auto stateHandle = static_cast<MemHandle>(found);
+    auto* state = static_cast<SavedRunState*>(MemHandleData(stateHandle));
+    if (state == nullptr || fetchedToken == 0) {
         return 0;
     }
     ZtRevokeToken(fetchedToken);
     fetchedToken = 0;
     StoreSavedRunState(nullptr);
 
-    auto* rows = static_cast<uint8_t**>(Redeem(state->maskRowsToken, kMaskRowsTag));
-    MemHandle params = nullptr;
-    if (state->paramsToken != 0) {
-        params = static_cast<MemHandle>(Redeem(state->paramsToken, kParamsTag));
-    }
-    bool usable = (state->maskMode != kMaskHost || rows != nullptr) && (state->paramsToken == 0 || params != nullptr);
+    MemHandle pixels = TakeToken(state->maskDataToken, kMaskDataTag);
+    MemHandle params = TakeToken(state->paramsToken, kParamsTag);
+    Rect32 maskRect = state->maskRect;
+    bool usable = state->maskPlanes == 1 && state->maskBytesPerChannel == 1 &&
+                  (state->maskMode != kMaskHost || pixels != nullptr) && (state->paramsToken == 0 || params != nullptr) &&
+                  (pixels == nullptr || GetMemHandleSize(pixels) >= int64_t(RectWidth(&maskRect)) * RectHeight(&maskRect));
     if (!usable) {
-        if (rows != nullptr) {
-            PixelBuffer mask{state->maskRect, state->maskPlanes, state->maskBytesPerChannel, rows};
-            FreeBufferData(&mask);
-        }
-        DiscardState(state);
+        DisposeMemHandle(pixels);
+        DisposeMemHandle(params);
+        DisposeMemHandle(stateHandle);
         return 0;
     }
 
-    AbandonSavedMask();
-    gRun.savedMask.rect = state->maskRect;
-    gRun.savedMask.planes = state->maskPlanes;
-    gRun.savedMask.bytesPerChannel = state->maskBytesPerChannel;
-    gRun.savedMask.rows = rows;
+    FreeSavedMask();
+    if (pixels != nullptr) {
+        gRun.savedMask.rect = maskRect;
+        if (AllocRowTable(&gRun.savedMask) != 0) {
+            ResetBuffer(&gRun.savedMask, 1, 1);
+            DisposeMemHandle(pixels);
+            DisposeMemHandle(params);
+            DisposeMemHandle(stateHandle);
+            return kResultOutOfMemory;
+        }
+        FillRowTable(&gRun.savedMask, MemHandleData(pixels), RectWidth(&maskRect));
+        savedMaskPixels = pixels;
+    } else {
+        gRun.savedMask.rect = maskRect;
+    }
     gRun.totalTiles = state->totalTiles;
     gRun.doneTiles = state->doneTiles;
     gRun.filterRect = state->filterRect;
@@ -223,11 +263,9 @@ int16_t RestoreSavedRunState(void* block)
     IntersectRect32(&state->affectedRect, &gRun.bounds, &gRun.affectedRect);
     gRun.maskMode = state->maskMode;
     if (params != nullptr) {
-        gRun.record->parameters = params;
+        gRun.record->parameters = params;  // the host keeps it from here on
     }
-    ZtRevokeToken(state->maskRowsToken);
-    ZtRevokeToken(state->paramsToken);
-    BufferFree(state);
+    DisposeMemHandle(stateHandle);
     gRun.runState = kRunRestored;
     return 0;
 }
@@ -238,9 +276,13 @@ void DeselectAndRerun()
     HostRerunFilter(kFilterNameString);
 }
 
-void AbandonSavedMask()
+void FreeSavedMask()
 {
-    if (gRun.savedMask.rows != nullptr) {
+    if (savedMaskPixels != nullptr) {
+        FreeRowTable(&gRun.savedMask);
+        DisposeMemHandle(savedMaskPixels);
+        savedMaskPixels = nullptr;
+    } else if (gRun.savedMask.rows != nullptr) {
         FreeBufferData(&gRun.savedMask);
     }
     ResetBuffer(&gRun.savedMask, 1, 1);
@@ -248,26 +290,27 @@ void AbandonSavedMask()
 
 int16_t StoreRunStateAndRerun()
 {
-    void* block = nullptr;
-    if (BufferNew(&block, sizeof(SavedRunState)) != 0) {
-        AbandonSavedMask();
-        return kResultOutOfMemory;
-    }
-    auto* state = static_cast<SavedRunState*>(block);
-    std::memset(state, 0, sizeof *state);
-    state->maskRect = gRun.savedMask.rect;
-    state->maskPlanes = gRun.savedMask.planes;
-    state->maskBytesPerChannel = gRun.savedMask.bytesPerChannel;
-    state->totalTiles = gRun.totalTiles;
-    state->doneTiles = gRun.doneTiles;
-    state->filterRect = gRun.filterRect;
-    state->affectedRect = gRun.affectedRect;
-    state->maskMode = gRun.maskMode;
-
-    bool failed = false;
-    if (gRun.savedMask.rows != nullptr) {
-        state->maskRowsToken = Issue(gRun.savedMask.rows, kMaskRowsTag);
-        failed = state->maskRowsToken == 0;
+    MemHandle stateHandle = NewMemHandle(sizeof(SavedRunState));
+    auto* state = static_cast<SavedRunState*>(MemHandleData(stateHandle));
+    bool failed = state == nullptr;
+    if (!failed) {
+        state->maskRect = gRun.savedMask.rect;
+        state->maskPlanes = gRun.savedMask.planes;
+        state->maskBytesPerChannel = gRun.savedMask.bytesPerChannel;
+        state->reserved = 0;
+        state->totalTiles = gRun.totalTiles;
+        state->doneTiles = gRun.doneTiles;
+        state->filterRect = gRun.filterRect;
+        state->affectedRect = gRun.affectedRect;
+        state->maskMode = gRun.maskMode;
+        MemHandle pixels = KeepSavedMaskPixels(&failed);
+        if (pixels != nullptr) {
+            state->maskDataToken = Issue(pixels, kMaskDataTag);
+            if (state->maskDataToken == 0) {
+                DisposeMemHandle(pixels);
+                failed = true;
+            }
+        }
     }
     // These hosts may hand the second invocation another parameter block: keep a copy of the
     // one this pass used (a host without a block has nothing to copy).
@@ -284,13 +327,12 @@ int16_t StoreRunStateAndRerun()
         }
         failed = state->paramsToken == 0;
     }
-    if (failed || StoreSavedRunState(state) != 0) {
-        DiscardState(state);
-        AbandonSavedMask();
+    // The pass's own mask buffer is done with either way.
+    FreeSavedMask();
+    if (failed || StoreSavedRunState(stateHandle) != 0) {
+        DiscardState(stateHandle);
         return kResultOutOfMemory;
     }
-    // The stored state owns the saved mask from here on.
-    ResetBuffer(&gRun.savedMask, 1, 1);
     DeselectAndRerun();
     return kResultOK;
 }

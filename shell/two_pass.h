@@ -6,6 +6,9 @@
 // token registry, kept in the parameter record's head or, for the hosts that keep it in the
 // settings file, in [Temp] Save. A token is redeemed only by the filter, host window and host
 // kind that stored it; anything else found there is ignored and the run starts afresh.
+//
+// The state and the saved mask's pixels wait in own handles on the global heap, not in blocks
+// of the host's buffer procedures: a host may free a filter's buffers between invocations.
 #pragma once
 
 #include <cstdint>
@@ -21,7 +24,7 @@ struct SavedRunState {
     Rect32 maskRect;              //  0: the saved mask's header: its rectangle,
     int16_t maskPlanes;           // 16:   planes,
     int16_t maskBytesPerChannel;  // 18:   bytes per channel,
-    uint32_t maskRowsToken;       // 20:   and its row table
+    uint32_t maskDataToken;       // 20:   and its pixels (rows of the rectangle's width)
     uint32_t reserved;            // 24: 0, ignored on restore
     int32_t totalTiles;           // 28
     int32_t doneTiles;            // 32
@@ -39,8 +42,8 @@ static_assert(sizeof(SavedRunState) == 74, "the saved run state is 74 bytes");
 int16_t CopyMaskTile(PixelBuffer* savedMask, const Rect32* maskRect, const void* maskData, int32_t maskRowBytes);
 
 // Where the saved run state waits between the two invocations. Store issues a token for the
-// state (null clears the place) and answers 0, or -108 when no token could be had; Fetch answers
-// the state of a token that is live and bound to this filter and host, else null.
+// state handle (null clears the place) and answers 0, or -108 when it cannot be kept; Fetch
+// answers the state handle of a token that is live and bound to this filter and host, else null.
 int16_t StoreSavedRunState(void* state);
 void* FetchSavedRunState();
 
@@ -50,13 +53,13 @@ bool SaveStateBlockPointer(uint32_t token);
 uint32_t LoadStateBlockPointer();
 
 // Prepare: restores the run globals from a state found by FetchSavedRunState, frees it,
-// clears the stored pointer and sets RunState to restored. Returns 0; a state that turns out
-// unusable is discarded and the run goes on afresh.
+// clears the stored token and sets RunState to restored. Returns 0 (a state that turns out
+// unusable is discarded and the run goes on afresh) or -108.
 int16_t RestoreSavedRunState(void* state);
 // Finish in the mask pass: stores the run state and posts deselect and re-run.
 // Returns 0 or -108 (then nothing is stored or posted and the saved mask is freed).
 int16_t StoreRunStateAndRerun();
 // Posts the host's deselect command, then the command that runs this filter again.
 void DeselectAndRerun();
-// A run that ends with a non-zero result: frees the saved mask unless a stored state owns it.
-void AbandonSavedMask();
+// Frees the saved mask, wherever its pixels live, and empties its header.
+void FreeSavedMask();
