@@ -136,11 +136,15 @@ std::string ParseArgs(const Args& args, ApplyArgs& a)
                 a.run.bufferTable = BufferTableForm::FourProcs;
             else
                 return "--buffer-procs needs full, none, v1 or four";
+        } else if (arg == "--abort-after") {
+            if (!value(number) || !ParseInt64(number, a.run.abortAfter) || a.run.abortAfter < 0)
+                return "--abort-after needs a count";
         } else if (arg == "--probe-selector") {
             int64_t n;
             if (!value(number) || !ParseInt64(number, n) || n < -32768 || n > 32767)
                 return "--probe-selector needs a number";
             a.run.probeSelector = static_cast<int>(n);
+            a.run.probe = true;
         } else if (std::string error; ParseHostKindOption(args, i, error)) {
             if (!error.empty())
                 return error;
@@ -290,11 +294,14 @@ int CommandApply(const Args& args)
     }
 
     FILE* trace = nullptr;
-    if (!a.traceFile.empty() && !(trace = std::fopen(a.traceFile.c_str(), "w"))) {
+    // The trace is appended to, line by line, so that a test effect can write into it too.
+    if (!a.traceFile.empty() && !(trace = std::fopen(a.traceFile.c_str(), "a"))) {
         FreeLibrary(module);
         FreeHostParameterBlock(parameters);
         return Fail("cannot write the trace " + a.traceFile);
     }
+    if (trace)
+        setvbuf(trace, nullptr, _IOLBF, 0);
     a.run.trace = trace;
     a.run.progressBar = isatty(STDERR_FILENO) != 0;
 
@@ -311,9 +318,10 @@ int CommandApply(const Args& args)
         std::fprintf(stderr, "painthost apply: %s failed with result %d\n", info.file.c_str(), outcome.result);
         status = kExitFilterFailed;
     }
-    if (outcome.leakedBuffers > 0) {
-        std::fprintf(stderr, "painthost apply: %s left %lld buffers allocated\n", info.file.c_str(),
-                     static_cast<long long>(outcome.leakedBuffers));
+    if (outcome.leakedBuffers > 0 || outcome.leakedGlobalBlocks > 0) {
+        std::fprintf(stderr, "painthost apply: %s left %lld buffers and %lld global blocks allocated\n",
+                     info.file.c_str(), static_cast<long long>(outcome.leakedBuffers),
+                     static_cast<long long>(outcome.leakedGlobalBlocks));
         if (status == kExitOK)
             status = kExitLeak;
     }

@@ -9,6 +9,7 @@ using Args = std::vector<std::string>;
 
 int CommandList(const Args& args);
 int CommandApply(const Args& args);
+int CommandView(const Args& args);
 
 // Exit statuses.
 inline constexpr int kExitOK = 0;

@@ -56,7 +56,14 @@ namespace {
 
 HostSession* current;  // the host procedures find the session here (one run at a time)
 
-uint8_t HostAbort() { return 0; }
+int64_t abortPolls;
+
+uint8_t HostAbort()
+{
+    if (!current || current->options->abortAfter < 0)
+        return 0;
+    return abortPolls++ >= current->options->abortAfter ? 1 : 0;
+}
 
 void HostProgress(int32_t done, int32_t total)
 {
@@ -273,10 +280,18 @@ RunOutcome RunFilter(PluginEntryProc entry, Image& image, const Selection& selec
     s.record.parameters = parameters ? *parameters : nullptr;
     HostSession* previous = current;
     current = &s;
+    abortPolls = 0;
+    const int globalBlocksBefore = ZtLiveGlobalBlocks();
+    const MemHandle blockBefore = s.record.parameters;
     PrepareHostKind(s.record);
 
+    // Without the host's table the plug-in allocates on the global heap: inject there.
+    const bool ownService = options.bufferTable != BufferTableForm::Full;
+    if (ownService && options.failAllocAfter >= 0)
+        ZtFailGlobalAllocAfter(static_cast<int>(options.failAllocAfter) + 1);
+
     int16_t result = 0;
-    if (options.probeSelector >= 0)
+    if (options.probe)
         Call(s, static_cast<int16_t>(options.probeSelector));
     if (options.dialog)
         result = Call(s, kSelectorParameters);
@@ -292,13 +307,23 @@ RunOutcome RunFilter(PluginEntryProc entry, Image& image, const Selection& selec
     }
     if (result == 0)
         result = Call(s, kSelectorFinish);
+    if (ownService && options.failAllocAfter >= 0)
+        ZtFailGlobalAllocAfter(-1);
     if (options.progressBar)
         EndProgress();
     if (parameters)
         *parameters = s.record.parameters;
 
     outcome.result = result;
-    outcome.leakedBuffers = GetHostBufferStats().liveBuffers;
+    const HostBufferStats stats = GetHostBufferStats();
+    outcome.leakedBuffers = stats.liveBuffers;
+    // A parameter block the plug-in made belongs to the host now: two blocks (master, data).
+    const int madeBlock = s.record.parameters && s.record.parameters != blockBefore ? 2 : 0;
+    outcome.leakedGlobalBlocks = ZtLiveGlobalBlocks() - globalBlocksBefore - madeBlock;
+    if (options.trace)
+        std::fprintf(options.trace, "buffers allocated=%lld live=%lld global=%lld\n",
+                     static_cast<long long>(stats.allocations), static_cast<long long>(stats.liveBuffers),
+                     static_cast<long long>(outcome.leakedGlobalBlocks));
     if (outcome.leakedBuffers > 0)
         FreeLeftoverHostBuffers();
     if (result != 0)

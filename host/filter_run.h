@@ -24,7 +24,9 @@ struct RunOptions {
     int64_t failAllocAfter = -1;
     bool progressBar = false;
     FILE* trace = nullptr;       // one line per call, request and progress report (tests)
-    int probeSelector = -1;      // a selector called first, its result traced (tests)
+    bool probe = false;          // call probeSelector first and trace its result (tests)
+    int probeSelector = 0;
+    int64_t abortAfter = -1;     // the abort procedure asks to stop from this poll on (tests)
 };
 
 struct HostSession;
@@ -32,6 +34,7 @@ struct HostSession;
 struct RunOutcome {
     int16_t result = 0;
     int64_t leakedBuffers = 0;   // buffers of the host's procedures left allocated
+    int64_t leakedGlobalBlocks = 0;  // blocks of the global heap the run left behind
     std::string error;           // a host-side failure (not a plug-in result)
 };
 

@@ -18,6 +18,7 @@ const Command kCommands[] = {
     {"apply", CommandApply,
      "apply --filter NAME [--select L,T,R,B | --mask FILE.png] [--float] [--mode M] [--host-kind K] "
      "[--params FILE] [--dialog] [--plugins DIR] [--windir DIR] IN.png OUT.png"},
+    {"view", CommandView, "view IN.png --screenshot OUT.png"},
 };
 
 int Usage()

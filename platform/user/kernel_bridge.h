@@ -5,15 +5,11 @@
 
 #include <vector>
 
-#if __has_include("zt/kernel_ext.h")
 #include "zt/kernel_ext.h"
-#define ZT_USER_HAVE_KERNEL 1
-#endif
 
 namespace zt::user {
 
 // A resource's bytes, copied out; empty when the module has no such resource.
-#ifdef ZT_USER_HAVE_KERNEL
 inline std::vector<BYTE> ReadResource(HINSTANCE instance, LPCSTR name, LPCSTR type)
 {
     std::vector<BYTE> out;
@@ -27,11 +23,8 @@ inline std::vector<BYTE> ReadResource(HINSTANCE instance, LPCSTR name, LPCSTR ty
     FreeResource(data);
     return out;
 }
+
+// The tick count as a program reads it (a virtual clock moves on while code polls it).
 inline DWORD Tick() { return GetTickCount(); }
-#else
-inline std::vector<BYTE> ReadResource(HINSTANCE, LPCSTR, LPCSTR) { return {}; }
-DWORD Now();
-inline DWORD Tick() { return Now(); }
-#endif
 
 }  // namespace zt::user

@@ -5,14 +5,8 @@
 #include "user/menu_data.h"
 #include "user/user_state.h"
 
-#if __has_include("zt/kernel_ext.h")
-#include "zt/kernel_ext.h"
-#define ZT_USER_HAVE_KERNEL_CLOCK 1
-#endif
-#if __has_include("zt/display.h")
 #include "zt/display.h"
-#define ZT_USER_HAVE_DISPLAY 1
-#endif
+#include "zt/kernel_ext.h"
 
 namespace zt::user {
 int LiveDCCount();
@@ -174,14 +168,7 @@ BOOL ZtTestMenuCommand(HWND hwnd, UINT id)
     return PostMessage(hwnd, WM_COMMAND, static_cast<WPARAM>(id), 0);
 }
 
-void ZtTestAdvanceClock(DWORD ms)
-{
-#ifdef ZT_USER_HAVE_KERNEL_CLOCK
-    ZtAdvanceClock(ms);
-#else
-    (void)ms;
-#endif
-}
+void ZtTestAdvanceClock(DWORD ms) { ZtAdvanceClock(ms); }
 
 long ZtTestPumpUntilIdle()
 {
@@ -202,15 +189,7 @@ long ZtTestPumpUntilIdle()
     return count;
 }
 
-BOOL ZtTestSnapshot(LPCSTR pngPath)
-{
-#ifdef ZT_USER_HAVE_DISPLAY
-    return ZtSaveScreenPng(pngPath);
-#else
-    (void)pngPath;
-    return FALSE;
-#endif
-}
+BOOL ZtTestSnapshot(LPCSTR pngPath) { return pngPath ? ZtSaveScreenPng(pngPath) : FALSE; }
 
 void ZtTestSetIdleHook(ZtIdleHook hook, void* context)
 {

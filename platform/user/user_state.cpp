@@ -1,15 +1,7 @@
 #include "user/user_state.h"
 
-#include <chrono>
-
-#if __has_include("zt/kernel_ext.h")
-#include "zt/kernel_ext.h"
-#define ZT_USER_HAVE_KERNEL_CLOCK 1
-#endif
-#if __has_include("gdi/screen_dc.h")
 #include "gdi/screen_dc.h"
-#define ZT_USER_HAVE_SCREEN 1
-#endif
+#include "zt/kernel_ext.h"
 
 namespace zt::user {
 
@@ -21,17 +13,8 @@ State& S()
 
 Hooks& GetHooks() { return S().hooks; }
 
-DWORD Now()
-{
-#ifdef ZT_USER_HAVE_KERNEL_CLOCK
-    // Reading the clock for the queue must not move a virtual clock on.
-    return ZtPeekTickCount();
-#else
-    using namespace std::chrono;
-    static const auto start = steady_clock::now();
-    return static_cast<DWORD>(duration_cast<milliseconds>(steady_clock::now() - start).count());
-#endif
-}
+// Reading the clock for the queue must not move a virtual clock on.
+DWORD Now() { return ZtPeekTickCount(); }
 
 Window* Find(HWND hwnd)
 {
@@ -53,14 +36,9 @@ WindowPtr Hold(HWND hwnd)
 
 static void ScreenSize(int& w, int& h)
 {
-#ifdef ZT_USER_HAVE_SCREEN
     auto& fb = zt::gdi::Screen();
     w = fb.width;
     h = fb.height;
-#else
-    w = 1024;
-    h = 768;
-#endif
 }
 
 Window* Desktop()

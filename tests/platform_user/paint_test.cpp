@@ -193,3 +193,26 @@ TEST_F(PaintTest, BeginPaintOutsideAPaintDrawsNothingAndLeavesNoDC)
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(PaintTest, StockIconsDrawThroughTheirMask)
+{
+    HWND w = Top("RedPaint", WS_POPUP | WS_VISIBLE, 0, 0, 100, 100);
+    ZtTestPumpUntilIdle();
+    HICON icon = LoadIcon(0, IDI_APPLICATION);
+    ASSERT_NE(icon, 0);
+    EXPECT_EQ(LoadIcon(0, IDI_APPLICATION), icon);
+    HDC dc = GetDC(w);
+    EXPECT_TRUE(DrawIcon(dc, 10, 10, icon));
+    ReleaseDC(w, dc);
+    EXPECT_EQ(ZtScreenPixel(10, 10), kRed);           // the mask keeps the corner transparent
+    EXPECT_EQ(ZtScreenPixel(12, 12), 0x000000u);      // the frame
+    EXPECT_EQ(ZtScreenPixel(20, 20), 0xFFFFFFu);      // the face
+    EXPECT_FALSE(DrawIcon(0, 0, 0, icon));
+    EXPECT_FALSE(DrawIcon(dc, 0, 0, 0x7777));
+    EXPECT_FALSE(DestroyIcon(icon));                  // stock icons stay
+    DestroyWindow(w);
+}
+
+}  // namespace

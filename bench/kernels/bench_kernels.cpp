@@ -1,0 +1,257 @@
+// Measures the kernels against reference libraries on the same input in the same run, single
+// threaded, and prints one line per comparison:
+//   <kernel> <size> ours=<ms> ref=<ms> ratio=<ours/ref>
+// A reference library that was not found at build time reads "ref=n/a".
+
+#include <algorithm>
+#include <chrono>
+#include <cmath>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <functional>
+#include <random>
+#include <vector>
+
+#include "kernels/blur.h"
+#include "kernels/edge_distance.h"
+#include "kernels/fft.h"
+#include "shell/pixel_buffer.h"
+#include "shell/pixel_memory.h"
+
+#if defined(ZT_BENCH_OPENCV)
+#include <opencv2/core.hpp>
+#include <opencv2/imgproc.hpp>
+#endif
+#if defined(ZT_BENCH_FFTW)
+#include <fftw3.h>
+#endif
+
+namespace {
+
+// Pixel memory as a host provides it: plain heap blocks, not zero-filled.
+int16_t HeapAllocate(int64_t size, BufferID* id) {
+  void* p = std::malloc(static_cast<std::size_t>(size > 0 ? size : 1));
+  *id = reinterpret_cast<BufferID>(p);
+  return p ? 0 : -108;
+}
+void* HeapLock(BufferID id, uint8_t) { return reinterpret_cast<void*>(id); }
+void HeapUnlock(BufferID) {}
+void HeapFree(BufferID id) { std::free(reinterpret_cast<void*>(id)); }
+int32_t HeapSpace() { return 0x7FFFFFFF; }
+BufferProcs heapProcs{kCurrentBufferProcsVersion, kCurrentBufferProcsCount, HeapAllocate, HeapLock,
+                      HeapUnlock, HeapFree, HeapSpace};
+
+double Milliseconds(const std::function<void()>& run, int repeats) {
+  double best = 1e300;
+  for (int i = 0; i < repeats; ++i) {
+    const auto start = std::chrono::steady_clock::now();
+    run();
+    const auto stop = std::chrono::steady_clock::now();
+    best = std::min(best, std::chrono::duration<double, std::milli>(stop - start).count());
+  }
+  return best;
+}
+
+void Report(const char* kernel, const char* size, double ours, double ref) {
+  if (ref > 0)
+    std::printf("%s %s ours=%.4f ref=%.4f ratio=%.2f\n", kernel, size, ours, ref, ours / ref);
+  else
+    std::printf("%s %s ours=%.4f ref=n/a ratio=n/a\n", kernel, size, ours);
+  std::fflush(stdout);
+}
+
+PixelBuffer* NewPlane(std::int32_t width, std::int32_t height, int bytes) {
+  PixelBuffer* b = nullptr;
+  const Rect32 r{0, 0, height, width};
+  if (NewBuffer(&b, &r, 1, static_cast<int16_t>(bytes)) != 0) {
+    std::fprintf(stderr, "bench-kernels: out of memory\n");
+    std::exit(1);
+  }
+  return b;
+}
+
+// ---- Direct blur ---------------------------------------------------------------------------
+
+void BenchDirectBlur() {
+  const std::int32_t n = 4096;
+  const float amount = 10.0f;
+  std::mt19937 rng(1);
+  std::uniform_real_distribution<float> u(0, 1);
+  std::vector<float> input(static_cast<std::size_t>(n) * n);
+  for (float& v : input) v = u(rng);
+  PixelBuffer* plane = NewPlane(n, n, 4);
+  auto load = [&] {
+    for (std::int32_t y = 0; y < n; ++y) std::memcpy(FloatPixelAt(plane, 0, y), &input[std::size_t(y) * n], n * 4);
+  };
+  double ours = 1e300;
+  for (int i = 0; i < 3; ++i) {
+    load();
+    ours = std::min(ours, Milliseconds([&] { BlurPlane<float>(plane, amount, nullptr); }, 1));
+  }
+  double ref = -1;
+#if defined(ZT_BENCH_OPENCV)
+  {
+    // The same Gaussian: exp(-(2i / w)^2) = exp(-i^2 / (2 sigma^2)) with w = amount + 1, and the
+    // reach of 11 samples on each side gives 21 taps; BORDER_REFLECT doubles the edge sample.
+    const double w = amount + 1.0;
+    const double sigma = w / (2.0 * std::sqrt(2.0));
+    cv::Mat src(n, n, CV_32F, input.data());
+    cv::Mat dst(n, n, CV_32F);
+    ref = Milliseconds([&] { cv::GaussianBlur(src, dst, cv::Size(21, 21), sigma, sigma, cv::BORDER_REFLECT); }, 3);
+  }
+#endif
+  Report("blur-direct-float", "4096x4096", ours, ref);
+  DeleteBuffer(plane);
+}
+
+// ---- Transforms ----------------------------------------------------------------------------
+
+template <typename Real>
+double OurTransformPair(std::int32_t length, int iterations) {
+  const std::int32_t half = length / 2;
+  std::vector<Real> work(static_cast<std::size_t>(FftWorkReals(half)));
+  FftPlan<Real> plan;
+  FftPlanInit(&plan, half, work.data());
+  std::vector<Real> data(length);
+  for (std::int32_t i = 0; i < length; ++i) data[i] = static_cast<Real>(std::sin(i * 0.37) + 0.5);
+  const Real scale = Real(1) / Real(half);
+  return Milliseconds(
+             [&] {
+               for (int it = 0; it < iterations; ++it) {
+                 RealFFT(plan, data.data(), 1);
+                 RealFFT(plan, data.data(), -1);
+                 for (Real& v : data) v *= scale;
+               }
+             },
+             5) /
+         iterations;
+}
+
+#if defined(ZT_BENCH_FFTW)
+double FftwFloatPair(std::int32_t length, int iterations) {
+  float* in = fftwf_alloc_real(length);
+  fftwf_complex* spectrum = fftwf_alloc_complex(length / 2 + 1);
+  fftwf_plan forward = fftwf_plan_dft_r2c_1d(length, in, spectrum, FFTW_MEASURE);
+  fftwf_plan inverse = fftwf_plan_dft_c2r_1d(length, spectrum, in, FFTW_MEASURE);
+  for (std::int32_t i = 0; i < length; ++i) in[i] = static_cast<float>(std::sin(i * 0.37) + 0.5);
+  const float scale = 1.0f / static_cast<float>(length);
+  const double ms = Milliseconds(
+                        [&] {
+                          for (int it = 0; it < iterations; ++it) {
+                            fftwf_execute(forward);
+                            fftwf_execute(inverse);
+                            for (std::int32_t i = 0; i < length; ++i) in[i] *= scale;
+                          }
+                        },
+                        5) /
+                    iterations;
+  fftwf_destroy_plan(forward);
+  fftwf_destroy_plan(inverse);
+  fftwf_free(in);
+  fftwf_free(spectrum);
+  return ms;
+}
+
+double FftwDoublePair(std::int32_t length, int iterations) {
+  double* in = fftw_alloc_real(length);
+  fftw_complex* spectrum = fftw_alloc_complex(length / 2 + 1);
+  fftw_plan forward = fftw_plan_dft_r2c_1d(length, in, spectrum, FFTW_MEASURE);
+  fftw_plan inverse = fftw_plan_dft_c2r_1d(length, spectrum, in, FFTW_MEASURE);
+  for (std::int32_t i = 0; i < length; ++i) in[i] = std::sin(i * 0.37) + 0.5;
+  const double scale = 1.0 / length;
+  const double ms = Milliseconds(
+                        [&] {
+                          for (int it = 0; it < iterations; ++it) {
+                            fftw_execute(forward);
+                            fftw_execute(inverse);
+                            for (std::int32_t i = 0; i < length; ++i) in[i] *= scale;
+                          }
+                        },
+                        5) /
+                    iterations;
+  fftw_destroy_plan(forward);
+  fftw_destroy_plan(inverse);
+  fftw_free(in);
+  fftw_free(spectrum);
+  return ms;
+}
+#endif
+
+void BenchTransforms() {
+  // The spectral blur's line lengths: powers of two from a small tile up to 8192.
+  for (std::int32_t length = 256; length <= 8192; length *= 2) {
+    const int iterations = std::max(20, static_cast<int>(4000000 / length));
+    char size[32];
+    std::snprintf(size, sizeof size, "%d", static_cast<int>(length));
+    double refFloat = -1, refDouble = -1;
+#if defined(ZT_BENCH_FFTW)
+    refFloat = FftwFloatPair(length, iterations);
+    refDouble = FftwDoublePair(length, iterations);
+#endif
+    Report("fft-float", size, OurTransformPair<float>(length, iterations), refFloat);
+    Report("fft-double", size, OurTransformPair<double>(length, iterations), refDouble);
+  }
+}
+
+// ---- Distance passes -----------------------------------------------------------------------
+
+struct DistanceSink {
+  std::int32_t width;
+  std::int32_t* out;
+};
+void StoreDistance(void* context, std::int32_t x, std::int32_t y, std::int32_t d2) {
+  auto* sink = static_cast<DistanceSink*>(context);
+  sink->out[static_cast<std::int64_t>(y) * sink->width + x] = d2;
+}
+
+void BenchDistances() {
+  const std::int32_t n = 4096;
+  const std::int16_t window = 999;
+  // A selection of overlapping discs of many sizes.
+  PixelBuffer* mask = NewPlane(n, n, 1);
+  std::vector<std::uint8_t> bytes(static_cast<std::size_t>(n) * n, 0);
+  std::mt19937 rng(2);
+  std::uniform_int_distribution<int> centre(0, n - 1), radius(20, 420);
+  for (int d = 0; d < 40; ++d) {
+    const int cx = centre(rng), cy = centre(rng), r = radius(rng);
+    for (int y = std::max(0, cy - r); y <= std::min(n - 1, cy + r); ++y)
+      for (int x = std::max(0, cx - r); x <= std::min(n - 1, cx + r); ++x)
+        if ((x - cx) * (x - cx) + (y - cy) * (y - cy) <= r * r) bytes[std::size_t(y) * n + x] = 255;
+  }
+  for (std::int32_t y = 0; y < n; ++y) std::memcpy(PixelAt(mask, 0, y), &bytes[std::size_t(y) * n], n);
+  std::vector<std::int32_t> out(static_cast<std::size_t>(n) * n);
+  DistanceSink sink{n, out.data()};
+  const Rect32 r{0, 0, n, n};
+  const double outside = Milliseconds([&] { DistanceOutsideSelection(mask, &r, window, StoreDistance, &sink, nullptr); }, 3);
+  const double inside = Milliseconds([&] { DistanceInsideSelection(mask, &r, window, StoreDistance, &sink, nullptr); }, 3);
+  double refOutside = -1, refInside = -1;
+#if defined(ZT_BENCH_OPENCV)
+  {
+    // distanceTransform measures to the nearest zero pixel.
+    cv::Mat sel(n, n, CV_8U, bytes.data());
+    cv::Mat toSelected = 255 - sel;
+    cv::Mat toUnselected = sel.clone();
+    cv::Mat dst(n, n, CV_32F);
+    refOutside = Milliseconds([&] { cv::distanceTransform(toSelected, dst, cv::DIST_L2, cv::DIST_MASK_PRECISE); }, 3);
+    refInside = Milliseconds([&] { cv::distanceTransform(toUnselected, dst, cv::DIST_L2, cv::DIST_MASK_PRECISE); }, 3);
+  }
+#endif
+  Report("distance-outside", "4096x4096", outside, refOutside);
+  Report("distance-inside", "4096x4096", inside, refInside);
+  DeleteBuffer(mask);
+}
+
+}  // namespace
+
+int main() {
+  InstallBufferProcs(&heapProcs);
+#if defined(ZT_BENCH_OPENCV)
+  cv::setNumThreads(1);
+#endif
+  BenchDirectBlur();
+  BenchTransforms();
+  BenchDistances();
+  return 0;
+}
