@@ -231,9 +231,12 @@ int16_t RestoreSavedRunState(void* found)
     MemHandle pixels = TakeToken(state->maskDataToken, kMaskDataTag);
     MemHandle params = TakeToken(state->paramsToken, kParamsTag);
     Rect32 maskRect = state->maskRect;
-    bool usable = state->maskPlanes == 1 && state->maskBytesPerChannel == 1 &&
-                  (state->maskMode != kMaskHost || pixels != nullptr) && (state->paramsToken == 0 || params != nullptr) &&
-                  (pixels == nullptr || GetMemHandleSize(pixels) >= int64_t(RectWidth(&maskRect)) * RectHeight(&maskRect));
+    // The saved mask is one plane of bytes over its rectangle, present whenever the host had a mask.
+    bool maskUsable = pixels == nullptr
+                          ? state->maskMode != kMaskHost
+                          : state->maskPlanes == 1 && state->maskBytesPerChannel == 1 &&
+                                GetMemHandleSize(pixels) >= int64_t(RectWidth(&maskRect)) * RectHeight(&maskRect);
+    bool usable = maskUsable && (state->paramsToken == 0 || params != nullptr);
     if (!usable) {
         DisposeMemHandle(pixels);
         DisposeMemHandle(params);

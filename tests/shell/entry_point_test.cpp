@@ -7,6 +7,9 @@
 #include "run_state.h"
 #include "test_effect_params.h"
 
+// The module's name for itself, which a filter module gets from its build.
+extern const char kFilterNameString[] = "Test effect";
+
 namespace {
 
 class EntryPointTest : public ::testing::Test {

@@ -35,8 +35,7 @@ int16_t MiniAllocate(int64_t size, BufferID* id)
 {
     if (current != nullptr) {
         int n = current->allocations++;
-        bool inFinish = current->failAllocationsInFinish && current->lastSelector == kSelectorFinish;
-        if (inFinish || (current->failAllocationsAfter >= 0 && n >= current->failAllocationsAfter)) {
+        if (current->failAllocationsAfter >= 0 && n >= current->failAllocationsAfter) {
             return -108;
         }
     }
@@ -173,9 +172,7 @@ std::vector<UINT> TakePostedCommands(HWND window)
 
 static std::string SettingsPath()
 {
-    char dir[260] = {};
-    GetWindowsDirectory(dir, sizeof dir);
-    return std::string(dir) + "/Vornell2.INI";
+    return ZtWindowsDirectoryHost() + "/Vornell2.INI";
 }
 
 void WriteSettingsFile(const std::string& text)
@@ -378,6 +375,9 @@ int16_t MiniHost::Run()
     }
     if (result != 0) {
         return result;
+    }
+    if (beforeFinish != nullptr) {
+        beforeFinish();
     }
     return Call(kSelectorFinish);
 }

@@ -7,6 +7,7 @@
 #include <windows.h>
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -92,7 +93,7 @@ struct MiniHost {
     // Behaviour of the host procedures.
     int abortAfterCalls = -1;    // the abort procedure answers "stop" from this call on
     int failAllocationsAfter = -1;  // the buffer allocate procedure fails from this call on
-    bool failAllocationsInFinish = false;
+    void (*beforeFinish)() = nullptr;  // called just before Finish
     bool offerBufferProcs = true;
 
     // What the run showed.

@@ -4,7 +4,7 @@
 
 #include "show_message.h"
 
-const char kFilterNameString[] = "Shift test 2.0";
+extern const char kFilterNameString[] = "Shift test 2.0";
 
 std::vector<int16_t> gMessagesShown;
 int16_t gMessageAnswer = 1;

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "two_pass.h"
+#include "zt/kernel_ext.h"
 #include "zt/tokens.h"
 
 namespace {
@@ -116,6 +117,7 @@ TEST_F(TwoPass, EachHostKindDeselectsRerunsAndRestores)
         // The host runs the posted commands: deselect, then the filter again.
         host.Deselect();
         host.progress.clear();
+        host.maskRequests.clear();
         ASSERT_EQ(host.Run(), 0);
         EXPECT_EQ(gShiftLog.renderCalls, 2);
         EXPECT_EQ(gShiftLog.beginCalls, 1);
@@ -160,6 +162,7 @@ TEST_F(TwoPass, SecondInvocationSkipsTheDialog)
     ASSERT_EQ(host.Run(), 0);
     host.Deselect();
     host.dialog = true;
+    gShiftLog = ShiftEffectLog{};
     ASSERT_EQ(host.Run(), 0);
     EXPECT_EQ(gShiftLog.renderCalls, 2);
     EXPECT_TRUE(host.image.pixels == expected.pixels);
@@ -256,44 +259,62 @@ TEST_F(TwoPass, StaleForgedAndForeignTokensStartANormalRun)
     }
 }
 
+int failGlobalAllocAt;
+void FailGlobalAlloc()
+{
+    ZtFailGlobalAllocAfter(failGlobalAllocAt);
+}
+
+// A cancel in the mask pass, and every allocation of Finish failing in turn (the state's
+// handle, the saved mask's pixels, the copy of the parameters), end the run with nothing kept.
 TEST_F(TwoPass, CancelledOrFailedFirstPassLeavesNothingBehind)
 {
     struct Case {
-        const char* what;
         const char* className;
-        bool cancel;
+        int failAt;  // 0: cancel in the mask pass; n: the n-th global allocation of Finish fails
         int16_t result;
     };
-    const Case cases[] = {
-        {"cancelled, head host", "PP4", true, 5},
-        {"cancelled, settings host", "PP5", true, 5},
-        {"no memory for the state, head host", "PP4", false, -108},
-        {"no memory for the state, settings host", "PP5", false, -108},
-    };
+    std::vector<Case> cases = {{"PP4", 0, 5}, {"PP5", 0, 5}};
+    for (int n = 1; n <= 4; ++n) {
+        cases.push_back({"PP4", n, -108});
+    }
+    for (int n = 1; n <= 6; ++n) {
+        cases.push_back({"PP5", n, -108});
+    }
     for (const Case& c : cases) {
-        SCOPED_TRACE(c.what);
+        SCOPED_TRACE(std::string(c.className) + " fail at " + std::to_string(c.failAt));
         ZtTestResetWindows();
         ForgetHost();
         WriteSettingsFile("");
-        MiniHost host;
-        SetUpHost(host, c.className, true, FullHostMenus(kTestFilterMenuName));
-        if (c.cancel) {
-            host.abortAfterCalls = 1;  // the second mask tile is not copied
-        } else {
-            host.failAllocationsInFinish = true;
+        unsigned tokensBefore = ZtLiveTokenCount();
+        int blocksBefore = ZtLiveGlobalBlocks();
+        {
+            MiniHost host;
+            SetUpHost(host, c.className, true, FullHostMenus(kTestFilterMenuName));
+            if (c.failAt == 0) {
+                host.abortAfterCalls = 1;  // the second mask tile is not copied
+            } else {
+                failGlobalAllocAt = c.failAt;
+                host.beforeFinish = FailGlobalAlloc;
+            }
+            EXPECT_EQ(host.Run(), c.result);
+            ZtFailGlobalAllocAfter(-1);
+            EXPECT_TRUE(TakePostedCommands(host.window).empty());
+            EXPECT_EQ(Head(host), 0);
+            EXPECT_EQ(ReadSettingsValue("Temp", "Save"), "<missing>");
+            EXPECT_EQ(host.liveBlocks, 0);
+            EXPECT_EQ(ZtLiveTokenCount(), tokensBefore);
+            // A later run starts afresh.
+            host.abortAfterCalls = -1;
+            host.beforeFinish = nullptr;
+            host.abortCalls = 0;
+            EXPECT_EQ(host.Run(), 0);
+            EXPECT_EQ(TakePostedCommands(host.window).size(), 2u);
+            host.Deselect();
+            EXPECT_EQ(host.Run(), 0);
         }
-        EXPECT_EQ(host.Run(), c.result);
-        EXPECT_TRUE(TakePostedCommands(host.window).empty());
-        EXPECT_EQ(Head(host), 0);
-        EXPECT_EQ(ReadSettingsValue("Temp", "Save"), "<missing>");
-        EXPECT_EQ(host.liveBlocks, 0);
-        EXPECT_EQ(ZtLiveTokenCount(), 0u);
-        // A later run starts afresh.
-        host.abortAfterCalls = -1;
-        host.failAllocationsInFinish = false;
-        host.abortCalls = 0;
-        EXPECT_EQ(host.Run(), 0);
-        EXPECT_EQ(TakePostedCommands(host.window).size(), 2u);
+        EXPECT_EQ(ZtLiveTokenCount(), tokensBefore);
+        EXPECT_EQ(ZtLiveGlobalBlocks(), blocksBefore);
     }
 }
 
@@ -323,7 +344,7 @@ TEST_F(TwoPass, RestoredRunStaysInsideTheCurrentImage)
 TEST_F(TwoPass, SavedRunStateLayout)
 {
     EXPECT_EQ(sizeof(SavedRunState), 74u);
-    EXPECT_EQ(offsetof(SavedRunState, maskRowsToken), 20u);
+    EXPECT_EQ(offsetof(SavedRunState, maskDataToken), 20u);
     EXPECT_EQ(offsetof(SavedRunState, totalTiles), 28u);
     EXPECT_EQ(offsetof(SavedRunState, filterRect), 36u);
     EXPECT_EQ(offsetof(SavedRunState, affectedRect), 52u);
