@@ -69,10 +69,28 @@ struct Lanes {
 // centre[i] for i in [0, count): sum over taps j of k[j] centre[i + j] and k[j] centre[i - j];
 // the caller's line extends T - 1 samples on both sides (already mirrored).
 template <typename Real>
-void ConvolvePadded(const Real* centre, std::int32_t count, std::int32_t taps, const Real* kernel, Real* out) {
+[[gnu::always_inline]] inline void ConvolvePaddedBody(const Real* centre, std::int32_t count, std::int32_t taps,
+                                                      const Real* kernel, Real* out) {
   using L = Lanes<Real>;
   using Vec = typename L::Vec;
   std::int32_t i = 0;
+  // Two outputs vectors at a time: their sums are independent chains the processor overlaps.
+  for (; i + 2 * L::kCount <= count; i += 2 * L::kCount) {
+    const Real* c = centre + i;
+    const Real* d = c + L::kCount;
+    Vec acc = kernel[0] * L::Load(c);
+    Vec acd = kernel[0] * L::Load(d);
+    for (std::int32_t j = 1; j < taps; ++j) {
+      acc = acc + kernel[j] * L::Load(c + j);
+      acd = acd + kernel[j] * L::Load(d + j);
+    }
+    for (std::int32_t j = 1; j < taps; ++j) {
+      acc = acc + kernel[j] * L::Load(c - j);
+      acd = acd + kernel[j] * L::Load(d - j);
+    }
+    L::Store(out + i, acc);
+    L::Store(out + i + L::kCount, acd);
+  }
   for (; i + L::kCount <= count; i += L::kCount) {
     const Real* c = centre + i;
     Vec acc = kernel[0] * L::Load(c);
@@ -89,17 +107,59 @@ void ConvolvePadded(const Real* centre, std::int32_t count, std::int32_t taps, c
   }
 }
 
-// Strip of Lanes::kCount columns, one row per vector: rows [0, count) of the strip centred at
-// `centre`, each row `kCount` reals apart, extended T - 1 rows on both sides.
+// A strip of Lanes::kCount columns, one row per vector, rows `kCount` reals apart, extended
+// T - 1 rows on both sides: out row y for y in [0, rows).
 template <typename Real>
-void ConvolveStripRow(const Real* centre, std::int32_t taps, const Real* kernel, Real* out) {
+[[gnu::always_inline]] inline void ConvolveStripBody(const Real* centre, std::int32_t rows, std::int32_t taps,
+                                                     const Real* kernel, Real* out) {
   using L = Lanes<Real>;
   using Vec = typename L::Vec;
   constexpr std::int32_t stride = L::kCount;
-  Vec acc = kernel[0] * L::Load(centre);
-  for (std::int32_t j = 1; j < taps; ++j) acc = acc + kernel[j] * L::Load(centre + j * stride);
-  for (std::int32_t j = 1; j < taps; ++j) acc = acc + kernel[j] * L::Load(centre - j * stride);
-  L::Store(out, acc);
+  std::int32_t y = 0;
+  for (; y + 2 <= rows; y += 2) {
+    const Real* c = centre + static_cast<std::int64_t>(y) * stride;
+    const Real* d = c + stride;
+    Vec acc = kernel[0] * L::Load(c);
+    Vec acd = kernel[0] * L::Load(d);
+    for (std::int32_t j = 1; j < taps; ++j) {
+      acc = acc + kernel[j] * L::Load(c + j * stride);
+      acd = acd + kernel[j] * L::Load(d + j * stride);
+    }
+    for (std::int32_t j = 1; j < taps; ++j) {
+      acc = acc + kernel[j] * L::Load(c - j * stride);
+      acd = acd + kernel[j] * L::Load(d - j * stride);
+    }
+    L::Store(out + static_cast<std::int64_t>(y) * stride, acc);
+    L::Store(out + static_cast<std::int64_t>(y + 1) * stride, acd);
+  }
+  for (; y < rows; ++y) {
+    const Real* c = centre + static_cast<std::int64_t>(y) * stride;
+    Vec acc = kernel[0] * L::Load(c);
+    for (std::int32_t j = 1; j < taps; ++j) acc = acc + kernel[j] * L::Load(c + j * stride);
+    for (std::int32_t j = 1; j < taps; ++j) acc = acc + kernel[j] * L::Load(c - j * stride);
+    L::Store(out + static_cast<std::int64_t>(y) * stride, acc);
+  }
+}
+
+// Built for several instruction sets and chosen at load time. Only the width of the vectors
+// differs: every lane does the same single operations in the same order, so the results are
+// identical whichever runs.
+#define ZT_VECTOR_CLONES __attribute__((target_clones("avx512f", "avx2", "default")))
+ZT_VECTOR_CLONES void ConvolvePadded(const float* centre, std::int32_t count, std::int32_t taps, const float* kernel,
+                                     float* out) {
+  ConvolvePaddedBody(centre, count, taps, kernel, out);
+}
+ZT_VECTOR_CLONES void ConvolvePadded(const double* centre, std::int32_t count, std::int32_t taps, const double* kernel,
+                                     double* out) {
+  ConvolvePaddedBody(centre, count, taps, kernel, out);
+}
+ZT_VECTOR_CLONES void ConvolveStrip(const float* centre, std::int32_t rows, std::int32_t taps, const float* kernel,
+                                    float* out) {
+  ConvolveStripBody(centre, rows, taps, kernel, out);
+}
+ZT_VECTOR_CLONES void ConvolveStrip(const double* centre, std::int32_t rows, std::int32_t taps, const double* kernel,
+                                    double* out) {
+  ConvolveStripBody(centre, rows, taps, kernel, out);
 }
 
 template <typename Real>
@@ -119,7 +179,8 @@ std::int16_t DirectPasses(PixelBuffer* plane, Real w, AbortProc abort) {
   const std::int64_t realSize = sizeof(Real);
   std::int16_t code = BufferNew(&kernelBlock, reach * realSize);
   if (code == 0) code = BufferNew(&rowBlock, (static_cast<std::int64_t>(width) * 2 + 2 * reach) * realSize);
-  if (code == 0) code = BufferNew(&stripBlock, (static_cast<std::int64_t>(height) + 2 * reach + 1) * lanes * realSize);
+  if (code == 0)
+    code = BufferNew(&stripBlock, (2 * static_cast<std::int64_t>(height) + 2 * reach + 1) * lanes * realSize);
   if (code != 0) {
     BufferFree(rowBlock);
     BufferFree(kernelBlock);
@@ -161,7 +222,7 @@ std::int16_t DirectPasses(PixelBuffer* plane, Real w, AbortProc abort) {
   // Columns, a strip of `lanes` columns at a time.
   Real* strip = static_cast<Real*>(stripBlock);
   Real* stripCentre = strip + static_cast<std::int64_t>(pad) * lanes;
-  alignas(64) Real outRow[lanes];
+  Real* stripOut = strip + (static_cast<std::int64_t>(height) + 2 * reach + 1) * lanes;
   for (std::int32_t x0 = r.left; result == 0 && x0 < r.right; x0 += lanes) {
     std::int32_t count = std::min(lanes, r.right - x0);
     for (std::int32_t l = 0; l < count; ++l) {
@@ -175,6 +236,10 @@ std::int16_t DirectPasses(PixelBuffer* plane, Real w, AbortProc abort) {
     for (std::int32_t y = 0; y < height; ++y) {
       const std::uint8_t* src = PixelAt(plane, x0, r.top + y);
       Real* row = stripCentre + static_cast<std::int64_t>(y) * lanes;
+      if (isFloat && sizeof(Real) == sizeof(float) && count == lanes) {
+        std::memcpy(row, src, lanes * sizeof(float));
+        continue;
+      }
       for (std::int32_t l = 0; l < count; ++l) row[l] = LoadSample<Real>(src + l * bytes, isFloat);
       for (std::int32_t l = count; l < lanes; ++l) row[l] = Real(0);
     }
@@ -184,10 +249,15 @@ std::int16_t DirectPasses(PixelBuffer* plane, Real w, AbortProc abort) {
       std::memcpy(stripCentre + static_cast<std::int64_t>(-1 - m) * lanes,
                   stripCentre + static_cast<std::int64_t>(m) * lanes, lanes * sizeof(Real));
     }
+    ConvolveStrip(stripCentre, height, taps, kernel, stripOut);
     for (std::int32_t y = 0; y < height; ++y) {
-      ConvolveStripRow(stripCentre + static_cast<std::int64_t>(y) * lanes, taps, kernel, outRow);
+      const Real* row = stripOut + static_cast<std::int64_t>(y) * lanes;
       std::uint8_t* dst = PixelAt(plane, x0, r.top + y);
-      for (std::int32_t l = 0; l < count; ++l) StoreDirect(dst + l * bytes, isFloat, outRow[l]);
+      if (isFloat && sizeof(Real) == sizeof(float) && count == lanes) {
+        std::memcpy(dst, row, lanes * sizeof(float));
+      } else {
+        for (std::int32_t l = 0; l < count; ++l) StoreDirect(dst + l * bytes, isFloat, row[l]);
+      }
     }
   }
 

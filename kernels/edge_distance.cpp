@@ -7,12 +7,12 @@
 
 #include "shell/pixel_memory.h"
 
-// Two phases. Phase 1 sweeps the rows down and then up, keeping per column the distance to the
-// nearest source above and below (capped at the window), which gives for every row of the
-// rectangle and every column within reach the vertical offset to that column's nearest source.
-// Phase 2 takes, per row, the lower envelope of the parabolas (x - c)^2 + offset(c)^2 over the
-// columns and reads it at every pixel of the row. Both phases are linear in the area, whatever
-// the window, and give exactly the minimum an exhaustive scan would find.
+// Two sweeps over the rows keep, per column, the distance to the nearest source above and below
+// (capped at the window), which gives for every row of the rectangle and every column within
+// reach the vertical offset to that column's nearest source. Per row, the lower envelope of the
+// parabolas (x - c)^2 + offset(c)^2 over the columns is then read at every pixel of the row.
+// The work is linear in the area whatever the window, and gives exactly the minimum an
+// exhaustive scan would find.
 
 namespace {
 
@@ -29,47 +29,81 @@ bool StopRequested(AbortProc abort) {
   return abort != nullptr && abort() != 0;
 }
 
-// Marks the sources of row y over the columns [cols.begin, cols.end) of `source` (1 = source).
-void FillSourceRow(Pass pass, const PixelBuffer* mask, std::int32_t y, Extent cols, std::uint8_t* source) {
+// One step of a sweep over row y: per column, the distance to the nearest source met so far,
+// capped at the window. Beyond the mask every pixel is a source in the inside pass and none is
+// in the outside pass.
+void SweepRow(Pass pass, const PixelBuffer* mask, std::int32_t y, Extent cols, std::int16_t a,
+              std::int16_t* __restrict run) {
   const Rect32& m = mask->rect;
   const std::int32_t count = cols.end - cols.begin;
-  const std::uint8_t outsideMask = pass == Pass::kInside ? 1 : 0;
+  const bool insidePass = pass == Pass::kInside;
+  auto noSource = [&](std::int32_t from, std::int32_t to) {
+    for (std::int32_t c = from; c < to; ++c) run[c] = static_cast<std::int16_t>(run[c] + (run[c] < a));
+  };
+  auto allSources = [&](std::int32_t from, std::int32_t to) {
+    for (std::int32_t c = from; c < to; ++c) run[c] = 0;
+  };
   if (y < m.top || y >= m.bottom) {
-    std::memset(source, outsideMask, static_cast<std::size_t>(count));
+    if (insidePass) allSources(0, count);
+    else noSource(0, count);
     return;
   }
-  const std::int32_t inBegin = std::clamp(m.left, cols.begin, cols.end);
-  const std::int32_t inEnd = std::clamp(m.right, inBegin, cols.end);
-  std::memset(source, outsideMask, static_cast<std::size_t>(inBegin - cols.begin));
-  std::memset(source + (inEnd - cols.begin), outsideMask, static_cast<std::size_t>(cols.end - inEnd));
-  const std::int32_t planes = mask->planes;
-  const std::uint8_t* p = mask->rows[y] + static_cast<std::int64_t>(inBegin) * planes + (planes - 1);
-  std::uint8_t* out = source + (inBegin - cols.begin);
-  const std::int32_t n = inEnd - inBegin;
-  const std::uint8_t flip = pass == Pass::kInside ? 1 : 0;
-  if (planes == 1) {
-    for (std::int32_t i = 0; i < n; ++i) out[i] = static_cast<std::uint8_t>((p[i] >> 7) ^ flip);
+  const std::int32_t inBegin = std::clamp(m.left, cols.begin, cols.end) - cols.begin;
+  const std::int32_t inEnd = std::clamp(m.right, cols.begin, cols.end) - cols.begin;
+  if (insidePass) {
+    allSources(0, inBegin);
+    allSources(std::max(inEnd, inBegin), count);
   } else {
-    for (std::int32_t i = 0; i < n; ++i) out[i] = static_cast<std::uint8_t>((p[i * planes] >> 7) ^ flip);
+    noSource(0, inBegin);
+    noSource(std::max(inEnd, inBegin), count);
+  }
+  const std::int32_t planes = mask->planes;
+  const std::uint8_t* p = mask->rows[y] + static_cast<std::int64_t>(cols.begin) * planes + (planes - 1);
+  // A source is a selected pixel (outside pass) or an unselected one (inside pass).
+  const std::uint8_t flip = insidePass ? 1 : 0;
+  if (planes == 1) {
+    for (std::int32_t c = inBegin; c < inEnd; ++c) {
+      const std::int16_t next = static_cast<std::int16_t>(run[c] + (run[c] < a));
+      run[c] = ((p[c] >> 7) ^ flip) ? std::int16_t{0} : next;
+    }
+  } else {
+    for (std::int32_t c = inBegin; c < inEnd; ++c) {
+      const std::int16_t next = static_cast<std::int16_t>(run[c] + (run[c] < a));
+      run[c] = ((p[static_cast<std::int64_t>(c) * planes] >> 7) ^ flip) ? std::int16_t{0} : next;
+    }
   }
 }
 
-// One step of a sweep: the distance to the nearest source seen so far, capped at a.
-void SweepRow(std::int32_t* __restrict run, const std::uint8_t* __restrict source, std::int32_t count,
-              std::int32_t a) {
-  for (std::int32_t c = 0; c < count; ++c) {
-    const std::int32_t next = std::min(run[c] + 1, a);
-    run[c] = source[c] ? 0 : next;
-  }
-}
+// Lower envelope of the parabolas (x - c)^2 + h(c) over the columns of one row. Each parabola of
+// the hull is the lowest from its breakpoint num / den (a rational, so no division and no
+// rounding) to the next one's.
+struct Envelope {
+  std::int32_t* column;
+  std::int32_t* height;
+  std::int64_t* num;
+  std::int32_t* den;
+  std::int32_t size = 0;
 
-struct Work {
-  std::int16_t* offsets;  // rows x columns, the vertical distance per row and column
-  std::int32_t* run;      // one row: the sweep's running distances
-  std::int32_t* height;   // one row: squared offsets of the current row
-  std::int32_t* hull;     // envelope: columns
-  std::int32_t* from;     // envelope: first x at which each hull parabola is the lowest
-  std::uint8_t* source;   // one row of source flags
+  void Clear() { size = 0; }
+  void Add(std::int32_t q, std::int32_t fq) {
+    std::int64_t n = 0;
+    std::int32_t d = 1;
+    std::int32_t k = size - 1;
+    while (k >= 0) {
+      const std::int32_t p = column[k];
+      // Parabola q is at most parabola p from x = n / d on.
+      n = static_cast<std::int64_t>(fq) - height[k] + static_cast<std::int64_t>(q - p) * (q + p);
+      d = 2 * (q - p);
+      if (k == 0 || n * den[k] > num[k] * d) break;
+      --k;  // p is never the lowest: q takes over before p would
+    }
+    ++k;
+    column[k] = q;
+    height[k] = fq;
+    num[k] = n;
+    den[k] = d;
+    size = k + 1;
+  }
 };
 
 std::int16_t RunPass(Pass pass, const PixelBuffer* mask, const Rect32* rect, std::int16_t window,
@@ -100,21 +134,21 @@ std::int16_t RunPass(Pass pass, const PixelBuffer* mask, const Rect32* rect, std
 
   const std::int64_t width = cols.end - cols.begin;
   const std::int64_t height = r.bottom - r.top;
-  const std::int64_t bytes = height * width * 2 + (width + 1) * 4 * 4 + width + 64;
+  const std::int64_t bytes = height * width * 2 + (width + 1) * (2 + 4 + 4 + 8 + 4) + 64;
   void* block = nullptr;
   if (std::int16_t code = BufferNew(&block, bytes); code != 0) return code;
-  Work w;
-  w.run = static_cast<std::int32_t*>(block);
-  w.height = w.run + (width + 1);
-  w.hull = w.height + (width + 1);
-  w.from = w.hull + (width + 1);
-  w.offsets = reinterpret_cast<std::int16_t*>(w.from + (width + 1));
-  w.source = reinterpret_cast<std::uint8_t*>(w.offsets + height * width);
   const std::int32_t count = static_cast<std::int32_t>(width);
-  auto offsetRow = [&](std::int32_t y) { return w.offsets + (y - r.top) * width; };
+  Envelope hull;
+  hull.num = static_cast<std::int64_t*>(block);
+  hull.column = reinterpret_cast<std::int32_t*>(hull.num + (width + 1));
+  hull.height = hull.column + (width + 1);
+  hull.den = hull.height + (width + 1);
+  std::int16_t* run = reinterpret_cast<std::int16_t*>(hull.den + (width + 1));
+  std::int16_t* below = run + (width + 1);  // rows of r: distance to the nearest source at or below
+  auto belowRow = [&](std::int32_t y) { return below + (y - r.top) * width; };
 
-  // Rows that can hold a source within reach of some row of r, and where each sweep can start
-  // (rows beyond the mask hold no source in the outside pass and only sources in the inside pass).
+  // Rows that can hold a source within reach of some row of r, and where each sweep starts
+  // (beyond the mask the outside pass has no source and the inside pass only sources).
   const std::int32_t reachTop = r.top - a + 1;
   const std::int32_t reachBottom = r.bottom + a - 1;  // exclusive
   std::int32_t downStart;
@@ -126,80 +160,49 @@ std::int16_t RunPass(Pass pass, const PixelBuffer* mask, const Rect32* rect, std
     downStart = std::max(reachTop, std::min(m.top - 1, r.top));
     upStart = std::min(reachBottom - 1, std::max(m.bottom, r.bottom - 1));
   }
+  const std::int16_t a16 = window;
 
-  // Phase 1: downward sweep (nearest source at or above), then upward (at or below).
+  // Phase 1: the upward sweep keeps, per row of r and column, the distance to the nearest
+  // source at or below.
   std::int16_t result = 0;
-  std::fill(w.run, w.run + count, a);
-  for (std::int32_t y = downStart; y < r.bottom; ++y) {
+  std::fill(run, run + count, a16);
+  for (std::int32_t y = upStart; y >= r.top; --y) {
     if (StopRequested(abort)) {
       result = kResultStopped;
       break;
     }
-    FillSourceRow(pass, mask, y, cols, w.source);
-    SweepRow(w.run, w.source, count, a);
-    if (y >= r.top) {
-      std::int16_t* d = offsetRow(y);
-      for (std::int32_t c = 0; c < count; ++c) d[c] = static_cast<std::int16_t>(w.run[c]);
-    }
-  }
-  if (result == 0) {
-    std::fill(w.run, w.run + count, a);
-    for (std::int32_t y = upStart; y >= r.top; --y) {
-      if (StopRequested(abort)) {
-        result = kResultStopped;
-        break;
-      }
-      FillSourceRow(pass, mask, y, cols, w.source);
-      SweepRow(w.run, w.source, count, a);
-      if (y < r.bottom) {
-        std::int16_t* d = offsetRow(y);
-        for (std::int32_t c = 0; c < count; ++c)
-          d[c] = static_cast<std::int16_t>(std::min<std::int32_t>(d[c], w.run[c]));
-      }
-    }
+    SweepRow(pass, mask, y, cols, a16, run);
+    if (y < r.bottom) std::memcpy(belowRow(y), run, static_cast<std::size_t>(count) * 2);
   }
 
-  // Phase 2: per row, the lower envelope of the column parabolas, read at each pixel.
+  // Phase 2: the downward sweep gives the nearest source at or above; with the one below it
+  // makes each column's vertical offset, and the row's envelope gives every pixel's distance.
   const std::int32_t xBegin = r.left - cols.begin;  // pixel columns relative to cols.begin
   const std::int32_t xEnd = r.right - cols.begin;
-  for (std::int32_t y = r.top; result == 0 && y < r.bottom; ++y) {
+  if (result == 0) std::fill(run, run + count, a16);
+  for (std::int32_t y = downStart; result == 0 && y < r.bottom; ++y) {
     if (StopRequested(abort)) {
       result = kResultStopped;
       break;
     }
-    const std::int16_t* d = offsetRow(y);
-    std::int32_t* f = w.height;
-    std::int32_t* hull = w.hull;
-    std::int32_t* from = w.from;
-    std::int32_t k = -1;
+    SweepRow(pass, mask, y, cols, a16, run);
+    if (y < r.top) continue;
+    const std::int16_t* d = belowRow(y);
+    hull.Clear();
     for (std::int32_t q = 0; q < count; ++q) {
-      const std::int32_t e = d[q];
-      if (e >= a) continue;  // no source within the window: never below the cap
-      const std::int32_t fq = e * e;
-      f[q] = fq;
-      std::int32_t start = std::numeric_limits<std::int32_t>::min();
-      while (k >= 0) {
-        const std::int32_t p = hull[k];
-        // First integer x at which parabola q is at most parabola p.
-        const double num = static_cast<double>(fq) - f[p] + static_cast<double>(q - p) * (q + p);
-        start = static_cast<std::int32_t>(std::ceil(num / (2.0 * (q - p))));
-        if (start > from[k]) break;
-        --k;
-        start = std::numeric_limits<std::int32_t>::min();
-      }
-      ++k;
-      hull[k] = q;
-      from[k] = start;
+      const std::int32_t e = std::min(d[q], run[q]);
+      if (e < a) hull.Add(q, e * e);  // a column without a source in the window never beats the cap
     }
-    if (k < 0) {
+    if (hull.size == 0) {
       for (std::int32_t x = r.left; x < r.right; ++x) callback(context, x, y, cap);
       continue;
     }
     std::int32_t j = 0;
+    const std::int32_t last = hull.size - 1;
     for (std::int32_t x = xBegin; x < xEnd; ++x) {
-      while (j < k && from[j + 1] <= x) ++j;
-      const std::int32_t dx = x - hull[j];
-      const std::int64_t dist = static_cast<std::int64_t>(dx) * dx + f[hull[j]];
+      while (j < last && static_cast<std::int64_t>(x) * hull.den[j + 1] >= hull.num[j + 1]) ++j;
+      const std::int64_t dx = x - hull.column[j];
+      const std::int64_t dist = dx * dx + hull.height[j];
       callback(context, x + cols.begin, y, dist < cap ? static_cast<std::int32_t>(dist) : cap);
     }
   }

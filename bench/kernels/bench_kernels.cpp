@@ -245,13 +245,20 @@ void BenchDistances() {
 
 }  // namespace
 
-int main() {
+// Without arguments every comparison runs; "blur", "fft" or "distance" pick some.
+int main(int argc, char** argv) {
   InstallBufferProcs(&heapProcs);
 #if defined(ZT_BENCH_OPENCV)
   cv::setNumThreads(1);
 #endif
-  BenchDirectBlur();
-  BenchTransforms();
-  BenchDistances();
+  auto wanted = [&](const char* name) {
+    if (argc < 2) return true;
+    for (int i = 1; i < argc; ++i)
+      if (std::strcmp(argv[i], name) == 0) return true;
+    return false;
+  };
+  if (wanted("blur")) BenchDirectBlur();
+  if (wanted("fft")) BenchTransforms();
+  if (wanted("distance")) BenchDistances();
   return 0;
 }

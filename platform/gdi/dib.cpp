@@ -3,6 +3,11 @@
 #include <cstring>
 #include <limits>
 
+#if defined(__x86_64__) || defined(__i386__)
+#include <immintrin.h>
+#define ZT_HAVE_SSSE3_PATH 1
+#endif
+
 namespace zt::gdi {
 
 namespace {
@@ -26,6 +31,66 @@ std::uint32_t Channel(std::uint32_t v, std::uint32_t mask)
     int total = ((8 + bits - 1) / bits) * bits;
     return (out >> (total - 8)) & 0xFF;
 }
+
+#if ZT_HAVE_SSSE3_PATH
+// 24-bit rows to pixels, four pixels per byte shuffle; answers how many pixels it did. It reads
+// 16 bytes for every 12 it uses, so it stops while a whole 16 bytes remain inside the row.
+__attribute__((target("ssse3"))) int Decode24Shuffled(const std::uint8_t* p, int n, std::uint32_t* out)
+{
+    const __m128i order = _mm_setr_epi8(0, 1, 2, -1, 3, 4, 5, -1, 6, 7, 8, -1, 9, 10, 11, -1);
+    int i = 0;
+    // Sixteen pixels from three whole loads.
+    for (; i + 16 <= n; i += 16, p += 48) {
+        __m128i a = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+        __m128i b = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + 16));
+        __m128i c = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + 32));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(out + i), _mm_shuffle_epi8(a, order));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(out + i + 4), _mm_shuffle_epi8(_mm_alignr_epi8(b, a, 12), order));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(out + i + 8), _mm_shuffle_epi8(_mm_alignr_epi8(c, b, 8), order));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(out + i + 12), _mm_shuffle_epi8(_mm_srli_si128(c, 4), order));
+    }
+    for (; i + 6 <= n; i += 4, p += 12) {
+        __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(out + i), _mm_shuffle_epi8(v, order));
+    }
+    return i;
+}
+
+// The same with 256-bit registers: eight pixels from two 16-byte loads 12 bytes apart.
+__attribute__((target("avx2"))) int Decode24Avx2(const std::uint8_t* p, int n, std::uint32_t* out)
+{
+    const __m256i order = _mm256_setr_epi8(0, 1, 2, -1, 3, 4, 5, -1, 6, 7, 8, -1, 9, 10, 11, -1, 0, 1, 2, -1, 3, 4,
+                                           5, -1, 6, 7, 8, -1, 9, 10, 11, -1);
+    int i = 0;
+#define eight(q)                                                                                                 \
+    _mm256_shuffle_epi8(                                                                                         \
+        _mm256_inserti128_si256(_mm256_castsi128_si256(_mm_loadu_si128(reinterpret_cast<const __m128i*>(q))),    \
+                                _mm_loadu_si128(reinterpret_cast<const __m128i*>((q) + 12)), 1),                 \
+        order)
+    for (; i + 34 <= n; i += 32, p += 96) {
+        __m256i v0 = eight(p), v1 = eight(p + 24), v2 = eight(p + 48), v3 = eight(p + 72);
+        _mm256_storeu_si256(reinterpret_cast<__m256i*>(out + i), v0);
+        _mm256_storeu_si256(reinterpret_cast<__m256i*>(out + i + 8), v1);
+        _mm256_storeu_si256(reinterpret_cast<__m256i*>(out + i + 16), v2);
+        _mm256_storeu_si256(reinterpret_cast<__m256i*>(out + i + 24), v3);
+    }
+    for (; i + 10 <= n; i += 8, p += 24) _mm256_storeu_si256(reinterpret_cast<__m256i*>(out + i), eight(p));
+#undef eight
+    return i;
+}
+
+bool HaveAvx2()
+{
+    static const bool have = __builtin_cpu_supports("avx2");
+    return have;
+}
+
+bool HaveSsse3()
+{
+    static const bool have = __builtin_cpu_supports("ssse3");
+    return have;
+}
+#endif
 
 } // namespace
 
@@ -142,7 +207,29 @@ void DecodeDibRow(const DibLayout& l, const std::uint8_t* row, int x0, int n, st
         break;
     case 24: {
         const std::uint8_t* p = row + static_cast<std::size_t>(x0) * 3;
-        for (int i = 0; i < n; ++i, p += 3)
+        int i = 0;
+#if ZT_HAVE_SSSE3_PATH
+        if (HaveAvx2()) {
+            i = Decode24Avx2(p, n, out);
+            p += static_cast<std::size_t>(i) * 3;
+        } else if (HaveSsse3()) {
+            i = Decode24Shuffled(p, n, out);
+            p += static_cast<std::size_t>(i) * 3;
+        }
+#endif
+        // Four pixels from three little-endian words at a time: blue, green, red byte order
+        // is exactly the low three bytes of a 0x00RRGGBB pixel.
+        for (; i + 4 <= n; i += 4, p += 12) {
+            std::uint32_t w0, w1, w2;
+            std::memcpy(&w0, p, 4);
+            std::memcpy(&w1, p + 4, 4);
+            std::memcpy(&w2, p + 8, 4);
+            out[i] = w0 & 0xFFFFFF;
+            out[i + 1] = (w0 >> 24) | ((w1 & 0xFFFF) << 8);
+            out[i + 2] = (w1 >> 16) | ((w2 & 0xFF) << 16);
+            out[i + 3] = w2 >> 8;
+        }
+        for (; i < n; ++i, p += 3)
             out[i] = (static_cast<std::uint32_t>(p[2]) << 16) | (static_cast<std::uint32_t>(p[1]) << 8) | p[0];
         break;
     }

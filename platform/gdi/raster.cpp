@@ -120,53 +120,46 @@ void Transfer(DC& dest, const Target& target, const IntRect& rect, const SourceI
         srcPixels = copy.data();
     }
 
+    // Source columns run monotonically, so the columns inside the source form one run.
+    int validLo = 0, validHi = dw;
+    if (useSrc) {
+        while (validLo < dw && cols[static_cast<std::size_t>(validLo)] < 0) ++validLo;
+        validHi = validLo;
+        while (validHi < dw && cols[static_cast<std::size_t>(validHi)] >= 0) ++validHi;
+    }
+    const bool direct = useSrc && !flipX && sw == dw && sameFormat;
     std::vector<std::uint32_t> line(static_cast<std::size_t>(dw));
     for (const IntRect& c : ClipTo(target, rect)) {
+        const int x0 = std::max(c.left, rect.left + validLo), x1 = std::min(c.right, rect.left + validHi);
+        if (x1 <= x0) continue;
+        const int n = x1 - x0;
+        const int i0 = x0 - rect.left;
         for (int y = c.top; y < c.bottom; ++y) {
-            int j = y - rect.top;
-            std::uint32_t* drow = target.pixels + static_cast<std::size_t>(y) * target.width;
-            const std::uint32_t* srow = nullptr;
+            std::uint32_t* d = target.pixels + static_cast<std::size_t>(y) * target.width + x0;
             if (useSrc) {
-                int sr = rows[static_cast<std::size_t>(j)];
+                int sr = rows[static_cast<std::size_t>(y - rect.top)];
                 if (sr < 0) continue;
-                srow = srcPixels + static_cast<std::size_t>(sr) * srcStride;
-            }
-            int x = c.left;
-            while (x < c.right) {
-                // A run of destination columns whose source columns are inside the source.
-                int i = x - rect.left;
-                if (useSrc && cols[static_cast<std::size_t>(i)] < 0) { ++x; continue; }
-                int end = x;
-                if (useSrc)
-                    while (end < c.right && cols[static_cast<std::size_t>(end - rect.left)] >= 0) ++end;
-                else
-                    end = c.right;
-                int n = end - x;
-                std::uint32_t* d = drow + x;
-                if (useSrc) {
-                    const bool direct = !flipX && sw == dw && sameFormat;
-                    const std::uint32_t* s;
-                    if (direct) {
-                        s = srow + cols[static_cast<std::size_t>(i)];
-                    } else {
-                        for (int k = 0; k < n; ++k)
-                            line[static_cast<std::size_t>(k)] = convert(srow[cols[static_cast<std::size_t>(i + k)]]);
-                        s = line.data();
-                    }
-                    if (!usePat && SourceRow(r, d, s, n)) { x = end; continue; }
-                    for (int k = 0; k < n; ++k) {
-                        std::uint32_t p = usePat ? paint.At(x + k, y) : 0;
-                        d[k] = Rop3(r, p, s[k], d[k]);
-                    }
-                } else if (r == 0xF0 && paint.solid) {
-                    std::fill(d, d + n, paint.color);
+                const std::uint32_t* srow = srcPixels + static_cast<std::size_t>(sr) * srcStride;
+                const std::uint32_t* s;
+                if (direct) {
+                    s = srow + cols[static_cast<std::size_t>(i0)];
                 } else {
-                    for (int k = 0; k < n; ++k) {
-                        std::uint32_t p = usePat ? paint.At(x + k, y) : 0;
-                        d[k] = Rop3(r, p, 0, d[k]);
-                    }
+                    for (int k = 0; k < n; ++k)
+                        line[static_cast<std::size_t>(k)] = convert(srow[cols[static_cast<std::size_t>(i0 + k)]]);
+                    s = line.data();
                 }
-                x = end;
+                if (!usePat && SourceRow(r, d, s, n)) continue;
+                for (int k = 0; k < n; ++k) {
+                    std::uint32_t p = usePat ? paint.At(x0 + k, y) : 0;
+                    d[k] = Rop3(r, p, s[k], d[k]);
+                }
+            } else if (r == 0xF0 && paint.solid) {
+                std::fill(d, d + n, paint.color);
+            } else {
+                for (int k = 0; k < n; ++k) {
+                    std::uint32_t p = usePat ? paint.At(x0 + k, y) : 0;
+                    d[k] = Rop3(r, p, 0, d[k]);
+                }
             }
         }
     }

@@ -307,7 +307,6 @@ BOOL DrawIcon(HDC dc, int x, int y, HICON icon)
 {
     const CursorImage* img = FindCursorImage(icon);
     if (!img || !dc) return FALSE;
-#if __has_include("win/gdi.h")
     for (int row = 0; row < img->height; ++row)
         for (int col = 0; col < img->width; ++col) {
             std::size_t i = static_cast<std::size_t>(row * img->width + col);
@@ -321,9 +320,4 @@ BOOL DrawIcon(HDC dc, int x, int y, HICON icon)
             }
         }
     return TRUE;
-#else
-    (void)x;
-    (void)y;
-    return FALSE;
-#endif
 }

@@ -132,14 +132,10 @@ LRESULT DefWindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
         if (s.capture == hwnd) ReleaseCapture();
         return 0;
     case WM_CTLCOLOR: {
-#if __has_include("win/gdi.h")
         HDC dc = static_cast<HDC>(wParam);
         SetBkColor(dc, GetSysColor(COLOR_WINDOW));
         SetTextColor(dc, GetSysColor(COLOR_WINDOWTEXT));
         return static_cast<LRESULT>(GetStockObject(WHITE_BRUSH));
-#else
-        return 0;
-#endif
     }
     case WM_WINDOWPOSCHANGED: {
         auto* pos = reinterpret_cast<const WINDOWPOS*>(lParam);

@@ -339,11 +339,16 @@ bool ReadLevel(const BYTE*& p, const BYTE* end, HMENU menu, int depth)
             std::memcpy(&id, p, 2);
             p += 2;
         }
-        const BYTE* text = p;
-        while (p < end && *p) ++p;
-        if (p >= end) return false;
-        std::string s(reinterpret_cast<const char*>(text), static_cast<std::size_t>(p - text));
-        ++p;
+        // The text: zero-terminated UTF-16, narrowed to 8 bits (units above 255 become '?').
+        std::string s;
+        for (;;) {
+            if (end - p < 2) return false;
+            WORD unit;
+            std::memcpy(&unit, p, 2);
+            p += 2;
+            if (unit == 0) break;
+            s += unit > 255 ? '?' : static_cast<char>(unit);
+        }
         UINT itemFlags = flags & ~MF_END;
         if (flags & MF_POPUP) {
             HMENU sub = CreatePopupMenu();
@@ -392,5 +397,6 @@ HMENU LoadMenu(HINSTANCE instance, LPCSTR name)
 HMENU LoadMenuIndirect(const void* menuTemplate)
 {
     // Without a size the template is read up to its last item; 64 KB bounds a malformed one.
+    // A well-formed template is never read past its end.
     return ParseTemplate(static_cast<const BYTE*>(menuTemplate), menuTemplate ? 0xFFFF : 0);
 }

@@ -4,7 +4,6 @@
 
 namespace zt::user {
 
-#if __has_include("win/gdi.h")
 
 namespace {
 
@@ -125,11 +124,5 @@ void DrawNonClient(HWND hwnd)
     ReleaseDC(hwnd, dc);
 }
 
-#else
-
-void EraseWithClassBrush(HWND, HDC) {}
-void DrawNonClient(HWND) {}
-
-#endif
 
 }  // namespace zt::user

@@ -9,10 +9,7 @@
 
 #include "user/user_state.h"
 
-#if __has_include("gdi/screen_dc.h")
 #include "gdi/screen_dc.h"
-#define ZT_USER_HAVE_SCREEN_DC 1
-#endif
 
 namespace zt::user {
 
@@ -50,17 +47,9 @@ Box ScreenBox()
 
 HDC MakeDC(HWND hwnd, POINT origin, const Region& visible, bool paint)
 {
-#ifdef ZT_USER_HAVE_SCREEN_DC
     HDC dc = zt::gdi::CreateScreenDC(origin, ToRects(visible));
     if (dc) Dcs().push_back(DcEntry{dc, hwnd, paint});
     return dc;
-#else
-    (void)hwnd;
-    (void)origin;
-    (void)visible;
-    (void)paint;
-    return 0;
-#endif
 }
 
 bool DropDC(HDC dc, bool paint)
@@ -69,9 +58,10 @@ bool DropDC(HDC dc, bool paint)
     for (auto it = dcs.begin(); it != dcs.end(); ++it)
         if (it->dc == dc && it->paint == paint) {
             dcs.erase(it);
-#ifdef ZT_USER_HAVE_SCREEN_DC
             zt::gdi::DeleteScreenDC(dc);
-#endif
+            // A display shows what was drawn, even while the program is busy and reads no
+            // messages (short animations that poll the clock).
+            if (auto changed = GetHooks().screenChanged) changed();
             return true;
         }
     return false;
@@ -220,13 +210,9 @@ void InvalidateRgn(HWND hwnd, HRGN region, BOOL erase)
         InvalidateRect(hwnd, nullptr, erase);
         return;
     }
-#if __has_include("win/gdi.h")
     RECT box{};
     if (GetRgnBox(region, &box) == 0) return;  // not a region
     InvalidateRect(hwnd, &box, erase);
-#else
-    InvalidateRect(hwnd, nullptr, erase);
-#endif
 }
 
 void ValidateRect(HWND hwnd, LPCRECT rect)
@@ -249,11 +235,14 @@ void ValidateRgn(HWND hwnd, HRGN region)
         ValidateRect(hwnd, nullptr);
         return;
     }
-#if __has_include("win/gdi.h")
     RECT box{};
     if (GetRgnBox(region, &box) == 0) return;
-    ValidateRect(hwnd, &box);
-#endif
+    // Only a rectangular region is validated: taking its bounding box for another shape
+    // would leave parts of the window unpainted.
+    HRGN rect = CreateRectRgnIndirect(&box);
+    bool rectangular = rect && EqualRgn(rect, region);
+    if (rect) DeleteObject(rect);
+    if (rectangular) ValidateRect(hwnd, &box);
 }
 
 BOOL GetUpdateRect(HWND hwnd, LPRECT rect, BOOL)
@@ -278,14 +267,10 @@ BOOL RedrawWindow(HWND hwnd, LPCRECT rect, HRGN region, UINT flags)
     hwnd = w->handle;
     if (flags & RDW_INVALIDATE) {
         Region r = ClientRegion(w, rect);
-#if __has_include("win/gdi.h")
         if (region && !rect) {
             RECT box{};
             if (GetRgnBox(region, &box) != 0) r = ClientRegion(w, &box);
         }
-#else
-        (void)region;
-#endif
         InvalidateWindowTree(w, r, (flags & RDW_ERASE) != 0, (flags & RDW_ALLCHILDREN) != 0);
         if (flags & RDW_FRAME) w->ncPending = true;
         if (flags & RDW_INTERNALPAINT) w->internalPaint = true;

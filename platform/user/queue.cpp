@@ -1,6 +1,7 @@
 // The message queue: sending, posting, reading and dispatching; timers; registered messages.
 #include <algorithm>
 #include <chrono>
+#include <cstdio>
 #include <thread>
 
 #include "user/kernel_bridge.h"
@@ -146,12 +147,31 @@ BOOL PeekMessage(LPMSG msg, HWND hwnd, UINT first, UINT last, UINT flags)
     return PeekInternal(msg, hwnd, first, last, flags) ? TRUE : FALSE;
 }
 
+namespace zt::user {
+
+// Without a display, a timer or an idle hook nothing can ever arrive: waiting would hang.
+bool NothingCanArrive()
+{
+    State& s = S();
+    return !AnythingPending() && !s.hooks.pullEvents && !s.idleHook && s.timers.empty();
+}
+
+}  // namespace zt::user
+
 BOOL GetMessage(LPMSG msg, HWND hwnd, UINT first, UINT last)
 {
     if (!msg) return FALSE;
     Desktop();
     for (;;) {
         if (PeekInternal(msg, hwnd, first, last, PM_REMOVE)) return msg->message != WM_QUIT;
+        if (NothingCanArrive()) {
+            // The loop ends as if the program had quit, rather than hanging a headless run.
+            static bool told = false;
+            if (!told) std::fprintf(stderr, "GetMessage: no display, timer or message to wait for; quitting the loop\n");
+            told = true;
+            *msg = MSG{0, WM_QUIT, 0, 0, Now(), S().cursorPos};
+            return FALSE;
+        }
         WaitMessage();
     }
 }
@@ -165,6 +185,7 @@ BOOL WaitMessage()
             s.idleHook(s.idleContext);
             if (AnythingPending()) return TRUE;
         }
+        if (NothingCanArrive()) return FALSE;
         DWORD timeout = 50;
         DWORD now = Now();
         for (const Timer& t : s.timers) {
@@ -289,7 +310,7 @@ UINT SetTimer(HWND hwnd, UINT id, UINT elapse, TIMERPROC proc)
         }
     }
     if (s.timers.size() >= 4096) return 0;
-    s.timers.push_back(Timer{hwnd, id, elapse, proc, Now(), false});
+    s.timers.push_back(Timer{hwnd, id, elapse, proc, Now()});
     return id;
 }
 

@@ -3,10 +3,7 @@
 
 #include "user/user_state.h"
 
-#if __has_include("zt/display.h")
 #include "zt/display.h"
-#define ZT_USER_HAVE_DISPLAY 1
-#endif
 
 namespace {
 
@@ -53,17 +50,10 @@ void SetSysColors(int count, const int* indexes, const COLORREF* colors)
 int GetSystemMetrics(int index)
 {
     switch (index) {
-#ifdef ZT_USER_HAVE_DISPLAY
     case SM_CXSCREEN: return ZtScreenWidth();
     case SM_CYSCREEN: return ZtScreenHeight();
     case SM_CXFULLSCREEN: return ZtScreenWidth();
     case SM_CYFULLSCREEN: return ZtScreenHeight() - 20;
-#else
-    case SM_CXSCREEN: return 1024;
-    case SM_CYSCREEN: return 768;
-    case SM_CXFULLSCREEN: return 1024;
-    case SM_CYFULLSCREEN: return 748;
-#endif
     case SM_CXVSCROLL: return 17;
     case SM_CYHSCROLL: return 17;
     case SM_CYCAPTION: return 20;

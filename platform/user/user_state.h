@@ -70,7 +70,6 @@ struct Timer {
     UINT elapse = 1;
     TIMERPROC proc = nullptr;
     DWORD last = 0;     // when it last fired (or was set)
-    bool pending = false;
 };
 
 // Raw input as a display or the test driver reports it; turned into a message when read.
@@ -96,7 +95,7 @@ struct Hooks {
     // Offered every message that the test driver's pump takes, before it is dispatched
     // (dialog keyboard navigation): true when consumed.
     bool (*preDispatch)(MSG* msg) = nullptr;
-    // Called when the screen changed (a display shows it).
+    // Called when a window DC or paint DC is released, so that a display shows the change.
     void (*screenChanged)() = nullptr;
 };
 

@@ -285,7 +285,7 @@ TEST_F(EdgeDistanceTest, AbortStopsWithFiveAndReleasesTheWorkPlane) {
   std::mt19937 rng(5);
   PixelBuffer* mask = RandomMask({0, 0, 30, 30}, 0.1, rng);
   for (Pass pass : {Pass::kOutside, Pass::kInside}) {
-    for (int polls : {0, 3, 40, 70}) {
+    for (int polls : {0, 3, 25, 45}) {
       const int live = test_memory::LiveBlocks();
       pollsLeft = polls;
       std::vector<Report> got;

@@ -179,3 +179,29 @@ TEST(Dib, GetDIBitsAndSetDIBitsRoundTrip)
 }
 
 } // namespace
+
+namespace {
+
+// Long rows take the wide conversion paths; every pixel must still come out exact, whatever the
+// row's length and starting column.
+TEST(Dib, TwentyFourBitRowsOfEveryLengthConvertExactly)
+{
+    const int w = 70, h = 2;
+    std::vector<std::vector<int>> rows(h, std::vector<int>(w));
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x)
+            rows[y][x] = static_cast<int>(RGB((x * 37 + y) & 0xFF, (x * 11 + 101 * y) & 0xFF, (255 - x * 3) & 0xFF));
+    auto dib = PackedDib(w, h, 24, {}, rows);
+    for (int start : {0, 1, 3}) {
+        for (int len : {1, 9, 10, 11, 33, 34, 35, 64, 69 - 3}) {
+            Canvas c(w, 1);
+            StretchDIBits(c.dc, 0, 0, len, 1, start, 1, len, 1, Bits(dib, 0), Info(dib), DIB_RGB_COLORS, SRCCOPY);
+            for (int x = 0; x < len; ++x)
+                ASSERT_EQ(GetPixel(c.dc, x, 0), static_cast<COLORREF>(rows[0][start + x]))
+                    << "start " << start << " length " << len << " pixel " << x;
+            EXPECT_EQ(GetPixel(c.dc, len, 0), RGB(255, 255, 255));
+        }
+    }
+}
+
+} // namespace

@@ -105,7 +105,6 @@ TEST(Handles, ObjectsOfASavedStateThatAreGoneFallBackOnRestore)
     SelectObject(dc, old);
     EXPECT_TRUE(DeleteObject(brush)); // not selected now, though a saved state names it
     EXPECT_TRUE(RestoreDC(dc, -1));
-    LOGBRUSH lb{};
     HGDIOBJ current = SelectObject(dc, old);
     EXPECT_EQ(current, GetStockObject(WHITE_BRUSH));
     DeleteDC(dc);

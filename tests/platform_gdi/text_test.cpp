@@ -256,7 +256,9 @@ TEST(Text, GoldenPictureOfTheFixedFonts)
     DeleteObject(f);
 
     const std::string golden = std::string(ZT_GDI_FIXTURES) + "/text_golden.png";
-    if (std::getenv("ZT_UPDATE_GOLDEN")) ASSERT_TRUE(ZtSaveBitmapPng(c.bitmap, golden.c_str()));
+    if (std::getenv("ZT_UPDATE_GOLDEN")) {
+        ASSERT_TRUE(ZtSaveBitmapPng(c.bitmap, golden.c_str()));
+    }
     int w = 0, h = 0;
     std::vector<std::uint32_t> expected;
     ASSERT_TRUE(ReadPng(golden, w, h, expected)) << golden;

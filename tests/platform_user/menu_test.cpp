@@ -124,14 +124,23 @@ TEST_F(MenuTest, EditingMenusAndRefusingLoops)
 TEST_F(MenuTest, TemplatesBuildMenus)
 {
     // "&File" pop-up with "&New" (100), a separator, and "E&xit" (101), marked last.
-    const unsigned char tmpl[] = {
-        0, 0, 0, 0,                                             // version, offset
-        MF_POPUP | MF_END, 0, '&', 'F', 'i', 'l', 'e', 0,       // pop-up, last of the bar
-        0, 0, 100, 0, '&', 'N', 'e', 'w', 0,                    // item
-        0, 0, 0, 0, 0,                                          // separator
-        MF_END, 0, 101, 0, 'E', '&', 'x', 'i', 't', 0,          // last item
+    std::vector<WORD> tmpl{0, 0};
+    auto text = [&tmpl](const char* t) {
+        for (; *t; ++t) tmpl.push_back(static_cast<WORD>(*t));
+        tmpl.push_back(0);
     };
-    HMENU m = LoadMenuIndirect(tmpl);
+    tmpl.push_back(MF_POPUP | MF_END);
+    text("&File");
+    tmpl.push_back(0);
+    tmpl.push_back(100);
+    text("&New");
+    tmpl.push_back(0);
+    tmpl.push_back(0);
+    text("");
+    tmpl.push_back(MF_END);
+    tmpl.push_back(101);
+    text("E&xit");
+    HMENU m = LoadMenuIndirect(tmpl.data());
     ASSERT_TRUE(m);
     EXPECT_EQ(GetMenuItemCount(m), 1);
     HMENU file = GetSubMenu(m, 0);

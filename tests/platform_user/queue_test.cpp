@@ -136,3 +136,39 @@ TEST_F(QueueTest, ForgedTimerMessagesCallNothing)
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(QueueTest, GetMessageWithNothingThatCouldArriveEndsInsteadOfHanging)
+{
+    ZtTestPumpUntilIdle();
+    MSG m;
+    EXPECT_FALSE(GetMessage(&m, 0, 0, 0));
+    EXPECT_EQ(m.message, WM_QUIT);
+    EXPECT_FALSE(WaitMessage());
+}
+
+int g_idleCalls = 0;
+HWND g_idleTarget = 0;
+
+void PostFromIdle(void*)
+{
+    ++g_idleCalls;
+    PostMessage(g_idleTarget, WM_USER + 5, 0, 0);
+}
+
+TEST_F(QueueTest, IdleHookFeedsAWaitingLoop)
+{
+    g_idleTarget = Top();
+    g_idleCalls = 0;
+    ZtTestPumpUntilIdle();
+    ZtTestSetIdleHook(PostFromIdle, nullptr);
+    MSG m;
+    ASSERT_TRUE(GetMessage(&m, 0, 0, 0));
+    EXPECT_EQ(m.message, WM_USER + 5);
+    EXPECT_EQ(g_idleCalls, 1);
+    ZtTestSetIdleHook(nullptr, nullptr);
+    DestroyWindow(g_idleTarget);
+}
+
+}  // namespace

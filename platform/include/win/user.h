@@ -791,5 +791,8 @@ WINAPI_EXPORT HMENU GetMenu(HWND hwnd);
 WINAPI_EXPORT BOOL SetMenu(HWND hwnd, HMENU menu);
 WINAPI_EXPORT void DrawMenuBar(HWND hwnd);
 WINAPI_EXPORT HMENU GetSystemMenu(HWND hwnd, BOOL revert);
+// Menu templates are in the form the resource compiler writes: a version and offset word, then
+// per item its flags word (MF_END on the last of a level), its id word (not for MF_POPUP) and
+// its zero-terminated UTF-16 text.
 WINAPI_EXPORT HMENU LoadMenu(HINSTANCE instance, LPCSTR name);
 WINAPI_EXPORT HMENU LoadMenuIndirect(const void* menuTemplate);
