@@ -306,7 +306,9 @@ int CommandApply(const Args& args)
     a.run.progressBar = isatty(STDERR_FILENO) != 0;
 
     SetHostFilterMenuName(info.menuName);
-    RunOutcome outcome = RunFilterAsHost(entry, image, selection, a.run, &parameters);
+    Image result;
+    RunOutcome outcome = RunFilterAsHost(entry, image, result, selection, a.run, &parameters);
+    image = Image();  // the source is no longer needed: its memory goes before the output's conversion
     if (trace)
         std::fclose(trace);
 
@@ -333,8 +335,8 @@ int CommandApply(const Args& args)
         }
     }
     if (status == kExitOK) {
-        Image result = ConvertToPng(std::move(image));
-        if (!WritePng(a.out, result, error)) {
+        Image png = ConvertToPng(std::move(result));
+        if (!WritePng(a.out, png, error)) {
             std::fprintf(stderr, "painthost apply: %s\n", error.c_str());
             status = kExitWriteFailed;
         }

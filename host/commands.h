@@ -10,6 +10,7 @@ using Args = std::vector<std::string>;
 int CommandList(const Args& args);
 int CommandApply(const Args& args);
 int CommandView(const Args& args);
+int CommandGui(const Args& args);
 
 // Exit statuses.
 inline constexpr int kExitOK = 0;

@@ -43,7 +43,7 @@ struct HostSession {
     const RunOptions* options = nullptr;
     const Selection* selection = nullptr;
     Image* dest = nullptr;     // the image the result goes to
-    Image source;              // the image as it was before the run
+    const Image* source = nullptr;  // the image as it was before the run
     Area selectionArea{};      // image coordinates
     int32_t originV = 0, originH = 0;  // image = host coordinates + origin (floating selection)
     Tile inTile, outTile, maskTile;
@@ -152,7 +152,7 @@ void TakeOutput(HostSession& s)
         const uint8_t* src = t.bytes.data() + (static_cast<int64_t>(y - t.area.top) * t.area.Width() +
                                                (a.left - t.area.left)) * t.planes;
         uint8_t* dst = dest.Row(y) + static_cast<int64_t>(a.left) * dest.planes + t.loPlane;
-        const uint8_t* orig = s.source.Row(y) + static_cast<int64_t>(a.left) * dest.planes + t.loPlane;
+        const uint8_t* orig = s.source->Row(y) + static_cast<int64_t>(a.left) * dest.planes + t.loPlane;
         for (int32_t x = a.left; x < a.right; ++x, src += t.planes, dst += dest.planes, orig += dest.planes) {
             uint32_t m = blend ? MaskAt(s, x, y) : 255;
             for (int32_t c = 0; c < t.planes; ++c)
@@ -166,7 +166,7 @@ void TakeOutput(HostSession& s)
 void ServeRequests(HostSession& s)
 {
     FilterRecord& r = s.record;
-    Deliver(s, s.source, r.inRect, r.inLoPlane, r.inHiPlane, true, s.inTile, r.inData, r.inRowBytes);
+    Deliver(s, *s.source, r.inRect, r.inLoPlane, r.inHiPlane, true, s.inTile, r.inData, r.inRowBytes);
     // Output goes straight into the destination when nothing has to be held back from it:
     // all planes, inside the image and the selection, and no masking by the host. Otherwise
     // into a copy of the source, taken into the destination after the call.
@@ -181,7 +181,7 @@ void ServeRequests(HostSession& s)
         r.outRowBytes = static_cast<int32_t>(s.dest->RowBytes());
         s.outTile.used = false;
     } else {
-        Deliver(s, s.source, r.outRect, r.outLoPlane, r.outHiPlane, false, s.outTile, r.outData, r.outRowBytes);
+        Deliver(s, *s.source, r.outRect, r.outLoPlane, r.outHiPlane, false, s.outTile, r.outData, r.outRowBytes);
     }
     if (r.haveMask && s.selection->kind == Selection::Mask)
         Deliver(s, s.selection->mask, r.maskRect, 0, 0, true, s.maskTile, r.maskData, r.maskRowBytes);
@@ -265,8 +265,8 @@ void SetUpRecord(HostSession& s, Image& image, const Selection& sel)
 
 }  // namespace
 
-RunOutcome RunFilter(PluginEntryProc entry, Image& image, const Selection& selection, const RunOptions& options,
-                     MemHandle* parameters)
+RunOutcome RunFilter(PluginEntryProc entry, const Image& source, Image& image, const Selection& selection,
+                     const RunOptions& options, MemHandle* parameters)
 {
     RunOutcome outcome;
     ResetHostBuffers(options.bufferTable, options.failAllocAfter);
@@ -274,8 +274,15 @@ RunOutcome RunFilter(PluginEntryProc entry, Image& image, const Selection& selec
     s.entry = entry;
     s.options = &options;
     s.selection = &selection;
+    // The plug-in reads the source and writes into the destination, which starts as a copy;
+    // its storage is reused when it already has the size.
+    image.width = source.width;
+    image.height = source.height;
+    image.planes = source.planes;
+    image.mode = source.mode;
+    image.pixels.assign(source.pixels.begin(), source.pixels.end());
     s.dest = &image;
-    s.source = image;  // the unfiltered image the plug-in reads from
+    s.source = &source;
     SetUpRecord(s, image, selection);
     s.record.parameters = parameters ? *parameters : nullptr;
     HostSession* previous = current;
@@ -327,9 +334,16 @@ RunOutcome RunFilter(PluginEntryProc entry, Image& image, const Selection& selec
     if (outcome.leakedBuffers > 0)
         FreeLeftoverHostBuffers();
     if (result != 0)
-        image = std::move(s.source);  // a failed run changes nothing
+        image.pixels.assign(source.pixels.begin(), source.pixels.end());  // a failed run changes nothing
     current = previous;
     return outcome;
+}
+
+RunOutcome RunFilter(PluginEntryProc entry, Image& image, const Selection& selection, const RunOptions& options,
+                     MemHandle* parameters)
+{
+    const Image source = image;
+    return RunFilter(entry, source, image, selection, options, parameters);
 }
 
 MemHandle NewHostParameterBlock(const void* data, int64_t size)

@@ -38,9 +38,12 @@ struct RunOutcome {
     std::string error;           // a host-side failure (not a plug-in result)
 };
 
-// Runs the plug-in's entry point over `image` (in its image mode), writing the result into
-// `image`. `parameters` is the block the host keeps for the filter (may be null; the plug-in
-// may create it).
+// Runs the plug-in's entry point over `source` (in its image mode), writing the result into
+// `dest` (made a copy of the source first; the source of a failed run). `parameters` is the
+// block the host keeps for the filter (may be null; the plug-in may create it).
+RunOutcome RunFilter(PluginEntryProc entry, const Image& source, Image& dest, const Selection& selection,
+                     const RunOptions& options, MemHandle* parameters);
+// The same over one image, whose pixels the result replaces.
 RunOutcome RunFilter(PluginEntryProc entry, Image& image, const Selection& selection, const RunOptions& options,
                      MemHandle* parameters);
 

@@ -13,11 +13,14 @@ constexpr int kMaxRuns = 16;
 
 }  // namespace
 
-RunOutcome RunFilterAsHost(PluginEntryProc entry, Image& image, Selection& selection, const RunOptions& options,
-                           MemHandle* parameters)
+RunOutcome RunFilterAsHost(PluginEntryProc entry, const Image& source, Image& dest, Selection& selection,
+                           const RunOptions& options, MemHandle* parameters)
 {
-    RunOutcome outcome = RunFilter(entry, image, selection, options, parameters);
+    RunOutcome outcome = RunFilter(entry, source, dest, selection, options, parameters);
     int64_t leaked = outcome.leakedBuffers;
+    // The state a filter keeps for its second run lives on the global heap from one run to the
+    // next: only what is left after the last run counts.
+    int64_t leakedGlobal = outcome.leakedGlobalBlocks;
     std::optional<Selection> removed;
     int runs = 1;
     for (std::vector<UINT> ids = TakeHostCommands(); !ids.empty(); ids = TakeHostCommands()) {
@@ -47,13 +50,15 @@ RunOutcome RunFilterAsHost(PluginEntryProc entry, Image& image, Selection& selec
                     return outcome;
                 }
                 ++runs;
-                outcome = RunFilter(entry, image, selection, options, parameters);
+                outcome = RunFilter(entry, dest, selection, options, parameters);
                 leaked += outcome.leakedBuffers;
+                leakedGlobal += outcome.leakedGlobalBlocks;
                 break;
             case HostCommand::None: break;
             }
         }
     }
     outcome.leakedBuffers = leaked;
+    outcome.leakedGlobalBlocks = leakedGlobal;
     return outcome;
 }

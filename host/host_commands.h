@@ -6,6 +6,7 @@
 
 #include "filter_run.h"
 
-// The outcome is the last run's; buffers left allocated count over all runs.
-RunOutcome RunFilterAsHost(PluginEntryProc entry, Image& image, Selection& selection, const RunOptions& options,
-                           MemHandle* parameters);
+// The first run reads `source` and writes `dest`; every further run works on `dest`. The
+// outcome is the last run's; buffers and global blocks left allocated count over all runs.
+RunOutcome RunFilterAsHost(PluginEntryProc entry, const Image& source, Image& dest, Selection& selection,
+                           const RunOptions& options, MemHandle* parameters);

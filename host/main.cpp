@@ -19,6 +19,7 @@ const Command kCommands[] = {
      "apply --filter NAME [--select L,T,R,B | --mask FILE.png] [--float] [--mode M] [--host-kind K] "
      "[--params FILE] [--dialog] [--plugins DIR] [--windir DIR] IN.png OUT.png"},
     {"view", CommandView, "view IN.png --screenshot OUT.png"},
+    {"gui", CommandGui, "gui [IN.png] [--plugins DIR] [--windir DIR] [--screenshot OUT.png]"},
 };
 
 int Usage()

@@ -1,16 +1,21 @@
 #include "kernels/fft.h"
 
 #include <cmath>
+#include <utility>
 
 // The core is a Stockham transform on split real and imaginary lines: every stage reads one pair
-// of lines and writes the other in natural order, so no bit reversal is needed and the inner loops
-// run over contiguous data. Radix-4 stages, with one radix-2 stage first for odd powers of two.
+// of lines and writes the other in natural order, so no bit reversal is needed. Radix-4 stages,
+// with one radix-2 stage first for odd powers of two. Lengths from 64 on are split as
+// n = n1 x n2: n2 transforms of length n1 side by side, a twiddle and transpose step, then n1
+// transforms of length n2 side by side. Side by side, every stage's inner loop runs over
+// contiguous values (at least 16 from 256 on), which the vector units take whole.
 // Only the forward sign is implemented; the conjugate transform swaps real and imaginary parts
 // on the way in and out.
 
 namespace {
 
 constexpr double kPi = 3.14159265358979323846;
+constexpr std::int32_t kSplitFrom = 64;
 
 int Log2(std::int32_t n) {
   int bits = 0;
@@ -18,12 +23,18 @@ int Log2(std::int32_t n) {
   return bits;
 }
 
-// Radix-2 table: m cosines, then m sines. Radix-4 table: for k = 1, 2, 3 the cosines then the
-// sines of k p 2 pi / ns, m entries each.
+// The two factors of a split length: n1 = 2^floor(log2 n / 2), n2 = n / n1.
+std::int32_t OuterFactor(std::int32_t n) {
+  return std::int32_t{1} << (Log2(n) / 2);
+}
+
+// Stage tables of one Stockham run of length len: a radix-2 table (m cosines, then m sines) for
+// odd powers of two, then per radix-4 stage for k = 1, 2, 3 the cosines and sines of
+// 2 pi k p / ns, m entries each. At most 2 len reals.
 template <typename Real>
-Real* FillStageTables(Real* t, std::int32_t n) {
-  std::int32_t ns = n;
-  if (Log2(n) % 2 == 1) {
+Real* FillStageTables(Real* t, std::int32_t len) {
+  std::int32_t ns = len;
+  if (Log2(len) % 2 == 1) {
     const std::int32_t m = ns / 2;
     for (std::int32_t p = 0; p < m; ++p) {
       const double angle = 2.0 * kPi * p / ns;
@@ -47,28 +58,70 @@ Real* FillStageTables(Real* t, std::int32_t n) {
   return t;
 }
 
-template <typename Real>
-void Radix2Stage(std::int32_t n, const Real* __restrict xr, const Real* __restrict xi, Real* __restrict yr,
-                 Real* __restrict yi, const Real* __restrict tw) {
-  // First stage only (s = 1).
-  const std::int32_t m = n / 2;
-  const Real* wr = tw;
-  const Real* wi = tw + m;
-  for (std::int32_t p = 0; p < m; ++p) {
-    const Real ar = xr[p], ai = xi[p], br = xr[p + m], bi = xi[p + m];
-    const Real dr = ar - br, di = ai - bi;
-    yr[2 * p] = ar + br;
-    yi[2 * p] = ai + bi;
-    yr[2 * p + 1] = dr * wr[p] - di * wi[p];
-    yi[2 * p + 1] = dr * wi[p] + di * wr[p];
+template <typename Real, int Bytes = 64>
+struct Vectors {
+  typedef Real Vec __attribute__((vector_size(Bytes)));
+  static constexpr std::int32_t kCount = Bytes / sizeof(Real);
+  static Vec Load(const Real* p) {
+    Vec v;
+    __builtin_memcpy(&v, p, sizeof v);
+    return v;
   }
+  static void Store(Real* p, const Vec& v) { __builtin_memcpy(p, &v, sizeof v); }
+};
+
+// One radix-2 stage of length 2m over blocks of S contiguous values: the values q in [from, S)
+// a vector of Bytes at a time; returns where it stopped.
+template <typename Real, int Bytes>
+[[gnu::always_inline]] inline std::int32_t Radix2Run(std::int32_t from, std::int32_t S, std::int64_t sm, Real c,
+                                                     Real s, const Real* __restrict ar, const Real* __restrict ai,
+                                                     Real* __restrict outr, Real* __restrict outi) {
+  using V = Vectors<Real, Bytes>;
+  using Vec = typename V::Vec;
+  std::int32_t q = from;
+  for (; q + V::kCount <= S; q += V::kCount) {
+    const Vec a_r = V::Load(ar + q), a_i = V::Load(ai + q);
+    const Vec b_r = V::Load(ar + q + sm), b_i = V::Load(ai + q + sm);
+    const Vec dr = a_r - b_r, di = a_i - b_i;
+    V::Store(outr + q, a_r + b_r);
+    V::Store(outi + q, a_i + b_i);
+    V::Store(outr + q + S, dr * c - di * s);
+    V::Store(outi + q + S, dr * s + di * c);
+  }
+  return q;
 }
 
 template <typename Real>
-inline void Butterfly4(Real ar, Real ai, Real br, Real bi, Real cr, Real ci, Real dr, Real di, Real& x0r, Real& x0i,
-                       Real& x1r, Real& x1i, Real& x2r, Real& x2i, Real& x3r, Real& x3i) {
-  const Real apcr = ar + cr, apci = ai + ci, amcr = ar - cr, amci = ai - ci;
-  const Real bpdr = br + dr, bpdi = bi + di, bmdr = br - dr, bmdi = bi - di;
+[[gnu::always_inline]] inline void Radix2Body(std::int32_t m, std::int32_t S, const Real* __restrict xr,
+                                              const Real* __restrict xi, Real* __restrict yr, Real* __restrict yi,
+                                              const Real* __restrict tw) {
+  const std::int64_t sm = static_cast<std::int64_t>(S) * m;
+  for (std::int32_t p = 0; p < m; ++p) {
+    const Real c = tw[p], s = tw[m + p];
+    const Real* ar = xr + static_cast<std::int64_t>(S) * p;
+    const Real* ai = xi + static_cast<std::int64_t>(S) * p;
+    Real* outr = yr + static_cast<std::int64_t>(S) * 2 * p;
+    Real* outi = yi + static_cast<std::int64_t>(S) * 2 * p;
+    std::int32_t q = Radix2Run<Real, 64>(0, S, sm, c, s, ar, ai, outr, outi);
+    q = Radix2Run<Real, 32>(q, S, sm, c, s, ar, ai, outr, outi);
+    q = Radix2Run<Real, 16>(q, S, sm, c, s, ar, ai, outr, outi);
+    for (; q < S; ++q) {
+      const Real a_r = ar[q], a_i = ai[q], b_r = ar[q + sm], b_i = ai[q + sm];
+      const Real dr = a_r - b_r, di = a_i - b_i;
+      outr[q] = a_r + b_r;
+      outi[q] = a_i + b_i;
+      outr[q + S] = dr * c - di * s;
+      outi[q + S] = dr * s + di * c;
+    }
+  }
+}
+
+template <typename T>
+[[gnu::always_inline]] inline void Butterfly4(const T& ar, const T& ai, const T& br, const T& bi, const T& cr,
+                                              const T& ci, const T& dr, const T& di, T& x0r, T& x0i, T& x1r, T& x1i,
+                                              T& x2r, T& x2i, T& x3r, T& x3i) {
+  const T apcr = ar + cr, apci = ai + ci, amcr = ar - cr, amci = ai - ci;
+  const T bpdr = br + dr, bpdi = bi + di, bmdr = br - dr, bmdi = bi - di;
   x0r = apcr + bpdr;
   x0i = apci + bpdi;
   x2r = apcr - bpdr;
@@ -79,57 +132,159 @@ inline void Butterfly4(Real ar, Real ai, Real br, Real bi, Real cr, Real ci, Rea
   x3i = amci - bmdr;
 }
 
-// One radix-4 stage of length ns = 4 m over n = ns s points.
-template <typename Real>
-void Radix4Stage(std::int32_t m, std::int32_t s, const Real* __restrict xr, const Real* __restrict xi,
-                 Real* __restrict yr, Real* __restrict yi, const Real* __restrict tw) {
-  const Real* w1r = tw;
-  const Real* w1i = tw + m;
-  const Real* w2r = tw + 2 * m;
-  const Real* w2i = tw + 3 * m;
-  const Real* w3r = tw + 4 * m;
-  const Real* w3i = tw + 5 * m;
-  const std::int32_t sm = s * m;
-  if (s < 4) {
-    for (std::int32_t q = 0; q < s; ++q) {
-      for (std::int32_t p = 0; p < m; ++p) {
-        const std::int32_t in = q + s * p;
-        Real x0r, x0i, x1r, x1i, x2r, x2i, x3r, x3i;
-        Butterfly4(xr[in], xi[in], xr[in + sm], xi[in + sm], xr[in + 2 * sm], xi[in + 2 * sm], xr[in + 3 * sm],
-                   xi[in + 3 * sm], x0r, x0i, x1r, x1i, x2r, x2i, x3r, x3i);
-        const std::int32_t out = q + s * 4 * p;
-        yr[out] = x0r;
-        yi[out] = x0i;
-        yr[out + s] = x1r * w1r[p] - x1i * w1i[p];
-        yi[out + s] = x1r * w1i[p] + x1i * w1r[p];
-        yr[out + 2 * s] = x2r * w2r[p] - x2i * w2i[p];
-        yi[out + 2 * s] = x2r * w2i[p] + x2i * w2r[p];
-        yr[out + 3 * s] = x3r * w3r[p] - x3i * w3i[p];
-        yi[out + 3 * s] = x3r * w3i[p] + x3i * w3r[p];
-      }
-    }
-    return;
+// One radix-4 stage of length 4m over blocks of S contiguous values: the values q in [from, S)
+// a vector of Bytes at a time; returns where it stopped.
+template <typename Real, int Bytes>
+[[gnu::always_inline]] inline std::int32_t Radix4Run(std::int32_t from, std::int32_t S, std::int64_t sm,
+                                                     const Real (&w)[6], const Real* __restrict ar,
+                                                     const Real* __restrict ai, Real* __restrict outr,
+                                                     Real* __restrict outi) {
+  using V = Vectors<Real, Bytes>;
+  using Vec = typename V::Vec;
+  const Real c1 = w[0], s1 = w[1], c2 = w[2], s2 = w[3], c3 = w[4], s3 = w[5];
+  std::int32_t q = from;
+  for (; q + V::kCount <= S; q += V::kCount) {
+    Vec x0r, x0i, x1r, x1i, x2r, x2i, x3r, x3i;
+    Butterfly4<Vec>(V::Load(ar + q), V::Load(ai + q), V::Load(ar + q + sm), V::Load(ai + q + sm),
+                    V::Load(ar + q + 2 * sm), V::Load(ai + q + 2 * sm), V::Load(ar + q + 3 * sm),
+                    V::Load(ai + q + 3 * sm), x0r, x0i, x1r, x1i, x2r, x2i, x3r, x3i);
+    V::Store(outr + q, x0r);
+    V::Store(outi + q, x0i);
+    V::Store(outr + q + S, x1r * c1 - x1i * s1);
+    V::Store(outi + q + S, x1r * s1 + x1i * c1);
+    V::Store(outr + q + 2 * S, x2r * c2 - x2i * s2);
+    V::Store(outi + q + 2 * S, x2r * s2 + x2i * c2);
+    V::Store(outr + q + 3 * S, x3r * c3 - x3i * s3);
+    V::Store(outi + q + 3 * S, x3r * s3 + x3i * c3);
   }
+  return q;
+}
+
+template <typename Real>
+[[gnu::always_inline]] inline void Radix4Body(std::int32_t m, std::int32_t S, const Real* __restrict xr,
+                                              const Real* __restrict xi, Real* __restrict yr, Real* __restrict yi,
+                                              const Real* __restrict tw) {
+  const std::int64_t sm = static_cast<std::int64_t>(S) * m;
   for (std::int32_t p = 0; p < m; ++p) {
-    const Real c1 = w1r[p], s1 = w1i[p], c2 = w2r[p], s2 = w2i[p], c3 = w3r[p], s3 = w3i[p];
-    const Real* ar = xr + s * p;
-    const Real* ai = xi + s * p;
-    Real* outr = yr + s * 4 * p;
-    Real* outi = yi + s * 4 * p;
-    for (std::int32_t q = 0; q < s; ++q) {
+    const Real w[6] = {tw[p], tw[m + p], tw[2 * m + p], tw[3 * m + p], tw[4 * m + p], tw[5 * m + p]};
+    const Real c1 = w[0], s1 = w[1], c2 = w[2], s2 = w[3], c3 = w[4], s3 = w[5];
+    const Real* ar = xr + static_cast<std::int64_t>(S) * p;
+    const Real* ai = xi + static_cast<std::int64_t>(S) * p;
+    Real* outr = yr + static_cast<std::int64_t>(S) * 4 * p;
+    Real* outi = yi + static_cast<std::int64_t>(S) * 4 * p;
+    std::int32_t q = Radix4Run<Real, 64>(0, S, sm, w, ar, ai, outr, outi);
+    q = Radix4Run<Real, 32>(q, S, sm, w, ar, ai, outr, outi);
+    q = Radix4Run<Real, 16>(q, S, sm, w, ar, ai, outr, outi);
+    for (; q < S; ++q) {
       Real x0r, x0i, x1r, x1i, x2r, x2i, x3r, x3i;
-      Butterfly4(ar[q], ai[q], ar[q + sm], ai[q + sm], ar[q + 2 * sm], ai[q + 2 * sm], ar[q + 3 * sm],
-                 ai[q + 3 * sm], x0r, x0i, x1r, x1i, x2r, x2i, x3r, x3i);
+      Butterfly4<Real>(ar[q], ai[q], ar[q + sm], ai[q + sm], ar[q + 2 * sm], ai[q + 2 * sm], ar[q + 3 * sm],
+                       ai[q + 3 * sm], x0r, x0i, x1r, x1i, x2r, x2i, x3r, x3i);
       outr[q] = x0r;
       outi[q] = x0i;
-      outr[q + s] = x1r * c1 - x1i * s1;
-      outi[q + s] = x1r * s1 + x1i * c1;
-      outr[q + 2 * s] = x2r * c2 - x2i * s2;
-      outi[q + 2 * s] = x2r * s2 + x2i * c2;
-      outr[q + 3 * s] = x3r * c3 - x3i * s3;
-      outi[q + 3 * s] = x3r * s3 + x3i * c3;
+      outr[q + S] = x1r * c1 - x1i * s1;
+      outi[q + S] = x1r * s1 + x1i * c1;
+      outr[q + 2 * S] = x2r * c2 - x2i * s2;
+      outi[q + 2 * S] = x2r * s2 + x2i * c2;
+      outr[q + 3 * S] = x3r * c3 - x3i * s3;
+      outi[q + 3 * S] = x3r * s3 + x3i * c3;
     }
   }
+}
+
+// Twiddle and transpose between the two halves of a split transform: y (n1 rows of n2) times
+// w_n^(j2 k1) into z (n2 rows of n1). The table holds the factors in z's order.
+template <typename Real>
+[[gnu::always_inline]] inline void TwiddleTransposeBody(std::int32_t n1, std::int32_t n2, const Real* __restrict yr,
+                                                        const Real* __restrict yi, Real* __restrict zr,
+                                                        Real* __restrict zi, const Real* __restrict twr,
+                                                        const Real* __restrict twi) {
+  for (std::int32_t j2 = 0; j2 < n2; ++j2) {
+    const std::int64_t row = static_cast<std::int64_t>(j2) * n1;
+    for (std::int32_t k1 = 0; k1 < n1; ++k1) {
+      const Real ur = yr[static_cast<std::int64_t>(k1) * n2 + j2];
+      const Real ui = yi[static_cast<std::int64_t>(k1) * n2 + j2];
+      const Real c = twr[row + k1], s = twi[row + k1];
+      zr[row + k1] = ur * c - ui * s;
+      zi[row + k1] = ur * s + ui * c;
+    }
+  }
+}
+
+// Built for several instruction sets and chosen at load time; every lane does the same single
+// operations in the same order whichever runs.
+#define ZT_VECTOR_CLONES __attribute__((target_clones("avx512f", "avx2", "default")))
+ZT_VECTOR_CLONES void Radix2Stage(std::int32_t m, std::int32_t S, const float* xr, const float* xi, float* yr,
+                                  float* yi, const float* tw) {
+  Radix2Body(m, S, xr, xi, yr, yi, tw);
+}
+ZT_VECTOR_CLONES void Radix2Stage(std::int32_t m, std::int32_t S, const double* xr, const double* xi, double* yr,
+                                  double* yi, const double* tw) {
+  Radix2Body(m, S, xr, xi, yr, yi, tw);
+}
+ZT_VECTOR_CLONES void Radix4Stage(std::int32_t m, std::int32_t S, const float* xr, const float* xi, float* yr,
+                                  float* yi, const float* tw) {
+  Radix4Body(m, S, xr, xi, yr, yi, tw);
+}
+ZT_VECTOR_CLONES void Radix4Stage(std::int32_t m, std::int32_t S, const double* xr, const double* xi, double* yr,
+                                  double* yi, const double* tw) {
+  Radix4Body(m, S, xr, xi, yr, yi, tw);
+}
+ZT_VECTOR_CLONES void TwiddleTranspose(std::int32_t n1, std::int32_t n2, const float* yr, const float* yi, float* zr,
+                                       float* zi, const float* twr, const float* twi) {
+  TwiddleTransposeBody(n1, n2, yr, yi, zr, zi, twr, twi);
+}
+ZT_VECTOR_CLONES void TwiddleTranspose(std::int32_t n1, std::int32_t n2, const double* yr, const double* yi,
+                                       double* zr, double* zi, const double* twr, const double* twi) {
+  TwiddleTransposeBody(n1, n2, yr, yi, zr, zi, twr, twi);
+}
+
+// Layout of the tables for n complex points (offsets in reals).
+struct TableLayout {
+  std::int32_t split;     // cosines and sines of pi k / n for the real transform: 2 n
+  std::int32_t middle;    // twiddle-transpose factors: 2 n (split lengths only)
+  std::int32_t first;     // stage tables of the first run
+  std::int32_t second;    // stage tables of the second run
+  std::int32_t total;
+};
+
+TableLayout LayoutFor(std::int32_t n) {
+  TableLayout t;
+  t.split = 0;
+  t.middle = 2 * n;
+  if (n >= kSplitFrom) {
+    const std::int32_t n1 = OuterFactor(n);
+    t.first = 4 * n;
+    t.second = t.first + 2 * n1;
+    t.total = t.second + 2 * (n / n1);
+  } else {
+    t.first = t.middle;
+    t.second = t.first;
+    t.total = t.first + 2 * n;
+  }
+  t.total += 16;
+  return t;
+}
+
+// A Stockham run of length len over `inner` side-by-side transforms, from the line pair x into
+// x or y; returns the pair that holds the result. Each pair: real part at 0, imaginary at n.
+template <typename Real>
+Real* StockhamRun(std::int32_t n, std::int32_t len, std::int32_t inner, Real* x, Real* y, const Real* tw) {
+  std::int32_t ns = len;
+  std::int32_t S = inner;
+  if (Log2(len) % 2 == 1) {
+    Radix2Stage(ns / 2, S, x, x + n, y, y + n, tw);
+    tw += ns;
+    ns /= 2;
+    S *= 2;
+    std::swap(x, y);
+  }
+  for (; ns >= 4; ns /= 4, S *= 4) {
+    const std::int32_t m = ns / 4;
+    Radix4Stage(m, S, x, x + n, y, y + n, tw);
+    tw += 6 * m;
+    std::swap(x, y);
+  }
+  return x;
 }
 
 // Forward transform of the split line (re, im) = scratch lines 0 and 1; returns the lines that
@@ -137,119 +292,104 @@ void Radix4Stage(std::int32_t m, std::int32_t s, const Real* __restrict xr, cons
 template <typename Real>
 Real* ForwardCore(const FftPlan<Real>& plan) {
   const std::int32_t n = plan.n;
-  Real* x = plan.scratch;          // x: re at x, im at x + n
-  Real* y = plan.scratch + 2 * n;  // y likewise
-  const Real* tw = plan.tables;
-  std::int32_t ns = n;
-  std::int32_t s = 1;
-  if (Log2(n) % 2 == 1) {
-    Radix2Stage(n, x, x + n, y, y + n, tw);
-    tw += n;
-    ns /= 2;
-    s = 2;
-    Real* t = x;
-    x = y;
-    y = t;
-  }
-  for (; ns >= 4; ns /= 4, s *= 4) {
-    const std::int32_t m = ns / 4;
-    Radix4Stage(m, s, x, x + n, y, y + n, tw);
-    tw += 6 * m;
-    Real* t = x;
-    x = y;
-    y = t;
-  }
-  return x;
+  Real* x = plan.scratch;
+  Real* y = plan.scratch + 2 * n;
+  const TableLayout layout = LayoutFor(n);
+  if (n < kSplitFrom) return StockhamRun(n, n, 1, x, y, plan.tables + layout.first);
+  const std::int32_t n1 = OuterFactor(n);
+  const std::int32_t n2 = n / n1;
+  Real* r = StockhamRun(n, n1, n2, x, y, plan.tables + layout.first);
+  Real* other = r == x ? y : x;
+  const Real* middle = plan.tables + layout.middle;
+  TwiddleTranspose(n1, n2, r, r + n, other, other + n, middle, middle + n);
+  Real* spare = other == x ? y : x;
+  return StockhamRun(n, n2, n1, other, spare, plan.tables + layout.second);
 }
 
 template <typename Real>
 const Real* SplitTwiddles(const FftPlan<Real>& plan) {
-  // Stage tables take at most 3 n reals; the split step's table follows them.
-  return plan.tables + 3 * plan.n;
+  return plan.tables + LayoutFor(plan.n).split;
 }
 
 }  // namespace
 
 std::int32_t FftWorkReals(std::int32_t n) {
-  return 5 * n + 4 * n + 8;
+  return LayoutFor(n).total + 4 * n;
 }
 
 template <typename Real>
 void FftPlanInit(FftPlan<Real>* plan, std::int32_t n, Real* work) {
+  const TableLayout layout = LayoutFor(n);
   plan->n = n;
   plan->tables = work;
-  plan->scratch = work + 5 * n + 8;
-  FillStageTables(work, n);
-  Real* split = work + 3 * n;  // cosines and sines of pi k / n, k = 0 ... n-1
+  plan->scratch = work + layout.total;
+  Real* split = work + layout.split;
   for (std::int32_t k = 0; k < n; ++k) {
     const double angle = kPi * k / n;
     split[k] = static_cast<Real>(std::cos(angle));
     split[n + k] = static_cast<Real>(std::sin(angle));
   }
+  if (n < kSplitFrom) {
+    FillStageTables(work + layout.first, n);
+    return;
+  }
+  const std::int32_t n1 = OuterFactor(n);
+  const std::int32_t n2 = n / n1;
+  FillStageTables(work + layout.first, n1);
+  FillStageTables(work + layout.second, n2);
+  Real* middle = work + layout.middle;
+  for (std::int32_t j2 = 0; j2 < n2; ++j2)
+    for (std::int32_t k1 = 0; k1 < n1; ++k1) {
+      const double angle = 2.0 * kPi * static_cast<double>(j2) * k1 / n;
+      middle[j2 * n1 + k1] = static_cast<Real>(std::cos(angle));
+      middle[n + j2 * n1 + k1] = static_cast<Real>(std::sin(angle));
+    }
 }
 
+namespace {
+
+// The passes of the real transform around the core, each a plain loop over the line.
 template <typename Real>
-void ComplexFFT(const FftPlan<Real>& plan, Real* data, int sign) {
-  const std::int32_t n = plan.n;
-  Real* re = plan.scratch;
-  Real* im = plan.scratch + n;
-  if (sign < 0) {
-    Real* t = re;
-    re = im;
-    im = t;
-  }
+[[gnu::always_inline]] inline void DeinterleaveBody(std::int32_t n, const Real* __restrict data, Real* __restrict re,
+                                                    Real* __restrict im) {
   for (std::int32_t j = 0; j < n; ++j) {
     re[j] = data[2 * j];
     im[j] = data[2 * j + 1];
   }
-  Real* out = ForwardCore(plan);
-  const Real* outr = sign < 0 ? out + n : out;
-  const Real* outi = sign < 0 ? out : out + n;
-  for (std::int32_t j = 0; j < n; ++j) {
-    data[2 * j] = outr[j];
-    data[2 * j + 1] = outi[j];
-  }
 }
 
 template <typename Real>
-void RealFFT(const FftPlan<Real>& plan, Real* __restrict data, int sign) {
-  const std::int32_t n = plan.n;
-  const Real* wc = SplitTwiddles(plan);
-  const Real* ws = wc + n;
+[[gnu::always_inline]] inline void InterleaveBody(std::int32_t n, const Real* __restrict re, const Real* __restrict im,
+                                                  Real* __restrict data) {
+  for (std::int32_t j = 0; j < n; ++j) {
+    data[2 * j] = re[j];
+    data[2 * j + 1] = im[j];
+  }
+}
+
+// X[k] = E[k] + w^k O[k] with E, O the transforms of the even and odd samples, k = 1 ... n-1.
+template <typename Real>
+[[gnu::always_inline]] inline void SplitForwardBody(std::int32_t n, const Real* __restrict zr,
+                                                    const Real* __restrict zi, const Real* __restrict wc,
+                                                    const Real* __restrict ws, Real* __restrict data) {
   const Real half = Real(0.5);
-  if (sign >= 0) {
-    Real* __restrict re = plan.scratch;
-    Real* __restrict im = plan.scratch + n;
-    for (std::int32_t j = 0; j < n; ++j) {
-      re[j] = data[2 * j];
-      im[j] = data[2 * j + 1];
-    }
-    const Real* __restrict z = ForwardCore(plan);
-    const Real* __restrict zr = z;
-    const Real* __restrict zi = z + n;
-    // X[k] = E[k] + w^k O[k] with E, O the transforms of the even and odd samples.
-    for (std::int32_t k = 1; k < n; ++k) {
-      const Real er = half * (zr[k] + zr[n - k]);
-      const Real ei = half * (zi[k] - zi[n - k]);
-      const Real orr = half * (zi[k] + zi[n - k]);
-      const Real oi = half * (zr[n - k] - zr[k]);
-      data[2 * k] = er + (wc[k] * orr - ws[k] * oi);
-      data[2 * k + 1] = ei + (wc[k] * oi + ws[k] * orr);
-    }
-    const Real z0r = zr[0], z0i = zi[0];
-    data[0] = z0r + z0i;
-    data[1] = z0r - z0i;
-    return;
+  for (std::int32_t k = 1; k < n; ++k) {
+    const Real er = half * (zr[k] + zr[n - k]);
+    const Real ei = half * (zi[k] - zi[n - k]);
+    const Real orr = half * (zi[k] + zi[n - k]);
+    const Real oi = half * (zr[n - k] - zr[k]);
+    data[2 * k] = er + (wc[k] * orr - ws[k] * oi);
+    data[2 * k + 1] = ei + (wc[k] * oi + ws[k] * orr);
   }
-  // Inverse: rebuild Z = E + i O from the packed spectrum, then the conjugate core transform
-  // (real and imaginary lines swapped).
-  Real* __restrict re = plan.scratch + n;  // swapped: the core's real line receives Im Z
-  Real* __restrict im = plan.scratch;
-  {
-    const Real x0 = data[0], xn = data[1];
-    re[0] = half * (x0 + xn);
-    im[0] = half * (x0 - xn);
-  }
+}
+
+// Z = E + i O rebuilt from the packed spectrum, k = 1 ... n-1, written swapped (the core's real
+// line receives Im Z) for the conjugate transform.
+template <typename Real>
+[[gnu::always_inline]] inline void SplitInverseBody(std::int32_t n, const Real* __restrict data,
+                                                    const Real* __restrict wc, const Real* __restrict ws,
+                                                    Real* __restrict coreRe, Real* __restrict coreIm) {
+  const Real half = Real(0.5);
   for (std::int32_t k = 1; k < n; ++k) {
     const Real ar = data[2 * k], ai = data[2 * k + 1];
     const Real br = data[2 * (n - k)], bi = data[2 * (n - k) + 1];
@@ -257,19 +397,70 @@ void RealFFT(const FftPlan<Real>& plan, Real* __restrict data, int sign) {
     const Real ei = half * (ai - bi);
     const Real dr = half * (ar - br);
     const Real di = half * (ai + bi);
-    // O = D conj(w^k)
-    const Real orr = dr * wc[k] + di * ws[k];
+    const Real orr = dr * wc[k] + di * ws[k];  // O = D conj(w^k)
     const Real oi = di * wc[k] - dr * ws[k];
-    re[k] = er - oi;
-    im[k] = ei + orr;
+    coreIm[k] = er - oi;
+    coreRe[k] = ei + orr;
   }
+}
+
+#define ZT_REAL_PASSES(Real)                                                                                       \
+  ZT_VECTOR_CLONES void Deinterleave(std::int32_t n, const Real* data, Real* re, Real* im) {                      \
+    DeinterleaveBody(n, data, re, im);                                                                             \
+  }                                                                                                                \
+  ZT_VECTOR_CLONES void Interleave(std::int32_t n, const Real* re, const Real* im, Real* data) {                  \
+    InterleaveBody(n, re, im, data);                                                                               \
+  }                                                                                                                \
+  ZT_VECTOR_CLONES void SplitForward(std::int32_t n, const Real* zr, const Real* zi, const Real* wc, const Real* ws, \
+                                     Real* data) {                                                                 \
+    SplitForwardBody(n, zr, zi, wc, ws, data);                                                                     \
+  }                                                                                                                \
+  ZT_VECTOR_CLONES void SplitInverse(std::int32_t n, const Real* data, const Real* wc, const Real* ws, Real* coreRe, \
+                                     Real* coreIm) {                                                               \
+    SplitInverseBody(n, data, wc, ws, coreRe, coreIm);                                                             \
+  }
+ZT_REAL_PASSES(float)
+ZT_REAL_PASSES(double)
+
+}  // namespace
+
+template <typename Real>
+void ComplexFFT(const FftPlan<Real>& plan, Real* data, int sign) {
+  const std::int32_t n = plan.n;
+  Real* re = plan.scratch;
+  Real* im = plan.scratch + n;
+  if (sign < 0) std::swap(re, im);
+  Deinterleave(n, data, re, im);
+  Real* out = ForwardCore(plan);
+  const Real* outr = sign < 0 ? out + n : out;
+  const Real* outi = sign < 0 ? out : out + n;
+  Interleave(n, outr, outi, data);
+}
+
+template <typename Real>
+void RealFFT(const FftPlan<Real>& plan, Real* data, int sign) {
+  const std::int32_t n = plan.n;
+  const Real* wc = SplitTwiddles(plan);
+  const Real* ws = wc + n;
+  const Real half = Real(0.5);
+  if (sign >= 0) {
+    Deinterleave(n, data, plan.scratch, plan.scratch + n);
+    const Real* z = ForwardCore(plan);
+    SplitForward(n, z, z + n, wc, ws, data);
+    const Real z0r = z[0], z0i = z[n];
+    data[0] = z0r + z0i;
+    data[1] = z0r - z0i;
+    return;
+  }
+  // Inverse: the conjugate core transform of Z, real and imaginary lines swapped.
+  Real* coreRe = plan.scratch;
+  Real* coreIm = plan.scratch + n;
+  const Real x0 = data[0], xn = data[1];
+  coreIm[0] = half * (x0 + xn);
+  coreRe[0] = half * (x0 - xn);
+  SplitInverse(n, data, wc, ws, coreRe, coreIm);
   const Real* z = ForwardCore(plan);
-  const Real* outr = z + n;
-  const Real* outi = z;
-  for (std::int32_t j = 0; j < n; ++j) {
-    data[2 * j] = outr[j];
-    data[2 * j + 1] = outi[j];
-  }
+  Interleave(n, z + n, z, data);
 }
 
 template void FftPlanInit<float>(FftPlan<float>*, std::int32_t, float*);

@@ -27,11 +27,17 @@ int16_t RenderFinalTile()
                                   &gRun.maskRect, attachMask);
     if (code != 0)
         return code;
-    PixelBuffer* maskImage = nullptr;
-    PixelBuffer* hostMask = gRun.drawsOutside ? &gRun.savedMask : &gRun.mask;
-    code = ChooseMaskImage(&maskImage, gRun.maskMode, &gRun.filterRect, &gRun.source, hostMask);
-    if (code != 0)
-        return code;
+    // Without the host's mask every tile sees the same constant mask over the filter
+    // rectangle: it is made at the first tile and kept to the end of the run.
+    PixelBuffer* maskImage = gRun.constantMask;
+    if (!maskImage) {
+        PixelBuffer* hostMask = gRun.drawsOutside ? &gRun.savedMask : &gRun.mask;
+        code = ChooseMaskImage(&maskImage, gRun.maskMode, &gRun.filterRect, &gRun.source, hostMask);
+        if (code != 0)
+            return code;
+        if (maskImage != hostMask)
+            gRun.constantMask = maskImage;
+    }
 
     RenderArgs args{};
     args.bounds = &gRun.bounds;
@@ -48,8 +54,7 @@ int16_t RenderFinalTile()
     args.foreColour = record->foreColor;
     args.backColour = record->backColor;
     code = Render(&args);
-    FreeMaskImage(maskImage, &gRun.mask, &gRun.savedMask);
-    return code;
+    return code;  // the mask image is shared: nothing to free per tile
 }
 
 // Step 1: the work of the current state. Returns false when the call ends here.

@@ -121,9 +121,16 @@ void DetachHostData()
     FreeRowTable(&gRun.mask);
 }
 
+void FreeConstantMask()
+{
+    DeleteBuffer(gRun.constantMask);
+    gRun.constantMask = nullptr;
+}
+
 void DoFinish()
 {
     DetachHostData();
+    FreeConstantMask();
     if (gRun.drawsOutside) {
         if (gRun.runState == kRunMaskPass) {
             int16_t code = StoreRunStateAndRerun();
@@ -147,6 +154,7 @@ void DoFinish()
 void ReleaseRun()
 {
     DetachHostData();
+    FreeConstantMask();
     if (gRun.beginRan) {
         gRun.beginRan = 0;
         End(CurrentParams());

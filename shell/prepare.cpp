@@ -65,6 +65,7 @@ void DoPrepare()
 {
     FilterRecord* record = gRun.record;
     gRun.beginRan = 0;
+    FreeConstantMask();  // left by a run the host abandoned; freed through the procedures that made it
     BindHostCallbacks(record);
     if (HostCannotRun())
         return;

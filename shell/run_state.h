@@ -48,6 +48,7 @@ struct ShellRun {
     Rect32 previewView;
     Rect32 renderRect;
     int16_t beginRan;
+    PixelBuffer* constantMask;  // the full mask of a run without the host's mask, made once
 };
 
 extern ShellRun gRun;

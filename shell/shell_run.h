@@ -46,6 +46,8 @@ void FreeMaskImage(PixelBuffer* image, const PixelBuffer* shared1, const PixelBu
 void ComputeAffectedRect();
 // Detaches the three host headers (frees their row tables).
 void DetachHostData();
+// Frees the constant mask of a run without the host's mask.
+void FreeConstantMask();
 
 // Message ids.
 inline constexpr int16_t kMsgDrawsOutsideFloating = 16990;

@@ -65,6 +65,36 @@ void BevelLight(const float* colour, int n, int16_t mode, float gx, float gy, fl
   }
 }
 
+namespace {
+
+// Carve's darkening of deep areas: D is 1 at the height u (outside the selection and at its
+// edge) and 1 - k on the floor.
+void DarkenDeep(const BevelShading& s, int n, float centre, float* out) {
+  const float d = 1 - (1 - centre / s.height) * s.darkening;
+  if (s.mode == kBevelCmykMode) {
+    for (int p = 0; p < n; ++p) out[p] = out[p] * d + s.black[p] * (1 - d);
+  } else if (s.mode == kBevelLabMode) {
+    if (n > 0) out[0] *= d;
+  } else {
+    for (int p = 0; p < n; ++p) out[p] *= d;
+  }
+}
+
+}  // namespace
+
+void BevelShadeFlatPixel(const BevelShading& s, const uint8_t* src, float centre, uint8_t* dst) {
+  const int n = std::clamp(s.n, 0, kBevelMaxPlanes);
+  if (!s.darkenDeep) {
+    // byte / 255 * 255 truncates to the byte again for every byte value.
+    for (int p = 0; p < n; ++p) dst[p] = src[p];
+    return;
+  }
+  float out[kBevelMaxPlanes];
+  for (int p = 0; p < n; ++p) out[p] = static_cast<float>(src[p]) / 255.0f;
+  DarkenDeep(s, n, centre, out);
+  for (int p = 0; p < n; ++p) dst[p] = ToByte(out[p]);
+}
+
 void BevelShadePixel(const BevelShading& s, const uint8_t* src, float centre, float left,
                      float right, float up, float down, uint8_t* dst) {
   const int n = std::clamp(s.n, 0, kBevelMaxPlanes);
@@ -87,16 +117,7 @@ void BevelShadePixel(const BevelShading& s, const uint8_t* src, float centre, fl
     }
   }
 
-  if (s.darkenDeep) {
-    const float d = 1 - (1 - centre / s.height) * s.darkening;
-    if (s.mode == kBevelCmykMode) {
-      for (int p = 0; p < n; ++p) out[p] = out[p] * d + s.black[p] * (1 - d);
-    } else if (s.mode == kBevelLabMode) {
-      if (n > 0) out[0] *= d;
-    } else {
-      for (int p = 0; p < n; ++p) out[p] *= d;
-    }
-  }
+  if (s.darkenDeep) DarkenDeep(s, n, centre, out);
 
   for (int p = 0; p < n; ++p) dst[p] = ToByte(out[p]);
 }

@@ -43,6 +43,11 @@ struct BevelShading {
   float darkening = 0;   // Carve's darkenDeep / 100
 };
 
+// Shades one pixel without slope: the flat blend keeps the source colour, and only Carve's
+// darkening of the floor changes it. The same bytes as BevelShadePixel with equal
+// neighbours.
+void BevelShadeFlatPixel(const BevelShading& shading, const uint8_t* src, float centre, uint8_t* dst);
+
 // Shades one pixel: src and dst hold the pixel's bytes (n colour planes are read and
 // written), centre is the plane's sample at the pixel, left/right/up/down its four
 // neighbours.

@@ -21,25 +21,50 @@ enum class BevelKind {
   kOuter,  // the plane falls from u at the edge to 0 outside: the selection stands raised
 };
 
+// The height at a squared distance: the profile interpolated between whole pixels.
+float HeightAt(const float* table, int width, int32_t squaredDistance) {
+  const double r = std::sqrt(static_cast<double>(squaredDistance));
+  const int k = static_cast<int>(r);
+  if (k >= width) return table[width];
+  const float f = static_cast<float>(r - k);
+  return table[k] * (1 - f) + table[k + 1] * f;
+}
+
 // What the distance pass's callback needs, valid for one render call.
 struct HeightFromDistance {
-  const float* table;  // width + 1 heights by whole-pixel distance
+  const float* table;      // width + 1 heights by whole-pixel distance
   int width;
-  PixelBuffer* plane;
+  int32_t window;          // width squared: from here on the height is table[width]
+  const float* bySquare;   // the height for every squared distance below window, or null
+  uint8_t* const* rows;    // the plane's row table: one float per column
 };
 
 void BevelHeightFromDistance(void* context, int32_t x, int32_t y, int32_t squaredDistance) {
   const HeightFromDistance& h = *static_cast<const HeightFromDistance*>(context);
-  const double r = std::sqrt(static_cast<double>(squaredDistance));
-  const int k = static_cast<int>(r);
   float value;
-  if (k >= h.width) {
-    value = h.table[h.width];
-  } else {
-    const float f = static_cast<float>(r - k);
-    value = h.table[k] * (1 - f) + h.table[k + 1] * f;
-  }
-  *FloatPixelAt(h.plane, x, y) = value;
+  if (squaredDistance >= h.window)
+    value = h.table[h.width];  // beyond the window the profile has ended
+  else if (h.bySquare != nullptr)
+    value = h.bySquare[squaredDistance];
+  else
+    value = HeightAt(h.table, h.width, squaredDistance);
+  reinterpret_cast<float*>(h.rows[y])[x] = value;
+}
+
+// Heights by squared distance, worth it when the window's square is small beside the
+// number of pixels the pass reports; the values are those HeightAt gives.
+int16_t MakeHeightsBySquare(float** out, const float* table, int width, const Rect32& plane) {
+  *out = nullptr;
+  const int64_t window = static_cast<int64_t>(width) * width;
+  const int64_t pixels = static_cast<int64_t>(plane.bottom - plane.top) * (plane.right - plane.left);
+  if (window > pixels) return 0;
+  void* block = nullptr;
+  const int16_t code = BufferNew(&block, window * static_cast<int64_t>(sizeof(float)));
+  if (code != 0) return code;
+  float* heights = static_cast<float*>(block);
+  for (int32_t d2 = 0; d2 < window; ++d2) heights[d2] = HeightAt(table, width, d2);
+  *out = heights;
+  return 0;
 }
 
 int16_t ProfileShape(BevelKind kind, int16_t dropoff) {
@@ -134,7 +159,14 @@ int16_t BevelRender(BevelKind kind, const RenderArgs* args) {
     return code;
   }
 
-  HeightFromDistance heights{table, p.width, plane};
+  float* bySquare = nullptr;
+  code = MakeHeightsBySquare(&bySquare, table, p.width, plane->rect);
+  if (code != 0) {
+    DeleteBuffer(plane);
+    BufferFree(table);
+    return code;
+  }
+  HeightFromDistance heights{table, p.width, p.width * p.width, bySquare, plane->rows};
   if (args->mask == nullptr) {
     // No selection at all: a flat plane, which shades to the source.
     FillPlane(plane, kind == BevelKind::kOuter ? 0.0f : u);
@@ -150,6 +182,7 @@ int16_t BevelRender(BevelKind kind, const RenderArgs* args) {
       code = DistanceInsideSelection(args->mask, &reach, p.width, BevelHeightFromDistance,
                                      &heights, args->abortProc);
   }
+  if (bySquare != nullptr) BufferFree(bySquare);
   BufferFree(table);
   if (code == 0) code = BlurPlane<float>(plane, static_cast<float>(p.smoothness), args->abortProc);
   if (code == 0) BevelShadeRect(shading, args->source, args->dest, plane, out);

@@ -1,5 +1,7 @@
 // Creating pens, brushes, bitmaps, regions and palettes.
+#include "gdi/dib.h"
 #include "gdi/objects.h"
+#include "win/kernel.h"
 
 #include <algorithm>
 #include <cstring>
@@ -50,6 +52,21 @@ HBRUSH CreatePatternBrush(HBITMAP bitmap)
     b->log = LOGBRUSH{BS_PATTERN, 0, 0};
     b->pattern = std::move(pattern);
     return AddObject(std::move(b));
+}
+
+HBRUSH CreateDIBPatternBrush(HGLOBAL packedDib, UINT usage)
+{
+    // Colour indexes into a palette are not kept with a brush: only RGB tables are taken.
+    if (usage != DIB_RGB_COLORS) return 0;
+    const void* data = GlobalLock(packedDib);
+    if (!data) return 0;
+    HBITMAP bm = BitmapFromPackedDib(data, GlobalSize(packedDib));
+    GlobalUnlock(packedDib);
+    if (!bm) return 0;
+    HBRUSH brush = CreatePatternBrush(bm);
+    DeleteObject(bm);
+    if (Brush* b = FindBrush(brush)) b->log.lbStyle = BS_DIBPATTERN;
+    return brush;
 }
 
 HBRUSH CreateBrushIndirect(const LOGBRUSH* brush)

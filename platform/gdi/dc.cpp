@@ -84,7 +84,8 @@ HDC CreateIC(LPCSTR driver, LPCSTR device, LPCSTR output, const void* initData)
 BOOL DeleteDC(HDC h)
 {
     DC* dc = FindDC(h);
-    if (!dc) return FALSE;
+    // The DCs of windows go back through ReleaseDC / EndPaint.
+    if (!dc || dc->ownedByUser) return FALSE;
     ReleaseSelections(*dc);
     RemoveObject(h);
     return TRUE;

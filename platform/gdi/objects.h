@@ -131,6 +131,7 @@ struct DC : Object {
     // Screen DCs: the screen point of device (0, 0) and the visible screen area.
     POINT origin{0, 0};
     Region visible;
+    bool ownedByUser = false; // made by CreateScreenDC: freed by DeleteScreenDC, not DeleteDC
 };
 
 // ---- The handle table -----------------------------------------------------------------------

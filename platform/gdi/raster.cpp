@@ -113,10 +113,19 @@ void Transfer(DC& dest, const Target& target, const IntRect& rect, const SourceI
 
     // A source that is the destination surface itself is read from a copy of the area it covers.
     std::vector<std::uint32_t> copy;
+    int rowBase = 0; // the source row at the start of srcPixels
     const std::uint32_t* srcPixels = useSrc ? src->pixels : nullptr;
     int srcStride = useSrc ? src->stride : 0;
     if (useSrc && src->pixels == target.pixels) {
-        copy = std::vector<std::uint32_t>(src->pixels, src->pixels + static_cast<std::size_t>(src->stride) * src->height);
+        // Only the rows the transfer reads are copied; they keep their places in the copy.
+        int lo = src->height, hi = -1;
+        for (int r0 : rows)
+            if (r0 >= 0) { lo = std::min(lo, r0); hi = std::max(hi, r0); }
+        if (hi >= lo) {
+            copy.assign(src->pixels + static_cast<std::size_t>(lo) * src->stride,
+                        src->pixels + static_cast<std::size_t>(hi + 1) * src->stride);
+            rowBase = lo;
+        }
         srcPixels = copy.data();
     }
 
@@ -139,7 +148,7 @@ void Transfer(DC& dest, const Target& target, const IntRect& rect, const SourceI
             if (useSrc) {
                 int sr = rows[static_cast<std::size_t>(y - rect.top)];
                 if (sr < 0) continue;
-                const std::uint32_t* srow = srcPixels + static_cast<std::size_t>(sr) * srcStride;
+                const std::uint32_t* srow = srcPixels + static_cast<std::size_t>(sr - rowBase) * srcStride;
                 const std::uint32_t* s;
                 if (direct) {
                     s = srow + cols[static_cast<std::size_t>(i0)];

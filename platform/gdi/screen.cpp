@@ -103,6 +103,7 @@ HDC CreateScreenDC(POINT origin, const std::vector<RECT>& visible)
     if (!dc) return 0;
     dc->origin = origin;
     dc->visible = VisibleRegion(visible);
+    dc->ownedByUser = true;
     return h;
 }
 
@@ -120,8 +121,9 @@ bool IsScreenDC(HDC h)
 
 BOOL DeleteScreenDC(HDC h)
 {
-    if (!IsScreenDC(h)) return FALSE;
-    ReleaseSelections(*FindDC(h));
+    DC* dc = FindDC(h);
+    if (!dc || !dc->ownedByUser) return FALSE;
+    ReleaseSelections(*dc);
     RemoveObject(h);
     return TRUE;
 }

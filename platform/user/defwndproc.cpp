@@ -124,6 +124,13 @@ LRESULT DefWindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
     case WM_NCLBUTTONDOWN:
         if (wParam == HTMENU && s.hooks.trackMenuBar)
             s.hooks.trackMenuBar(hwnd, POINT{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)});
+        if (wParam == HTCAPTION && IsTopLevel(w) && !(w->style & WS_MAXIMIZE)) {
+            // The caption drags the window until the button is released.
+            Box r = WindowOnScreen(w);
+            s.moving = hwnd;
+            s.moveGrab = POINT{GET_X_LPARAM(lParam) - r.left, GET_Y_LPARAM(lParam) - r.top};
+            SetCapture(hwnd);
+        }
         return 0;
     case WM_NCLBUTTONDBLCLK:
         if (wParam == HTSYSMENU) SendMessage(hwnd, WM_SYSCOMMAND, SC_CLOSE, lParam);

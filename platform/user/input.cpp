@@ -137,6 +137,20 @@ bool TakeInput(const InputEvent& e, MSG& msg, int hit)
         return true;
     }
     if (UINT vk = ButtonVk(e.kind)) SetKey(s.keyState, vk, IsButtonDown(e.kind));
+    if (s.moving) {
+        // Moving a window by its caption: the mouse belongs to the move until the release.
+        Window* w = Find(s.moving);
+        if (w && e.kind == WM_MOUSEMOVE) {
+            Box parentClient = ClientOnScreen(Find(w->parent));
+            SetWindowPos(s.moving, 0, e.x - s.moveGrab.x - parentClient.left, e.y - s.moveGrab.y - parentClient.top, 0, 0,
+                         SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+        }
+        if (!w || e.kind == WM_LBUTTONUP) {
+            if (s.capture == s.moving) s.capture = 0;
+            s.moving = 0;
+        }
+        return false;
+    }
     bool down = IsButtonDown(e.kind);
     if (down) {
         bool dbl = msg.message == e.kind + 2 || msg.message == e.kind + 2 - (WM_MOUSEMOVE - WM_NCMOUSEMOVE);

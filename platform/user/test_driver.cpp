@@ -220,7 +220,7 @@ void ZtTestResetWindows()
     s.posted.clear();
     s.input.clear();
     s.timers.clear();
-    s.capture = s.focus = s.active = 0;
+    s.capture = s.focus = s.active = s.moving = 0;
     std::memset(s.keyState, 0, sizeof s.keyState);
     std::memset(s.asyncKeyState, 0, sizeof s.asyncKeyState);
     s.lastClickWindow = 0;

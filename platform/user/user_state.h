@@ -126,6 +126,9 @@ struct State {
     POINT lastClickPos{0, 0};
     bool lastClickWasDouble = false;
     UINT doubleClickTime = 500;
+    // A window being moved by its caption: the grab point relative to its corner.
+    HWND moving = 0;
+    POINT moveGrab{0, 0};
 
     DWORD messageTime = 0;
     DWORD messagePos = 0;

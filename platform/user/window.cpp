@@ -64,6 +64,7 @@ void FreeTree(HWND hwnd)
     ForgetWindowInput(hwnd);
     DestroyWindowMenus(w.get());
     if (s.capture == hwnd) s.capture = 0;
+    if (s.moving == hwnd) s.moving = 0;
     if (s.focus == hwnd) s.focus = 0;
     if (s.active == hwnd) s.active = 0;
     // Messages still queued for it are dropped.

@@ -158,10 +158,11 @@ TEST(BevelRender, LitFromTheUpperLeftByDefault) {
     const Rect32 lowerRight{100 + d - 2, 100 + d - 2, 100 + d + 3, 100 + d + 3};
     const double ul = Brightening(source, out, upperLeft);
     const double lr = Brightening(source, out, lowerRight);
-    if (c.raised)
+    if (c.raised) {
       EXPECT_GT(ul, lr + 100) << c.name;
-    else
+    } else {
       EXPECT_LT(ul + 100, lr) << c.name;
+    }
   }
 }
 
@@ -182,13 +183,16 @@ TEST(BevelRender, FlatAreasKeepTheSourceAndCarveDarkensItsFloor) {
       for (int32_t x = 110; x < 150; ++x)
         for (int p = 0; p < 3; ++p) {
           const int s = source.at(x, y)[p], o = out.at(x, y)[p];
-          if (m.module == &kCarve)  // the floor at depth 0 is darkened by half
+          if (m.module == &kCarve) {  // the floor at depth 0 is darkened by half
             ASSERT_NEAR(o, s / 2, 1) << x << "," << y;
-          else
+          } else {
             ASSERT_EQ(o, s) << m.name << " " << x << "," << y;
+          }
         }
     // Carve and Inner bevel change nothing outside the filter rectangle.
-    if (m.module != &kOuter) EXPECT_EQ(FirstDifference(source, out, Rect32{0, 0, 10, 260}), "") << m.name;
+    if (m.module != &kOuter) {
+      EXPECT_EQ(FirstDifference(source, out, Rect32{0, 0, 10, 260}), "") << m.name;
+    }
   }
 }
 
@@ -213,7 +217,9 @@ TEST(BevelRender, OuterBevelDrawsOnlyWithinItsWidthOutsideTheSelection) {
       const bool inGrown = y >= grown.top && y < grown.bottom && x >= grown.left && x < grown.right;
       const bool inFilter = y >= setup.filterRect.top && y < setup.filterRect.bottom &&
                             x >= setup.filterRect.left && x < setup.filterRect.right;
-      if (differs) ASSERT_TRUE(inGrown) << x << "," << y;
+      if (differs) {
+        ASSERT_TRUE(inGrown) << x << "," << y;
+      }
       if (differs && !inFilter) ++changedOutsideFilterRect;
     }
   EXPECT_GT(changedOutsideFilterRect, 1000);

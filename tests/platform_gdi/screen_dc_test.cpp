@@ -5,6 +5,10 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
+#include <cstring>
+#include <string>
+
 namespace {
 
 std::uint32_t At(int x, int y) { return ZtScreenPixel(x, y); }
@@ -109,6 +113,47 @@ TEST(Screen, SizeSettingRefusesSizesOutOfRange)
     HDC ic = CreateIC("DISPLAY", nullptr, nullptr, nullptr);
     EXPECT_EQ(GetDeviceCaps(ic, HORZRES), 320);
     EXPECT_TRUE(DeleteDC(ic));
+}
+
+} // namespace
+
+namespace {
+
+TEST(ScreenDC, ScrollingCopiesWithinTheScreenAndWindowDCsAreNotDeleteDCs)
+{
+    ASSERT_TRUE(ZtSetScreenSize(32, 32));
+    HDC dc = zt::gdi::CreateScreenDC(POINT{4, 4}, {RECT{0, 0, 32, 32}});
+    for (int y = 0; y < 6; ++y) SetPixel(dc, 0, y, RGB(y * 10, 0, 0));
+    // Down by two rows, overlapping itself.
+    EXPECT_TRUE(BitBlt(dc, 0, 2, 1, 6, dc, 0, 0, SRCCOPY));
+    for (int y = 0; y < 6; ++y) EXPECT_EQ(GetPixel(dc, 0, y + 2), RGB(y * 10, 0, 0)) << y;
+    EXPECT_EQ(ZtScreenPixel(4, 6), 0x000000u);
+    EXPECT_EQ(ZtScreenPixel(4, 7), 0x0A0000u);
+    EXPECT_FALSE(DeleteDC(dc)); // window DCs go back through USER
+    EXPECT_TRUE(zt::gdi::IsScreenDC(dc));
+    EXPECT_TRUE(zt::gdi::DeleteScreenDC(dc));
+    // A DC made for the whole display is a program's own.
+    HDC display = CreateDC("DISPLAY", nullptr, nullptr, nullptr);
+    ASSERT_NE(display, 0);
+    EXPECT_FALSE(zt::gdi::DeleteScreenDC(display));
+    EXPECT_TRUE(DeleteDC(display));
+}
+
+TEST(Screen, SnapshotIsAPngOfTheScreen)
+{
+    ASSERT_TRUE(ZtSetScreenSize(20, 16));
+    std::string path = ::testing::TempDir() + "zt_screen_snapshot.png";
+    ASSERT_TRUE(ZtSaveScreenPng(path.c_str()));
+    FILE* f = std::fopen(path.c_str(), "rb");
+    ASSERT_NE(f, nullptr);
+    unsigned char head[24] = {};
+    ASSERT_EQ(std::fread(head, 1, sizeof head, f), sizeof head);
+    std::fclose(f);
+    EXPECT_EQ(std::memcmp(head, "\x89PNG\r\n\x1a\n", 8), 0);
+    EXPECT_EQ(head[19], 20); // IHDR width
+    EXPECT_EQ(head[23], 16); // IHDR height
+    std::remove(path.c_str());
+    EXPECT_FALSE(ZtSaveScreenPng("/nonexistent-dir/x.png"));
 }
 
 } // namespace

@@ -236,3 +236,28 @@ TEST_F(InputTest, BeepsAreCounted)
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(InputTest, DraggingTheCaptionMovesTheWindow)
+{
+    HWND w = CreateWindow("Recorder", "Drag me", WS_OVERLAPPED | WS_CAPTION | WS_VISIBLE, 100, 100, 200, 100, 0, 0,
+                          kModule, nullptr);
+    ZtTestPumpUntilIdle();
+    Log().clear();
+    ZtTestDrag(150, 105, 250, 205, 4, ZT_BUTTON_LEFT);
+    ZtTestPumpUntilIdle();
+    RECT r;
+    GetWindowRect(w, &r);
+    EXPECT_EQ(r.left, 200);
+    EXPECT_EQ(r.top, 200);
+    EXPECT_TRUE(Mouse(w).empty());  // the move took the mouse
+    EXPECT_EQ(GetCapture(), 0);
+    // Afterwards the mouse reaches windows as before.
+    ZtTestClick(300, 280, ZT_BUTTON_LEFT);
+    ZtTestPumpUntilIdle();
+    EXPECT_EQ(MessagesOf(w, {WM_LBUTTONDOWN}), (std::vector<UINT>{WM_LBUTTONDOWN}));
+    DestroyWindow(w);
+}
+
+}  // namespace

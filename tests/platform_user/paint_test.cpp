@@ -1,4 +1,6 @@
 // Painting: update regions, WM_PAINT and WM_ERASEBKGND, and what reaches the shared screen.
+#include <cstdio>
+
 #include "user_fixture.h"
 
 using namespace usertest;
@@ -213,6 +215,35 @@ TEST_F(PaintTest, StockIconsDrawThroughTheirMask)
     EXPECT_FALSE(DrawIcon(dc, 0, 0, 0x7777));
     EXPECT_FALSE(DestroyIcon(icon));                  // stock icons stay
     DestroyWindow(w);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(PaintTest, ClickingALowerWindowActivatesAndRaisesIt)
+{
+    HWND a = Top("RedPaint", WS_POPUP | WS_VISIBLE, 0, 0, 100, 100);
+    HWND b = Top("BluePaint", WS_POPUP | WS_VISIBLE, 50, 50, 100, 100);
+    ZtTestPumpUntilIdle();
+    EXPECT_EQ(GetActiveWindow(), b);
+    EXPECT_EQ(ZtScreenPixel(75, 75), kBlue);
+    Log().clear();
+    ZtTestClick(10, 10, ZT_BUTTON_LEFT);
+    ZtTestPumpUntilIdle();
+    EXPECT_EQ(GetActiveWindow(), a);
+    EXPECT_EQ(GetTopWindow(0), a);
+    EXPECT_EQ(ZtScreenPixel(75, 75), kRed);
+    EXPECT_EQ(ZtScreenPixel(120, 120), kBlue);
+    // The click still reaches the window.
+    EXPECT_EQ(MessagesOf(a, {WM_LBUTTONDOWN, WM_LBUTTONUP}), (std::vector<UINT>{WM_LBUTTONDOWN, WM_LBUTTONUP}));
+    // And the screen can be written out.
+    std::string path = ::testing::TempDir() + "user-snapshot.png";
+    EXPECT_TRUE(ZtTestSnapshot(path.c_str()));
+    EXPECT_FALSE(ZtTestSnapshot("/nonexistent-dir/x.png"));
+    std::remove(path.c_str());
+    DestroyWindow(a);
+    DestroyWindow(b);
 }
 
 }  // namespace

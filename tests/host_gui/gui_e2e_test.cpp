@@ -1,0 +1,98 @@
+// painthost gui under Xvfb: the first frame shows the menu bar and the image.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <string>
+#include <sys/wait.h>
+
+#include "image.h"
+#include "png_io.h"
+
+namespace {
+
+bool HaveXvfbRun() { return std::system("command -v xvfb-run >/dev/null 2>&1") == 0; }
+
+int RunShell(const std::string& command)
+{
+    int status = std::system(command.c_str());
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+std::string GuiCommand(const std::string& args)
+{
+    return std::string("xvfb-run -a -s '-screen 0 1280x1024x24' ") + ZT_PAINTHOST + " gui " + args + " --plugins " +
+           ZT_PLUGIN_DIR;
+}
+
+const uint8_t* Pixel(const Image& im, int x, int y) { return im.Row(y) + static_cast<std::ptrdiff_t>(x) * im.planes; }
+
+bool SameAt(const Image& shot, const Image& sample, int ox, int oy)
+{
+    if (ox + sample.width > shot.width || oy + sample.height > shot.height) return false;
+    for (int y = 0; y < sample.height; ++y)
+        for (int x = 0; x < sample.width; ++x) {
+            const uint8_t* a = Pixel(shot, ox + x, oy + y);
+            const uint8_t* b = Pixel(sample, x, y);
+            if (a[0] != b[0] || a[1] != b[1] || a[2] != b[2]) return false;
+        }
+    return true;
+}
+
+}  // namespace
+
+TEST(GuiE2E, ScreenshotShowsTheMenuBarAndTheImage)
+{
+    if (!HaveXvfbRun()) GTEST_SKIP() << "xvfb-run is not installed (scripts/deps installs it)";
+    std::string shotPath = std::string(ZT_GUI_OUT_DIR) + "/gui_shot.png";
+    std::remove(shotPath.c_str());
+    ASSERT_EQ(RunShell(GuiCommand(std::string(ZT_SAMPLE_PNG) + " --screenshot " + shotPath)), 0);
+    Image shot, sample;
+    std::string error;
+    ASSERT_TRUE(ReadPng(shotPath, shot, error)) << error;
+    ASSERT_TRUE(ReadPng(ZT_SAMPLE_PNG, sample, error)) << error;
+    ASSERT_EQ(shot.planes, 3);
+    ASSERT_EQ(sample.planes, 3);
+
+    // The image is shown unscaled at the frame's client origin, below the caption and the menu.
+    int found = 0, ix = -1, iy = -1;
+    for (int y = 0; y < 100 && !found; ++y)
+        for (int x = 0; x < 20; ++x)
+            if (SameAt(shot, sample, x, y)) {
+                ++found;
+                ix = x;
+                iy = y;
+                break;
+            }
+    ASSERT_EQ(found, 1) << "the image is not on the screen";
+    EXPECT_GT(iy, 20) << "no room for a caption and a menu bar";
+
+    // The menu bar just above the image: a light band with dark text at its left ("File",
+    // "Select", "Filter") and no text far to the right.
+    int darkLeft = 0, darkRight = 0, light = 0;
+    for (int y = iy - 16; y < iy - 2; ++y)
+        for (int x = ix; x < shot.width - 8; ++x) {
+            const uint8_t* p = Pixel(shot, x, y);
+            int sum = p[0] + p[1] + p[2];
+            if (sum < 200) (x < ix + 160 ? darkLeft : darkRight)++;
+            if (sum > 600) ++light;
+        }
+    EXPECT_GT(darkLeft, 40) << "no menu titles";
+    EXPECT_EQ(darkRight, 0);
+    EXPECT_GT(light, (shot.width - 8 - ix) * 10);
+}
+
+TEST(GuiE2E, RefusesAnUnreadableImage)
+{
+    if (!HaveXvfbRun()) GTEST_SKIP() << "xvfb-run is not installed (scripts/deps installs it)";
+    std::string shotPath = std::string(ZT_GUI_OUT_DIR) + "/gui_none.png";
+    std::remove(shotPath.c_str());
+    EXPECT_NE(RunShell(GuiCommand(std::string(ZT_GUI_OUT_DIR) + "/missing.png --screenshot " + shotPath + " 2>/dev/null")), 0);
+    EXPECT_NE(RunShell(GuiCommand("--no-such-option 2>/dev/null")), 0);
+}
+
+TEST(GuiE2E, WithoutADisplayItSaysSoAndFails)
+{
+    std::string command = std::string("env -u DISPLAY -u WAYLAND_DISPLAY SDL_VIDEODRIVER=x11 ") + ZT_PAINTHOST + " gui " +
+                          ZT_SAMPLE_PNG + " --screenshot " + ZT_GUI_OUT_DIR + "/gui_nodisplay.png 2>/dev/null";
+    EXPECT_NE(RunShell(command), 0);
+}

@@ -1,0 +1,160 @@
+// GetOpenFileName driven by the test driver over a temporary directory.
+#include <windows.h>
+
+#include "zt/dialog_driver.h"
+
+#if __has_include("zt/kernel_ext.h")
+#include "zt/kernel_ext.h"
+#define HAVE_DRIVES 1
+#endif
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <unistd.h>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+struct Ctx {
+    const char* script = nullptr;
+    int calls = 0;
+    HWND box = 0;
+    int listed = -1;
+};
+
+class FileDialogTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ZtTestResetWindows();
+        ZtTestClearMessageBoxLog();
+        root = fs::temp_directory_path() / ("zt_commdlg_" + std::to_string(::getpid()));
+        fs::remove_all(root);
+        fs::create_directories(root / "plugins");
+        std::ofstream(root / "plugins" / "zmvitr16.8bf") << "x";
+        std::ofstream(root / "plugins" / "zmcomn16.dll") << "x";
+        std::ofstream(root / "plugins" / "zmgran16.8bf") << "x";
+#ifdef HAVE_DRIVES
+        ZtMapDrive('T', root.string().c_str());
+        dosRoot = "T:\\";
+#else
+        dosRoot = root.string() + "/";
+        for (char& c : dosRoot)
+            if (c == '/') c = '\\';
+#endif
+    }
+    void TearDown() override
+    {
+        ZtTestSetIdleHook(nullptr, nullptr);
+        ZtTestResetWindows();
+#ifdef HAVE_DRIVES
+        ZtMapDrive('T', nullptr);
+#endif
+        fs::remove_all(root);
+    }
+
+    // Runs the box with the installer's settings; `script` types into it once it is idle.
+    BOOL Browse(const char* script, char* file, DWORD size, OPENFILENAME& ofn)
+    {
+        ofn = OPENFILENAME{};
+        ofn.lStructSize = sizeof ofn;
+        ofn.lpstrFilter = "Plug-in's (*.8bf)\0*.8bf\0";
+        ofn.nFilterIndex = 1;
+        ofn.lpstrFile = file;
+        ofn.nMaxFile = size;
+        initialDir = dosRoot + "plugins";
+        ofn.lpstrInitialDir = initialDir.c_str();
+        ofn.lpstrTitle = "Plug-in's directory...";
+        ofn.Flags = OFN_HIDEREADONLY | OFN_NOVALIDATE | OFN_PATHMUSTEXIST;
+        ctx = Ctx{script};
+        ZtTestSetIdleHook(
+            [](void* c) {
+                auto* s = static_cast<Ctx*>(c);
+                if (s->calls++ > 0) return;
+                HWND focus = GetFocus();
+                s->box = focus ? GetParent(focus) : 0;
+                s->listed = s->box ? static_cast<int>(SendDlgItemMessage(s->box, lst1, WM_USER + 0x43, 0, 0)) : -1;
+                ZtTestType(s->script);
+            },
+            &ctx);
+        BOOL r = GetOpenFileName(&ofn);
+        ZtTestSetIdleHook(nullptr, nullptr);
+        return r;
+    }
+
+    fs::path root;
+    std::string dosRoot;
+    std::string initialDir;
+    Ctx ctx;
+};
+
+}  // namespace
+
+TEST_F(FileDialogTest, ChoosingAFileGivesItsPathAndOffsets)
+{
+    char file[160] = "";
+    OPENFILENAME ofn;
+    ASSERT_TRUE(Browse("zmvitr16.8bf\n", file, sizeof file, ofn));
+    std::string expected = dosRoot + "plugins\\zmvitr16.8bf";
+    EXPECT_EQ(std::string(file), expected);
+    EXPECT_EQ(ofn.nFileOffset, expected.size() - std::string("zmvitr16.8bf").size());
+    EXPECT_EQ(std::string(file).substr(0, ofn.nFileOffset), dosRoot + "plugins\\");
+    EXPECT_EQ(ofn.nFileExtension, expected.size() - 3);
+    EXPECT_EQ(ofn.nFilterIndex, 1u);
+    // The list showed the two plug-ins, not the library.
+    EXPECT_EQ(ctx.listed, 2);
+}
+
+TEST_F(FileDialogTest, NoValidationAcceptsAMissingFileInAnExistingDirectory)
+{
+    char file[160] = "";
+    OPENFILENAME ofn;
+    ASSERT_TRUE(Browse("new.8bf\n", file, sizeof file, ofn));
+    EXPECT_EQ(std::string(file), dosRoot + "plugins\\new.8bf");
+}
+
+TEST_F(FileDialogTest, EscapeCancelsAndASmallBufferFails)
+{
+    char file[160] = "";
+    OPENFILENAME ofn;
+    EXPECT_FALSE(Browse("\x1b", file, sizeof file, ofn));
+    EXPECT_EQ(CommDlgExtendedError(), 0u);
+    char tiny[4] = "";
+    EXPECT_FALSE(Browse("zmvitr16.8bf\n", tiny, sizeof tiny, ofn));
+    EXPECT_EQ(CommDlgExtendedError(), static_cast<DWORD>(FNERR_BUFFERTOOSMALL));
+    OPENFILENAME bad{};
+    EXPECT_FALSE(GetOpenFileName(&bad));
+    EXPECT_EQ(CommDlgExtendedError(), static_cast<DWORD>(CDERR_STRUCTSIZE));
+}
+
+TEST_F(FileDialogTest, FileMustExistWarnsAndKeepsTheBoxOpen)
+{
+    char file[160] = "";
+    OPENFILENAME ofn{};
+    ofn.lStructSize = sizeof ofn;
+    ofn.lpstrFile = file;
+    ofn.nMaxFile = sizeof file;
+    std::string dir = dosRoot + "plugins";
+    ofn.lpstrInitialDir = dir.c_str();
+    ofn.Flags = OFN_FILEMUSTEXIST;
+    int calls = 0;
+    ZtTestSetIdleHook(
+        [](void* c) {
+            int& n = *static_cast<int*>(c);
+            if (n == 0) ZtTestType("missing.8bf\n");
+            if (n == 1) ZtTestType("zmgran16.8bf\n");
+            ++n;
+        },
+        &calls);
+    ASSERT_TRUE(GetOpenFileName(&ofn));
+    ZtTestSetIdleHook(nullptr, nullptr);
+    EXPECT_EQ(std::string(file), dosRoot + "plugins\\zmgran16.8bf");
+    ASSERT_EQ(ZtTestMessageBoxCount(), 1);
+    char text[256];
+    ZtTestMessageBoxEntry(0, nullptr, 0, text, sizeof text, nullptr, nullptr);
+    EXPECT_NE(std::string(text).find("File not found."), std::string::npos);
+}
