@@ -47,6 +47,8 @@ RunOutcome RunFilterAsHost(PluginEntryProc entry, const Image& source, Image& de
             case HostCommand::Rerun:
                 if (runs >= kMaxRuns) {
                     outcome.error = "the filter asked to be run again more than " + std::to_string(kMaxRuns) + " times";
+                    outcome.leakedBuffers = leaked;
+                    outcome.leakedGlobalBlocks = leakedGlobal;
                     return outcome;
                 }
                 ++runs;

@@ -72,6 +72,9 @@ int32_t* ParamsHead()
 MemHandle savedMaskPixels;
 // The token of the state that Fetch found.
 uint32_t fetchedToken;
+// A host that runs the filter without a parameter block has no head to keep the token in: the
+// module keeps it, for the second invocation on the same loaded module.
+uint32_t tokenWithoutBlock;
 
 // Frees a state and everything its tokens stand for.
 void DiscardState(MemHandle stateHandle)
@@ -193,10 +196,9 @@ int16_t StoreSavedRunState(void* state)
         SaveStateBlockPointer(token);
     } else if (int32_t* head = ParamsHead()) {
         *head = static_cast<int32_t>(token);
-    } else if (token != 0) {
-        // Without a parameter block there is nowhere to keep the token for the second pass.
-        ZtRevokeToken(token);
-        return kResultOutOfMemory;
+        tokenWithoutBlock = 0;
+    } else {
+        tokenWithoutBlock = token;
     }
     return kResultOK;
 }
@@ -209,6 +211,8 @@ void* FetchSavedRunState()
         token = LoadStateBlockPointer();
     } else if (const int32_t* head = ParamsHead()) {
         token = static_cast<uint32_t>(*head);
+    } else {
+        token = tokenWithoutBlock;
     }
     MemHandle state = Redeem(token, kStateTag);
     if (state != nullptr) {

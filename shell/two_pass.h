@@ -41,8 +41,10 @@ static_assert(sizeof(SavedRunState) == 74, "the saved run state is 74 bytes");
 // part inside the saved mask's own rectangle).
 int16_t CopyMaskTile(PixelBuffer* savedMask, const Rect32* maskRect, const void* maskData, int32_t maskRowBytes);
 
-// Where the saved run state waits between the two invocations. Store issues a token for the
-// state handle (null clears the place) and answers 0, or -108 when it cannot be kept; Fetch
+// Where the saved run state waits between the two invocations (the parameter record's head; a
+// module global when the host gave no parameter block; [Temp] Save for the settings-file hosts).
+// Store issues a token for the state handle (null clears the place) and answers 0, or -108 when
+// no token can be had; Fetch
 // answers the state handle of a token that is live and bound to this filter and host, else null.
 int16_t StoreSavedRunState(void* state);
 void* FetchSavedRunState();
