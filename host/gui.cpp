@@ -283,6 +283,7 @@ void LoadPlugins(const std::string& dir)
         }
         Plugin p;
         p.info.path = path;
+        p.info.file = path.substr(path.find_last_of('/') + 1);
         if (!ReadPluginInfo(module, p.info, why)) {
             std::fprintf(stderr, "painthost gui: %s\n", why.c_str());
             FreeLibrary(module);

@@ -131,6 +131,10 @@ int16_t BevelRender(BevelKind kind, const RenderArgs* args) {
   const BevelParams p = ClampedBevelParams(args->params);
   const Rect32 out = *args->outRect;
   if (HasNoArea(out)) return 0;
+  // The shading works on byte samples; anything else is not an image this filter can take.
+  if (args->source == nullptr || args->dest == nullptr || args->source->bytesPerChannel != 1 ||
+      args->dest->bytesPerChannel != 1)
+    return 0;
 
   BevelShading shading;
   int n = args->source->planes - (args->hasAlpha ? 1 : 0);

@@ -119,10 +119,22 @@ void Region::Coalesce()
     bands_ = std::move(out);
 }
 
-Region Region::FromPolygon(const std::vector<std::pair<int, int>>& points, bool winding)
+namespace {
+
+// Coordinates beyond this are held to it: far larger than any surface, small enough that the
+// row loops below stay short and nothing overflows.
+constexpr int kCoordLimit = 1 << 16;
+int Held(int v) { return std::clamp(v, -kCoordLimit, kCoordLimit); }
+
+} // namespace
+
+Region Region::FromPolygon(const std::vector<std::pair<int, int>>& input, bool winding)
 {
     Region out;
-    if (points.size() < 3) return out;
+    if (input.size() < 3) return out;
+    std::vector<std::pair<int, int>> points;
+    points.reserve(input.size());
+    for (const auto& p : input) points.emplace_back(Held(p.first), Held(p.second));
     int minY = points[0].second, maxY = points[0].second;
     for (const auto& p : points) { minY = std::min(minY, p.second); maxY = std::max(maxY, p.second); }
     struct Crossing { double x; int dir; };
@@ -164,9 +176,11 @@ Region Region::FromPolygon(const std::vector<std::pair<int, int>>& points, bool 
     return out;
 }
 
-Region Region::FromEllipse(const IntRect& r)
+Region Region::FromEllipse(const IntRect& box)
 {
     Region out;
+    if (box.Empty()) return out;
+    const IntRect r{Held(box.left), Held(box.top), Held(box.right), Held(box.bottom)};
     if (r.Empty()) return out;
     double cx = (r.left + r.right) / 2.0, cy = (r.top + r.bottom) / 2.0;
     double a = (r.right - r.left) / 2.0, b = (r.bottom - r.top) / 2.0;

@@ -59,7 +59,8 @@ PenInk MakeInk(DC& dc, const Target& t)
     Pen* pen = FindPen(dc.state.pen);
     if (!pen || pen->log.lopnStyle == PS_NULL) return ink;
     ink.null = false;
-    ink.width = std::max(1, std::abs(ScaleX(dc.state, pen->log.lopnWidth.x)));
+    // Pens wider than this draw at this width.
+    ink.width = std::clamp(std::abs(ScaleX(dc.state, pen->log.lopnWidth.x)), 1, 64);
     ink.color = ResolveColor(dc, pen->log.lopnColor, t.mono);
     ink.bk = ResolveColor(dc, dc.state.bkColor, t.mono);
     ink.opaqueGaps = dc.state.bkMode == OPAQUE;
@@ -159,14 +160,17 @@ void DrawStroke(const Target& t, const PenInk& ink, Stroke& s)
     draw(s.on, ink.color);
 }
 
-// Outline pixels of a region: its pixels with a 4-neighbour outside it.
-void RegionOutline(const Region& r, const PenInk& ink, Stroke& s)
+// The region shrunk by d pixels towards its inside (a pixel stays when the pixels d away in the
+// four directions are inside); d = 1 leaves exactly the pixels whose four neighbours are inside.
+Region Shrunk(const Region& r, int d)
 {
-    for (const IntRect& rc : r.Rects())
-        for (int y = rc.top; y < rc.bottom; ++y)
-            for (int x = rc.left; x < rc.right; ++x)
-                if (!r.Contains(x - 1, y) || !r.Contains(x + 1, y) || !r.Contains(x, y - 1) || !r.Contains(x, y + 1))
-                    Plot(ink, s, x, y);
+    Region out = r;
+    for (auto [dx, dy] : {std::pair{d, 0}, std::pair{-d, 0}, std::pair{0, d}, std::pair{0, -d}}) {
+        Region m = r;
+        m.Offset(dx, dy);
+        out = Region::Combine(out, m, Region::Op::And);
+    }
+    return out;
 }
 
 struct Context {
@@ -183,10 +187,14 @@ Context Open(HDC h)
     return c;
 }
 
+// Line ends far outside any surface are held to this range, which keeps lines short to walk.
+constexpr int kLineLimit = 1 << 16;
+
 POINT TargetPoint(const Context& c, int x, int y)
 {
     POINT p = ToDevice(c.dc->state, x, y);
-    return POINT{p.x + c.t.originX, p.y + c.t.originY};
+    return POINT{std::clamp(p.x + c.t.originX, -kLineLimit, kLineLimit),
+                 std::clamp(p.y + c.t.originY, -kLineLimit, kLineLimit)};
 }
 
 // Fills `shape` (device coordinates) with the DC's brush and outlines it with its pen.
@@ -198,30 +206,18 @@ void FillAndOutline(Context& c, const Region& fill, const Region& outline)
     if (ink.null) return;
     Region o = outline;
     o.Offset(c.t.originX, c.t.originY);
+    // Only what lies on the surface (and one pixel around it, so that edges stay edges) counts.
+    o = Region::Combine(o, Region(IntRect{-1, -1, c.t.width + 1, c.t.height + 1}), Region::Op::And);
+    // The frame: the pen's width inside the shape's edge.
+    Region inner = o;
+    for (int i = 0; i < ink.width; ++i) inner = Shrunk(inner, 1);
+    Region band = Region::Combine(o, inner, Region::Op::Diff);
     Stroke s;
     ink.dashes.clear();
-    int w = ink.width;
     ink.width = 1;
-    if (w == 1) {
-        RegionOutline(o, ink, s);
-    } else {
-        // Wide frames lie inside the shape: the pixels within w of its edge.
-        Region inner = o;
-        for (int d = 1; d < w; ++d) {
-            Region shrunk = o;
-            for (auto [dx, dy] : {std::pair{d, 0}, std::pair{-d, 0}, std::pair{0, d}, std::pair{0, -d}}) {
-                Region m = o;
-                m.Offset(dx, dy);
-                shrunk = Region::Combine(shrunk, m, Region::Op::And);
-            }
-            inner = shrunk;
-        }
-        Region band = Region::Combine(o, inner, Region::Op::Diff);
-        RegionOutline(o, ink, s);
-        for (const IntRect& rc : band.Rects())
-            for (int y = rc.top; y < rc.bottom; ++y)
-                for (int x = rc.left; x < rc.right; ++x) s.on.emplace_back(x, y);
-    }
+    for (const IntRect& rc : band.Rects())
+        for (int y = std::max(rc.top, 0); y < std::min(rc.bottom, c.t.height); ++y)
+            for (int x = std::max(rc.left, 0); x < std::min(rc.right, c.t.width); ++x) s.on.emplace_back(x, y);
     DrawStroke(c.t, ink, s);
 }
 
@@ -384,7 +380,9 @@ BOOL Polygon(HDC h, const POINT* points, int count)
     for (int i = 0; i < count; ++i) {
         const auto& a = pts[static_cast<std::size_t>(i)];
         const auto& b = pts[static_cast<std::size_t>((i + 1) % count)];
-        LinePixels(ink, s, a.first + c.t.originX, a.second + c.t.originY, b.first + c.t.originX, b.second + c.t.originY);
+        auto held = [](int v) { return std::clamp(v, -kLineLimit, kLineLimit); };
+        LinePixels(ink, s, held(a.first + c.t.originX), held(a.second + c.t.originY), held(b.first + c.t.originX),
+                   held(b.second + c.t.originY));
     }
     DrawStroke(c.t, ink, s);
     return TRUE;
@@ -499,7 +497,7 @@ BOOL FrameRgn(HDC h, HRGN region, HBRUSH brush, int width, int height)
     if (!c.dc || !r || !FindBrush(brush) || width < 0 || height < 0) return FALSE;
     if (!c.ok) return TRUE;
     Region shape = DeviceRegion(c.dc->state, r->region);
-    int w = std::abs(ScaleX(c.dc->state, width)), hh = std::abs(ScaleY(c.dc->state, height));
+    int w = std::min(std::abs(ScaleX(c.dc->state, width)), 256), hh = std::min(std::abs(ScaleY(c.dc->state, height)), 256);
     // The frame: the region less the region shrunk by the frame's width and height.
     Region inner = shape;
     for (int d = 1; d <= w; ++d)

@@ -61,6 +61,8 @@ struct Module {
   bool raised;         // Inner and Outer bevel raise the selection; Carve sinks it
   bool drawsOutside;   // Outer bevel: the bevel lies outside the selection
 };
+void PrintTo(const Module& m, std::ostream* os) { *os << m.name; }
+
 const Module kCarve{"zmscul16", false, false};
 const Module kInner{"zmbvin16", true, false};
 const Module kOuter{"zmbvex16", true, true};
@@ -195,6 +197,10 @@ std::string SampleName(const ::testing::TestParamInfo<BevelSample::ParamType>& i
 INSTANTIATE_TEST_SUITE_P(InsideTheSelection, BevelSample,
                          ::testing::Combine(::testing::Values(kCarve, kInner), ::testing::ValuesIn(kModes)),
                          SampleName);
+// Outer bevel draws outside the selection: the host runs it twice, the second time over the
+// whole image without its selection.
+INSTANTIATE_TEST_SUITE_P(DISABLED_OutsideTheSelection, BevelSample,
+                         ::testing::Combine(::testing::Values(kOuter), ::testing::ValuesIn(kModes)), SampleName);
 
 // Small renders kept as images, checked by eye when they were made (make_goldens.sh).
 TEST(BevelGoldens, MatchTheKeptImages) {

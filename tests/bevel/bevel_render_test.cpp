@@ -47,7 +47,9 @@ std::string FirstDifference(const HostImage& a, const HostImage& b, const Rect32
 }
 
 TEST(BevelRender, TilesEqualOneRenderOfTheWholeArea) {
-  const BevelParams records[] = {kBevelDefaultRecord, Record(45, 10, 0), Record(3, 0, 2, 100)};
+  // Width 120 makes the small tiles at the right and bottom compute their heights directly
+  // and the larger ones from a table by squared distance.
+  const BevelParams records[] = {kBevelDefaultRecord, Record(45, 10, 0), Record(3, 0, 2, 100), Record(120, 3, 1)};
   const HostImage mask = EllipseMask(300, 260, 150, 130, 110, 90);
   for (const Mode& mode : kModes) {
     const HostImage source = PatternImage(300, 260, mode.planes);

@@ -1,6 +1,9 @@
 // painthost apply: exit statuses, messages, files left alone on failure, parameter blocks,
 // the buffer procedures and the release of everything a failed run holds.
+#include <png.h>
+
 #include <cstring>
+#include <functional>
 
 #include "painthost_runner.h"
 #include "test_effect_params.h"
@@ -251,6 +254,76 @@ TEST_F(ApplyTest, ImageModesRoundTrip)
             }
         EXPECT_LE(worst, c.tolerance) << c.mode;
     }
+}
+
+}  // namespace
+
+namespace {
+
+// Writes `pixels` (rows of width * channels bytes, 8 or 16 bits) in one of libpng's formats.
+void WriteFormat(const std::string& path, uint32_t format, int width, int height, const void* pixels,
+                 const void* colormap = nullptr, int colours = 0)
+{
+    png_image image{};
+    image.version = PNG_IMAGE_VERSION;
+    image.width = static_cast<png_uint_32>(width);
+    image.height = static_cast<png_uint_32>(height);
+    image.format = format;
+    image.colormap_entries = static_cast<png_uint_32>(colours);
+    ASSERT_NE(png_image_write_to_file(&image, path.c_str(), 0, pixels, 0, colormap), 0) << image.message;
+}
+
+TEST(ApplyInput, PngFormatsAreRead)
+{
+    std::string scratch = ScratchDir();
+    const int w = 40, h = 30;
+    std::vector<uint8_t> rgba(w * h * 4), greyAlpha(w * h * 2), indexed(w * h);
+    std::vector<uint16_t> rgb16(w * h * 3);
+    for (int i = 0; i < w * h; ++i) {
+        for (int c = 0; c < 3; ++c) {
+            rgba[i * 4 + c] = static_cast<uint8_t>(i * (c + 1));
+            rgb16[i * 3 + c] = static_cast<uint16_t>(rgba[i * 4 + c] * 257);
+        }
+        rgba[i * 4 + 3] = static_cast<uint8_t>(i);  // transparency is dropped, the colour kept
+        greyAlpha[i * 2] = static_cast<uint8_t>(i * 3);
+        greyAlpha[i * 2 + 1] = 0;
+        indexed[i] = static_cast<uint8_t>(i % 4);
+    }
+    const uint8_t palette[4 * 3] = {0, 0, 0, 255, 0, 0, 0, 255, 0, 10, 20, 30};
+    WriteFormat(scratch + "/rgba.png", PNG_FORMAT_RGBA, w, h, rgba.data());
+    WriteFormat(scratch + "/ga.png", PNG_FORMAT_GA, w, h, greyAlpha.data());
+    WriteFormat(scratch + "/rgb16.png", PNG_FORMAT_LINEAR_RGB, w, h, rgb16.data());
+    WriteFormat(scratch + "/indexed.png", PNG_FORMAT_RGB_COLORMAP, w, h, indexed.data(), palette, 4);
+
+    TestEffectParams p = kTestEffectDefaults;
+    p.op = 0;
+    WriteParams(scratch + "/params.bin", p);
+    struct Case {
+        const char* file;
+        int planes;
+        std::function<int(int i, int c)> expected;
+    };
+    const Case cases[] = {
+        {"rgba.png", 3, [&](int i, int c) { return rgba[i * 4 + c]; }},
+        {"ga.png", 1, [&](int i, int) { return greyAlpha[i * 2]; }},
+        {"indexed.png", 3, [&](int i, int c) { return palette[(i % 4) * 3 + c]; }},
+    };
+    for (const Case& c : cases) {
+        std::string out = scratch + "/out.png";
+        HostRun run = RunPainthost(Apply("--params " + Quote(scratch + "/params.bin"), scratch + "/" + c.file, out), scratch);
+        ASSERT_EQ(run.status, 0) << c.file << ": " << run.err;
+        Image got = Load(out);
+        ASSERT_EQ(got.planes, c.planes) << c.file;
+        ASSERT_EQ(got.width, w);
+        for (int i = 0; i < w * h; ++i)
+            for (int k = 0; k < c.planes; ++k)
+                ASSERT_EQ(got.pixels[i * c.planes + k], c.expected(i, k)) << c.file << " " << i << " " << k;
+    }
+    // 16-bit linear samples come back as 8-bit ones.
+    HostRun run = RunPainthost(Apply("--params " + Quote(scratch + "/params.bin"), scratch + "/rgb16.png", scratch + "/o.png"),
+                               scratch);
+    ASSERT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(Load(scratch + "/o.png").planes, 3);
 }
 
 }  // namespace

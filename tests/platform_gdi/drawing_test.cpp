@@ -212,3 +212,32 @@ TEST(Drawing, SaveDCAndRestoreDC)
 }
 
 } // namespace
+
+namespace {
+
+// Coordinates far beyond the surface neither hang nor overflow; what falls on the surface is
+// drawn.
+TEST(Drawing, HugeCoordinatesAreHeldToTheSurface)
+{
+    gdi_test::Canvas canvas(4, 3);
+    SelectObject(canvas.dc, GetStockObject(BLACK_PEN));
+    SelectObject(canvas.dc, GetStockObject(GRAY_BRUSH));
+    EXPECT_TRUE(Rectangle(canvas.dc, -2000000000, 1, 2000000000, 2000000000));
+    EXPECT_EQ(gdi_test::Art(canvas), "....|####|????");
+    EXPECT_TRUE(Ellipse(canvas.dc, -2000000000, -2000000000, 2000000000, 2000000000));
+    MoveTo(canvas.dc, -2000000000, 0);
+    EXPECT_TRUE(LineTo(canvas.dc, 2000000000, 0));
+    EXPECT_EQ(gdi_test::Art(canvas).substr(0, 4), "####");
+    POINT far[] = {{-2000000000, -2000000000}, {2000000000, -2000000000}, {0, 2000000000}};
+    HRGN rgn = CreatePolygonRgn(far, 3, ALTERNATE);
+    EXPECT_TRUE(PtInRegion(rgn, 0, 0));
+    DeleteObject(rgn);
+    HPEN wide = CreatePen(PS_SOLID, 30000, RGB(0, 0, 0));
+    HGDIOBJ old = SelectObject(canvas.dc, wide);
+    MoveTo(canvas.dc, 0, 0);
+    EXPECT_TRUE(LineTo(canvas.dc, 3, 0));
+    SelectObject(canvas.dc, old);
+    DeleteObject(wide);
+}
+
+} // namespace

@@ -261,3 +261,22 @@ TEST_F(InputTest, DraggingTheCaptionMovesTheWindow)
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(InputTest, AltF4ClosesTheActiveWindow)
+{
+    HWND w = Top();
+    HWND c = Child(w, 1, 0, 0, 10, 10);
+    SetFocus(c);
+    ZtTestPumpUntilIdle();
+    ZtTestKeyDown(VK_MENU);
+    ZtTestKey(VK_F4);
+    ZtTestKeyUp(VK_MENU);
+    ZtTestPumpUntilIdle();
+    EXPECT_FALSE(IsWindow(w));
+    EXPECT_EQ(GetFocus(), 0);
+    EXPECT_EQ(GetActiveWindow(), 0);
+}
+
+}  // namespace

@@ -6,6 +6,7 @@
 #include "pixel_memory.h"
 #include "run_state.h"
 #include "test_effect_params.h"
+#include "zt/kernel_ext.h"
 
 // The module's name for itself, which a filter module gets from its build.
 extern const char kFilterNameString[] = "Test effect";
@@ -217,6 +218,27 @@ TEST_F(EntryPointTest, InjectedAllocationFailuresGiveOutOfMemoryAndLeakNothing)
         if (result == 0)
             break;
         ASSERT_LT(n, 200);
+    }
+}
+
+TEST_F(EntryPointTest, OwnMemoryRunsLeakNothingEvenWhenAllocationsFail)
+{
+    // Without the host's table every block comes from the global heap.
+    for (int n = 1;; ++n) {
+        const int blocksBefore = ZtLiveGlobalBlocks();
+        FakeHost host(260, 140, 3);
+        host.record.bufferProcs = nullptr;
+        MemHandle params = Block(kTestEffectDefaults);
+        host.record.parameters = params;
+        ZtFailGlobalAllocAfter(n);
+        int16_t result = host.Run();
+        ZtFailGlobalAllocAfter(-1);
+        EXPECT_TRUE(result == 0 || result == kResultOutOfMemory) << n << ": " << result;
+        DisposeMemHandle(params);
+        EXPECT_EQ(ZtLiveGlobalBlocks(), blocksBefore) << n;
+        if (result == 0)
+            break;
+        ASSERT_LT(n, 400);
     }
 }
 

@@ -6,6 +6,7 @@
 #include "counting_procs.h"
 #include "filter_record.h"
 #include "pixel_memory.h"
+#include "zt/kernel_ext.h"
 
 namespace {
 
@@ -81,7 +82,9 @@ TEST(PixelMemory, FailuresAnswerOutOfMemory)
 
 TEST(PixelMemory, OwnHandles)
 {
+    const int blocksBefore = ZtLiveGlobalBlocks();
     MemHandle h = NewMemHandle(64);
+    EXPECT_EQ(ZtLiveGlobalBlocks(), blocksBefore + 2);  // the master and the data
     ASSERT_NE(h, nullptr);
     EXPECT_EQ(MemHandleLastError(), 0);
     EXPECT_EQ(std::memcmp(h->tag, "OTOF", 4), 0);
@@ -91,6 +94,16 @@ TEST(PixelMemory, OwnHandles)
     EXPECT_GE(GetMemHandleSize(h), 64);
     DisposeMemHandle(h);
     EXPECT_EQ(MemHandleLastError(), 0);
+    EXPECT_EQ(ZtLiveGlobalBlocks(), blocksBefore);
+
+    // Either block failing: null, -108, nothing kept.
+    for (int failing : {1, 2}) {
+        ZtFailGlobalAllocAfter(failing);
+        EXPECT_EQ(NewMemHandle(16), nullptr) << failing;
+        EXPECT_EQ(MemHandleLastError(), -108) << failing;
+        ZtFailGlobalAllocAfter(-1);
+        EXPECT_EQ(ZtLiveGlobalBlocks(), blocksBefore) << failing;
+    }
 
     DisposeMemHandle(nullptr);
     EXPECT_EQ(MemHandleLastError(), -109);

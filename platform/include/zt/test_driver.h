@@ -18,7 +18,9 @@ WINAPI_EXPORT void ZtTestMouseDown(int button);
 WINAPI_EXPORT void ZtTestMouseUp(int button);
 // Move, press and release at (x, y).
 WINAPI_EXPORT void ZtTestClick(int x, int y, int button);
-// Two clicks at (x, y) within the double-click time.
+// Two clicks at (x, y) within the double-click time. (Any two clicks on one spot of a
+// CS_DBLCLKS window make a double click unless the clock moves on by the double-click time,
+// 500 ms, between them.)
 WINAPI_EXPORT void ZtTestDoubleClick(int x, int y, int button);
 // Press at (x0, y0), move in `steps` equal steps (at least 1) to (x1, y1), release there.
 WINAPI_EXPORT void ZtTestDrag(int x0, int y0, int x1, int y1, int steps, int button);

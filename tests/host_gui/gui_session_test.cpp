@@ -1,0 +1,103 @@
+// painthost gui in-process under Xvfb: a selection dragged with the mouse, then a filter chosen
+// from the menu changes the image inside the selection only, and the result is shown.
+#include <windows.h>
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <string>
+
+#include "commands.h"
+#include "image.h"
+#include "png_io.h"
+
+namespace {
+
+struct Script {
+    int step = 0;
+    HWND frame = 0;
+    POINT origin{0, 0};
+    std::string before, after;
+};
+
+// The command id of the first item whose text starts with `prefix`, submenus included.
+UINT FindItem(HMENU menu, const std::string& prefix)
+{
+    for (int i = 0; i < GetMenuItemCount(menu); ++i) {
+        if (HMENU sub = GetSubMenu(menu, i)) {
+            if (UINT id = FindItem(sub, prefix)) return id;
+            continue;
+        }
+        char text[128] = {};
+        GetMenuString(menu, static_cast<UINT>(i), text, sizeof text, MF_BYPOSITION);
+        if (std::string(text).rfind(prefix, 0) == 0) return GetMenuItemID(menu, i);
+    }
+    return 0;
+}
+
+void Play(void* context)
+{
+    auto* s = static_cast<Script*>(context);
+    switch (s->step++) {
+    case 0:
+        s->frame = FindWindow("PainthostFrame", nullptr);
+        if (!s->frame) {
+            s->step = 99;
+            return;
+        }
+        ClientToScreen(s->frame, &s->origin);
+        ZtTestDrag(s->origin.x + 40, s->origin.y + 30, s->origin.x + 200, s->origin.y + 150, 6, ZT_BUTTON_LEFT);
+        break;
+    case 1:
+        ZtTestSnapshot(s->before.c_str());
+        // "Inner bevel" from the Filter menu's "Zeltramor" submenu.
+        ZtTestMenuCommand(s->frame, FindItem(GetMenu(s->frame), "Inner bevel"));
+        break;
+    case 2:
+        ZtTestSnapshot(s->after.c_str());
+        PostMessage(s->frame, WM_CLOSE, 0, 0);
+        break;
+    default:
+        if (s->frame && IsWindow(s->frame)) PostMessage(s->frame, WM_CLOSE, 0, 0);
+        break;
+    }
+}
+
+const uint8_t* At(const Image& im, int x, int y) { return im.Row(y) + static_cast<std::ptrdiff_t>(x) * im.planes; }
+bool Same(const Image& a, const Image& b, int x, int y)
+{
+    const uint8_t *p = At(a, x, y), *q = At(b, x, y);
+    return p[0] == q[0] && p[1] == q[1] && p[2] == q[2];
+}
+
+}  // namespace
+
+TEST(GuiSession, AFilterRunsOnTheDraggedSelectionAndIsShown)
+{
+    if (!std::getenv("DISPLAY")) GTEST_SKIP() << "no X display (run through xvfb-run)";
+    Script s;
+    s.before = std::string(ZT_GUI_OUT_DIR) + "/session_before.png";
+    s.after = std::string(ZT_GUI_OUT_DIR) + "/session_after.png";
+    ZtTestSetIdleHook(Play, &s);
+    int status = CommandGui({ZT_SAMPLE_PNG, "--plugins", ZT_PLUGIN_DIR});
+    ZtTestSetIdleHook(nullptr, nullptr);
+    ASSERT_EQ(status, 0);
+    ASSERT_GE(s.step, 3) << "the script did not run to its end";
+    Image before, after;
+    std::string error;
+    ASSERT_TRUE(ReadPng(s.before, before, error)) << error;
+    ASSERT_TRUE(ReadPng(s.after, after, error)) << error;
+    int ox = s.origin.x, oy = s.origin.y;
+    // The selection (40, 30)-(200, 150): changed inside (away from the marquee), same outside.
+    int changedInside = 0, changedOutside = 0;
+    for (int y = 0; y < 240; ++y)
+        for (int x = 0; x < 320; ++x) {
+            bool inside = x >= 42 && x < 198 && y >= 32 && y < 148;
+            bool outside = x < 38 || x >= 202 || y < 28 || y >= 152;
+            bool same = Same(before, after, ox + x, oy + y);
+            if (inside && !same) ++changedInside;
+            if (outside && !same) ++changedOutside;
+        }
+    EXPECT_GT(changedInside, 500);
+    EXPECT_EQ(changedOutside, 0);
+}
