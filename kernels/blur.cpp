@@ -58,12 +58,14 @@ template <typename Real>
 struct Lanes {
   typedef Real Vec __attribute__((vector_size(64)));
   static constexpr int kCount = 64 / sizeof(Real);
-  static Vec Load(const Real* p) {
+  // Always inlined: a vector passed by value between functions built for different
+  // instruction sets would not be passed the same way.
+  [[gnu::always_inline]] static Vec Load(const Real* p) {
     Vec v;
     std::memcpy(&v, p, sizeof v);
     return v;
   }
-  static void Store(Real* p, Vec v) { std::memcpy(p, &v, sizeof v); }
+  [[gnu::always_inline]] static void Store(Real* p, Vec v) { std::memcpy(p, &v, sizeof v); }
 };
 
 // centre[i] for i in [0, count): sum over taps j of k[j] centre[i + j] and k[j] centre[i - j];

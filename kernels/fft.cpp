@@ -62,12 +62,14 @@ template <typename Real, int Bytes = 64>
 struct Vectors {
   typedef Real Vec __attribute__((vector_size(Bytes)));
   static constexpr std::int32_t kCount = Bytes / sizeof(Real);
-  static Vec Load(const Real* p) {
+  // Always inlined: a vector passed by value between functions built for different
+  // instruction sets would not be passed the same way.
+  [[gnu::always_inline]] static Vec Load(const Real* p) {
     Vec v;
     __builtin_memcpy(&v, p, sizeof v);
     return v;
   }
-  static void Store(Real* p, const Vec& v) { __builtin_memcpy(p, &v, sizeof v); }
+  [[gnu::always_inline]] static void Store(Real* p, const Vec& v) { __builtin_memcpy(p, &v, sizeof v); }
 };
 
 // One radix-2 stage of length 2m over blocks of S contiguous values: the values q in [from, S)

@@ -187,6 +187,13 @@ int GetDeviceCaps(HDC h, int index)
     }
 }
 
+DWORD GetDCOrg(HDC h)
+{
+    DC* dc = FindDC(h);
+    if (!dc || dc->dcKind != DcKind::Screen) return 0;
+    return PackPoint(dc->origin);
+}
+
 // ---- Objects ----------------------------------------------------------------------------------
 
 HGDIOBJ GetStockObject(int index) { return Stock(index); }

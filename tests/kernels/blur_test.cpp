@@ -328,7 +328,9 @@ TEST_F(BlurTest, AbortKeepsTheFinishedLines) {
     for (std::int32_t y = 0; y < 40; ++y) {
       for (std::int32_t x = 0; x < 35; ++x) {
         const std::size_t i = y * 35 + x;
-        if (y >= 4) ASSERT_EQ(got[i], original[i]) << x << "," << y;
+        if (y >= 4) {
+          ASSERT_EQ(got[i], original[i]) << x << "," << y;
+        }
       }
     }
     bool changed = false;

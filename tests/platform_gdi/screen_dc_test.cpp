@@ -123,6 +123,7 @@ TEST(ScreenDC, ScrollingCopiesWithinTheScreenAndWindowDCsAreNotDeleteDCs)
 {
     ASSERT_TRUE(ZtSetScreenSize(32, 32));
     HDC dc = zt::gdi::CreateScreenDC(POINT{4, 4}, {RECT{0, 0, 32, 32}});
+    EXPECT_EQ(GetDCOrg(dc), static_cast<DWORD>(MAKELONG(4, 4)));
     for (int y = 0; y < 6; ++y) SetPixel(dc, 0, y, RGB(y * 10, 0, 0));
     // Down by two rows, overlapping itself.
     EXPECT_TRUE(BitBlt(dc, 0, 2, 1, 6, dc, 0, 0, SRCCOPY));
@@ -154,6 +155,18 @@ TEST(Screen, SnapshotIsAPngOfTheScreen)
     EXPECT_EQ(head[23], 16); // IHDR height
     std::remove(path.c_str());
     EXPECT_FALSE(ZtSaveScreenPng("/nonexistent-dir/x.png"));
+    // A part of the screen, clipped to it.
+    RECT area{12, 8, 40, 40};
+    ASSERT_TRUE(ZtSaveScreenAreaPng(path.c_str(), &area));
+    f = std::fopen(path.c_str(), "rb");
+    ASSERT_NE(f, nullptr);
+    ASSERT_EQ(std::fread(head, 1, sizeof head, f), sizeof head);
+    std::fclose(f);
+    EXPECT_EQ(head[19], 8);
+    EXPECT_EQ(head[23], 8);
+    std::remove(path.c_str());
+    RECT outside{30, 30, 40, 40};
+    EXPECT_FALSE(ZtSaveScreenAreaPng(path.c_str(), &outside));
 }
 
 } // namespace

@@ -417,6 +417,7 @@ WINAPI_EXPORT BOOL DeleteDC(HDC dc);
 WINAPI_EXPORT int SaveDC(HDC dc);                // the saved state's level, 0 on failure
 WINAPI_EXPORT BOOL RestoreDC(HDC dc, int saved); // saved < 0: relative to the current level
 WINAPI_EXPORT int GetDeviceCaps(HDC dc, int index);
+WINAPI_EXPORT DWORD GetDCOrg(HDC dc); // screen position of device (0, 0), MAKELONG(x, y); 0 for memory DCs
 
 // ---- Objects ---------------------------------------------------------------------------------------
 WINAPI_EXPORT HGDIOBJ GetStockObject(int index);
