@@ -30,28 +30,32 @@ float HeightAt(const float* table, int width, int32_t squaredDistance) {
   return table[k] * (1 - f) + table[k + 1] * f;
 }
 
-// What the distance pass's callback needs, valid for one render call.
+// What the distance pass's callbacks need, valid for one render call.
 struct HeightFromDistance {
   const float* table;      // width + 1 heights by whole-pixel distance
   int width;
-  int32_t window;          // width squared: from here on the height is table[width]
-  const float* bySquare;   // the height for every squared distance below window, or null
+  uint32_t window;         // width squared, the largest squared distance the pass reports
+  const float* bySquare;   // the height for every squared distance up to window, or null
   uint8_t* const* rows;    // the plane's row table: one float per column
 };
 
-void BevelHeightFromDistance(void* context, int32_t x, int32_t y, int32_t squaredDistance) {
+// Heights looked up by squared distance (the common case: small windows).
+void HeightFromSquareTable(void* context, int32_t x, int32_t y, int32_t squaredDistance) {
   const HeightFromDistance& h = *static_cast<const HeightFromDistance*>(context);
-  float value;
-  if (squaredDistance >= h.window)
-    value = h.table[h.width];  // beyond the window the profile has ended
-  else if (h.bySquare != nullptr)
-    value = h.bySquare[squaredDistance];
-  else
-    value = HeightAt(h.table, h.width, squaredDistance);
+  const uint32_t d2 = std::min(static_cast<uint32_t>(squaredDistance), h.window);
+  reinterpret_cast<float*>(h.rows[y])[x] = h.bySquare[d2];
+}
+
+// Heights computed per pixel (windows too wide to tabulate for the plane).
+void HeightFromProfile(void* context, int32_t x, int32_t y, int32_t squaredDistance) {
+  const HeightFromDistance& h = *static_cast<const HeightFromDistance*>(context);
+  const float value = static_cast<uint32_t>(squaredDistance) >= h.window
+                          ? h.table[h.width]  // beyond the window the profile has ended
+                          : HeightAt(h.table, h.width, squaredDistance);
   reinterpret_cast<float*>(h.rows[y])[x] = value;
 }
 
-// Heights by squared distance, worth it when the window's square is small beside the
+// Heights by squared distance 0 to width squared, worth it when that is no more than the
 // number of pixels the pass reports; the values are those HeightAt gives.
 int16_t MakeHeightsBySquare(float** out, const float* table, int width, const Rect32& plane) {
   *out = nullptr;
@@ -59,10 +63,10 @@ int16_t MakeHeightsBySquare(float** out, const float* table, int width, const Re
   const int64_t pixels = static_cast<int64_t>(plane.bottom - plane.top) * (plane.right - plane.left);
   if (window > pixels) return 0;
   void* block = nullptr;
-  const int16_t code = BufferNew(&block, window * static_cast<int64_t>(sizeof(float)));
+  const int16_t code = BufferNew(&block, (window + 1) * static_cast<int64_t>(sizeof(float)));
   if (code != 0) return code;
   float* heights = static_cast<float*>(block);
-  for (int32_t d2 = 0; d2 < window; ++d2) heights[d2] = HeightAt(table, width, d2);
+  for (int32_t d2 = 0; d2 <= window; ++d2) heights[d2] = HeightAt(table, width, d2);
   *out = heights;
   return 0;
 }
@@ -85,9 +89,18 @@ Rect32 Grown(Rect32 r, int32_t n) {
 // Either extent empty: nothing to render or to measure.
 bool HasNoArea(const Rect32& r) { return !(r.top < r.bottom && r.left < r.right); }
 
-void FillPlane(PixelBuffer* plane, float value) {
-  for (int32_t y = plane->rect.top; y < plane->rect.bottom; ++y)
-    for (int32_t x = plane->rect.left; x < plane->rect.right; ++x) *FloatPixelAt(plane, x, y) = value;
+// Sets the plane's samples outside `keep` (which the distance pass writes) to value.
+void FillPlaneAround(PixelBuffer* plane, const Rect32& keep, float value) {
+  const Rect32& r = plane->rect;
+  for (int32_t y = r.top; y < r.bottom; ++y) {
+    float* row = FloatPixelAt(plane, 0, y);
+    if (HasNoArea(keep) || y < keep.top || y >= keep.bottom) {
+      std::fill(row + r.left, row + r.right, value);
+    } else {
+      std::fill(row + r.left, row + keep.left, value);
+      std::fill(row + keep.right, row + r.right, value);
+    }
+  }
 }
 
 }  // namespace
@@ -170,20 +183,21 @@ int16_t BevelRender(BevelKind kind, const RenderArgs* args) {
     BufferFree(table);
     return code;
   }
-  HeightFromDistance heights{table, p.width, p.width * p.width, bySquare, plane->rows};
+  HeightFromDistance heights{table, p.width, static_cast<uint32_t>(p.width * p.width), bySquare, plane->rows};
+  const DistanceCallback heightFromDistance = bySquare ? HeightFromSquareTable : HeightFromProfile;
   if (args->mask == nullptr) {
     // No selection at all: a flat plane, which shades to the source.
-    FillPlane(plane, kind == BevelKind::kOuter ? 0.0f : u);
+    FillPlaneAround(plane, Rect32{}, kind == BevelKind::kOuter ? 0.0f : u);
   } else if (kind == BevelKind::kOuter) {
     // Every sample of the plane gets its distance to the nearest selected pixel.
-    code = DistanceOutsideSelection(args->mask, &plane->rect, p.width, BevelHeightFromDistance,
+    code = DistanceOutsideSelection(args->mask, &plane->rect, p.width, heightFromDistance,
                                     &heights, args->abortProc);
   } else {
-    FillPlane(plane, u);  // beyond the mask buffer everything is unselected: height u
     Rect32 reach;
     IntersectRect32(&args->mask->rect, &plane->rect, &reach);
+    FillPlaneAround(plane, reach, u);  // beyond the mask buffer everything is unselected
     if (!HasNoArea(reach))
-      code = DistanceInsideSelection(args->mask, &reach, p.width, BevelHeightFromDistance,
+      code = DistanceInsideSelection(args->mask, &reach, p.width, heightFromDistance,
                                      &heights, args->abortProc);
   }
   if (bySquare != nullptr) BufferFree(bySquare);

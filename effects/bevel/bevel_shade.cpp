@@ -44,6 +44,13 @@ void ShadeRowOf(const BevelShading& shading, const uint8_t (*floor)[256], int n,
   while (x < r.right) {
     if (keeps(x)) {
       const int32_t start = x;
+      // Eight at a time first: a test without an early exit, which the compiler vectorises.
+      while (x + 8 <= r.right) {
+        bool all = true;
+        for (int k = 0; k < 8; ++k) all &= keeps(x + k);
+        if (!all) break;
+        x += 8;
+      }
       while (x < r.right && keeps(x)) ++x;
       if constexpr (N != 0) {
         std::memcpy(dst + start * N, src + start * N, static_cast<size_t>(x - start) * N);
@@ -57,11 +64,34 @@ void ShadeRowOf(const BevelShading& shading, const uint8_t (*floor)[256], int n,
     auto onFloor = [&](int32_t c) { return row[c - 1] == row[c + 1] && up[c] == down[c] && row[c] == 0; };
     if (darken && onFloor(x)) {
       const int32_t start = x;
+      while (x + 8 <= r.right) {
+        bool all = true;
+        for (int k = 0; k < 8; ++k) all &= onFloor(x + k);
+        if (!all) break;
+        x += 8;
+      }
       while (x < r.right && onFloor(x)) ++x;
-      for (int32_t c = start; c < x; ++c) {
-        const uint8_t* s = src + static_cast<int64_t>(c) * srcStep;
-        uint8_t* d = dst + static_cast<int64_t>(c) * dstStep;
-        for (int p = 0; p < n; ++p) d[p] = floor[p][s[p]];
+      if constexpr (N != 0) {
+        // Byte by byte through the run; the tables are copied to registers' reach first,
+        // since stores to the destination could otherwise alias them.
+        const uint8_t* __restrict s = src + static_cast<int64_t>(start) * N;
+        uint8_t* __restrict d = dst + static_cast<int64_t>(start) * N;
+        const uint8_t* __restrict f0 = floor[0];
+        const uint8_t* __restrict f1 = floor[N > 1 ? 1 : 0];
+        const uint8_t* __restrict f2 = floor[N > 2 ? 2 : 0];
+        const uint8_t* __restrict f3 = floor[N > 3 ? 3 : 0];
+        for (int32_t c = start; c < x; ++c, s += N, d += N) {
+          d[0] = f0[s[0]];
+          if constexpr (N > 1) d[1] = f1[s[1]];
+          if constexpr (N > 2) d[2] = f2[s[2]];
+          if constexpr (N > 3) d[3] = f3[s[3]];
+        }
+      } else {
+        for (int32_t c = start; c < x; ++c) {
+          const uint8_t* s = src + static_cast<int64_t>(c) * srcStep;
+          uint8_t* d = dst + static_cast<int64_t>(c) * dstStep;
+          for (int p = 0; p < n; ++p) d[p] = floor[p][s[p]];
+        }
       }
       continue;
     }
@@ -101,7 +131,7 @@ void BevelShadeRect(const BevelShading& shading, const PixelBuffer* source, Pixe
   }
 
   auto shade = &ShadeRowOf<0>;
-  if (srcStep == n && dstStep == n) {
+  if (srcStep == n && dstStep == n) {  // at most four planes: the unrolled runs above
     if (n == 1) shade = &ShadeRowOf<1>;
     if (n == 3) shade = &ShadeRowOf<3>;
     if (n == 4) shade = &ShadeRowOf<4>;

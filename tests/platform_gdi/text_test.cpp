@@ -275,3 +275,68 @@ TEST(Text, GoldenPictureOfTheFixedFonts)
 }
 
 } // namespace
+
+namespace {
+
+// The progress bar's figure: white text on a black monochrome bitmap, combined by exclusive or,
+// inverts the bar exactly under the text's pixels.
+TEST(Text, MonochromeFigureInvertsUnderTheText)
+{
+    Canvas bar(40, 16);
+    HBRUSH blue = CreateSolidBrush(RGB(0, 0, 255));
+    RECT all{0, 0, 40, 16};
+    FillRect(bar.dc, &all, blue);
+    DeleteObject(blue);
+    HDC mem = CreateCompatibleDC(bar.dc);
+    HBITMAP figure = CreateCompatibleBitmap(mem, 40, 16); // monochrome
+    HGDIOBJ oldBitmap = SelectObject(mem, figure);
+    PatBlt(mem, 0, 0, 40, 16, BLACKNESS);
+    HFONT f = Font(-12, "Helv");
+    HGDIOBJ oldFont = SelectObject(mem, f);
+    SetBkMode(mem, TRANSPARENT);
+    SetTextColor(mem, RGB(255, 255, 255));
+    TextOut(mem, 4, 1, "50%", 3);
+    int inked = 0;
+    for (int y = 0; y < 16; ++y)
+        for (int x = 0; x < 40; ++x) inked += GetPixel(mem, x, y) == RGB(255, 255, 255);
+    ASSERT_GT(inked, 10);
+    EXPECT_TRUE(BitBlt(bar.dc, 0, 0, 40, 16, mem, 0, 0, SRCINVERT));
+    for (int y = 0; y < 16; ++y)
+        for (int x = 0; x < 40; ++x) {
+            bool ink = GetPixel(mem, x, y) == RGB(255, 255, 255);
+            EXPECT_EQ(GetPixel(bar.dc, x, y), ink ? RGB(255, 255, 0) : RGB(0, 0, 255)) << x << "," << y;
+        }
+    SelectObject(mem, oldFont);
+    SelectObject(mem, oldBitmap);
+    DeleteObject(f);
+    DeleteObject(figure);
+    DeleteDC(mem);
+}
+
+// Text drawn through an anisotropic mapping (the installer's logo and title) scales with it.
+TEST(Text, FontHeightFollowsTheMapping)
+{
+    Canvas c(10, 10);
+    HFONT f = Font(-20, "Arial");
+    HGDIOBJ old = SelectObject(c.dc, f);
+    TEXTMETRIC plain{};
+    GetTextMetrics(c.dc, &plain);
+    SetMapMode(c.dc, MM_ANISOTROPIC);
+    SetWindowExt(c.dc, 2, 2);
+    SetViewportExt(c.dc, 1, 1);
+    TEXTMETRIC scaled{};
+    GetTextMetrics(c.dc, &scaled);
+    // Ten device pixels of character height, reported back in logical units.
+    EXPECT_EQ(plain.tmHeight - plain.tmInternalLeading, 20);
+    EXPECT_NEAR(scaled.tmHeight, plain.tmHeight, 2);
+    SIZE s{};
+    GetTextExtentPoint(c.dc, "Wide", 4, &s);
+    SetMapMode(c.dc, MM_TEXT);
+    SIZE t{};
+    GetTextExtentPoint(c.dc, "Wide", 4, &t);
+    EXPECT_NEAR(s.cx, t.cx, 4);
+    SelectObject(c.dc, old);
+    DeleteObject(f);
+}
+
+} // namespace

@@ -611,8 +611,9 @@ WINAPI_EXPORT LONG_PTR GetClassLongPtr(HWND hwnd, int index);
 WINAPI_EXPORT LONG_PTR SetClassLongPtr(HWND hwnd, int index, LONG_PTR value);
 
 // ---- Windows ---------------------------------------------------------------------------------
-// Messages at creation: WM_GETMINMAXINFO (top-level windows), WM_NCCREATE, WM_NCCALCSIZE,
-// WM_CREATE, WM_SIZE, WM_MOVE, WM_PARENTNOTIFY to the parent, then showing when WS_VISIBLE.
+// Messages at creation: WM_NCCREATE, WM_NCCALCSIZE, WM_CREATE, WM_SIZE, WM_MOVE,
+// WM_PARENTNOTIFY to the parent, then showing when WS_VISIBLE. WM_NCCREATE answering 0 or
+// WM_CREATE answering -1 refuses the window (CreateWindow answers 0).
 // A new child goes below its siblings (the first child created is on top); a new top-level
 // window goes on top.
 WINAPI_EXPORT HWND CreateWindow(LPCSTR className, LPCSTR windowName, DWORD style, int x, int y, int width,
