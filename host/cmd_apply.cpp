@@ -260,13 +260,17 @@ int CommandApply(const Args& args)
     selection.floating = a.floating;
 
     MemHandle parameters = nullptr;
+    int64_t paramsFileSize = 0;  // what goes back to a file the block came from
+    MemHandle loadedBlock = nullptr;
     if (!a.paramsFile.empty() && access(a.paramsFile.c_str(), F_OK) == 0) {
         std::vector<uint8_t> bytes;
         if (!ReadFileBytes(a.paramsFile, bytes))
             return Fail("cannot read the parameter file " + a.paramsFile);
         if (bytes.empty() || bytes.size() > 0xFFFF)
             return Fail("the parameter file " + a.paramsFile + " is empty or too large");
-        parameters = NewHostParameterBlock(bytes.data(), static_cast<int64_t>(bytes.size()));
+        paramsFileSize = static_cast<int64_t>(bytes.size());
+        parameters = NewHostParameterBlock(bytes.data(), paramsFileSize);
+        loadedBlock = parameters;
         if (!parameters)
             return Fail("out of memory for the parameter block");
     }
@@ -328,7 +332,8 @@ int CommandApply(const Args& args)
             status = kExitLeak;
     }
     if (status == kExitOK && !a.paramsFile.empty() && parameters) {
-        int64_t size = HostParameterBlockSize(parameters);
+        // A block the plug-in made is saved whole; one read from the file as long as it was.
+        int64_t size = parameters == loadedBlock ? paramsFileSize : HostParameterBlockSize(parameters);
         if (size <= 0 || !WriteFileAtomically(a.paramsFile, parameters->data, static_cast<size_t>(size))) {
             std::fprintf(stderr, "painthost apply: cannot write the parameter file %s\n", a.paramsFile.c_str());
             status = kExitWriteFailed;
@@ -341,6 +346,8 @@ int CommandApply(const Args& args)
             status = kExitWriteFailed;
         }
     }
+    if (loadedBlock && loadedBlock != parameters)
+        FreeHostParameterBlock(loadedBlock);  // the plug-in handed the host another block
     FreeHostParameterBlock(parameters);
     FreeLibrary(module);
     return status;

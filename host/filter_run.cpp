@@ -350,8 +350,12 @@ MemHandle NewHostParameterBlock(const void* data, int64_t size)
 {
     if (size <= 0 || size > 0xFFFF)
         return nullptr;
+    // A file may hold fewer bytes than the plug-in's record: the block is zero-filled well
+    // beyond them, so that a short file reads as zeros (which the plug-ins clamp) and never
+    // past the block.
+    const int64_t blockSize = std::max<int64_t>(size, kMinParameterBlock);
     HGLOBAL masterBlock = GlobalAlloc(GHND, sizeof(MemHandleMaster));
-    HGLOBAL dataBlock = GlobalAlloc(GHND, static_cast<DWORD>(size));
+    HGLOBAL dataBlock = GlobalAlloc(GHND, static_cast<DWORD>(blockSize));
     auto* master = masterBlock ? static_cast<MemHandleMaster*>(GlobalLock(masterBlock)) : nullptr;
     void* bytes = dataBlock ? GlobalLock(dataBlock) : nullptr;
     if (!master || !bytes) {

@@ -47,7 +47,9 @@ RunOutcome RunFilter(PluginEntryProc entry, const Image& source, Image& dest, co
 RunOutcome RunFilter(PluginEntryProc entry, Image& image, const Selection& selection, const RunOptions& options,
                      MemHandle* parameters);
 
-// The parameter block as the host keeps it: an own handle on the global heap.
+// The parameter block as the host keeps it: an own handle on the global heap, holding `size`
+// bytes of `data` in a zero-filled block of at least kMinParameterBlock bytes.
+inline constexpr int64_t kMinParameterBlock = 1024;
 MemHandle NewHostParameterBlock(const void* data, int64_t size);
 int64_t HostParameterBlockSize(MemHandle block);
 void FreeHostParameterBlock(MemHandle block);

@@ -26,6 +26,8 @@ std::vector<LogEntry>& Log()
     return log;
 }
 
+bool g_showHeadless = false;
+
 std::deque<int>& Answers()
 {
     static std::deque<int> answers;
@@ -207,7 +209,7 @@ int MessageBox(HWND owner, LPCSTR text, LPCSTR caption, UINT type)
     if (!Answers().empty()) {
         answer = Answers().front();
         Answers().pop_front();
-    } else if (HaveDisplay()) {
+    } else if (HaveDisplay() || g_showHeadless) {
         answer = ShowBox(owner && IsWindow(owner) ? owner : 0, t, c, type);
         if (answer < 0) answer = DefaultOf(type);
     } else {
@@ -241,6 +243,8 @@ void ZtTestClearMessageBoxLog()
 {
     Log().clear();
     Answers().clear();
+    g_showHeadless = false;
 }
 
 void ZtTestQueueMessageBoxAnswer(int id) { Answers().push_back(id); }
+void ZtTestShowMessageBoxes(BOOL show) { g_showHeadless = show != 0; }

@@ -327,3 +327,21 @@ TEST(ApplyInput, PngFormatsAreRead)
 }
 
 }  // namespace
+
+namespace {
+
+TEST(ApplyInput, ShortParameterFileReadsAsZeros)
+{
+    // Two bytes of a 16-byte record: the rest reads as zero (grow 0, copy), nothing past the
+    // block, and the file keeps its length.
+    std::string scratch = ScratchDir();
+    Save(Pattern(50, 40, 3), scratch + "/in.png");
+    std::ofstream(scratch + "/params.bin", std::ios::binary) << std::string("\0\0", 2);
+    HostRun run = RunPainthost(Apply("--params " + Quote(scratch + "/params.bin"), scratch + "/in.png", scratch + "/out.png"),
+                               scratch);
+    ASSERT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(Load(scratch + "/out.png").pixels, Load(scratch + "/in.png").pixels);
+    EXPECT_EQ(ReadText(scratch + "/params.bin").size(), 2u);
+}
+
+}  // namespace

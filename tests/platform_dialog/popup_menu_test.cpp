@@ -197,3 +197,74 @@ TEST_F(DialogTest, MessageBoxesAreLoggedAndAnswered)
     ZtTestClearMessageBoxLog();
     EXPECT_EQ(ZtTestMessageBoxCount(), 0);
 }
+
+namespace {
+
+struct BoxScript {
+    std::vector<UINT> keys;
+    bool done = false;
+    HWND box = 0;
+    std::vector<std::string> buttons;
+    bool hasIcon = false;
+    std::string text;
+};
+
+void InspectAndPress(void* c)
+{
+    auto* s = static_cast<BoxScript*>(c);
+    if (s->done) return;
+    s->done = true;
+    s->box = GetActiveWindow();
+    for (HWND ch = GetWindow(s->box, GW_CHILD); ch; ch = GetWindow(ch, GW_HWNDNEXT)) {
+        char cls[32] = {}, text[256] = {};
+        GetClassName(ch, cls, sizeof cls);
+        GetWindowText(ch, text, sizeof text);
+        if (std::string(cls) == "BUTTON") s->buttons.push_back(text);
+        if (std::string(cls) == "STATIC" && (GetWindowLong(ch, GWL_STYLE) & 0x1F) == SS_ICON) s->hasIcon = true;
+        if (std::string(cls) == "STATIC" && (GetWindowLong(ch, GWL_STYLE) & 0x1F) != SS_ICON) s->text = text;
+    }
+    for (UINT k : s->keys) ZtTestKey(k);
+}
+
+}  // namespace
+
+TEST_F(DialogTest, MessageBoxShownAsADialogTakesItsAnswerFromTheKeyboard)
+{
+    struct Case {
+        const char* name;
+        UINT type;
+        std::vector<UINT> keys;
+        int expected;
+        std::vector<std::string> buttons;
+        bool icon;
+    };
+    const Case cases[] = {
+        {"Enter takes the default button", MB_YESNO | MB_ICONQUESTION | MB_DEFBUTTON2, {VK_RETURN}, IDNO,
+         {"&Yes", "&No"}, true},
+        {"a mnemonic", MB_YESNO, {'Y'}, IDYES, {"&Yes", "&No"}, false},
+        {"Escape in a box with Cancel", MB_OKCANCEL | MB_ICONSTOP, {VK_ESCAPE}, IDCANCEL, {"OK", "Cancel"}, true},
+        {"Escape in an OK box", MB_OK, {VK_ESCAPE}, IDOK, {"OK"}, false},
+        {"Escape does nothing without Cancel; Tab then Enter", MB_YESNO, {VK_ESCAPE, VK_TAB, VK_RETURN}, IDNO,
+         {"&Yes", "&No"}, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ZtTestResetWindows();
+        ZtTestClearMessageBoxLog();
+        ZtTestShowMessageBoxes(TRUE);
+        BoxScript script;
+        script.keys = c.keys;
+        ZtTestSetIdleHook(InspectAndPress, &script);
+        int answer = MessageBox(0, "Line one\nline two", "Caption", c.type);
+        ZtTestSetIdleHook(nullptr, nullptr);
+        EXPECT_EQ(answer, c.expected);
+        EXPECT_EQ(script.buttons, c.buttons);
+        EXPECT_EQ(script.hasIcon, c.icon);
+        EXPECT_EQ(script.text, "Line one\nline two");
+        EXPECT_FALSE(IsWindow(script.box));
+        int logged = 0;
+        ZtTestMessageBoxEntry(0, nullptr, 0, nullptr, 0, nullptr, &logged);
+        EXPECT_EQ(logged, c.expected);
+    }
+    ZtTestShowMessageBoxes(FALSE);
+}

@@ -12,6 +12,9 @@ WINAPI_EXPORT void ZtTestClearMessageBoxLog();
 // Answers for the next message boxes, in order (IDOK, IDYES ...). A box with no queued
 // answer is shown on a display and waits for the user; headless, its default button answers.
 WINAPI_EXPORT void ZtTestQueueMessageBoxAnswer(int id);
+// Headless, show message boxes as their dialogs anyway (answered through input like any
+// modal dialog) instead of answering with the default button at once.
+WINAPI_EXPORT void ZtTestShowMessageBoxes(BOOL show);
 
 // The next TrackPopupMenu (or menu-bar menu) chooses the enabled item with this command id,
 // looked up in the menu and its submenus, without waiting for input; 0, or an id the menu
