@@ -5,6 +5,7 @@
 #include "win/kernel.h"
 #include "zt/kernel_ext.h"
 
+#include <dirent.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -48,6 +49,27 @@ void makeDirectories(const std::string& path)
     }
 }
 
+// The name of the entry of `dir` called `name` in any case: `name` itself when it exists or
+// when no entry matches.
+std::string existingSpelling(const std::string& dir, std::string_view name)
+{
+    std::string exact(name);
+    struct stat st{};
+    if (lstat((dir == "/" ? "/" + exact : dir + "/" + exact).c_str(), &st) == 0)
+        return exact;
+    std::string found = exact;
+    if (DIR* d = opendir(dir.c_str())) {
+        while (dirent* e = readdir(d)) {
+            if (zt::kernel::EqualNoCase(e->d_name, name)) {
+                found = e->d_name;
+                break;
+            }
+        }
+        closedir(d);
+    }
+    return found;
+}
+
 // Joins `relative` (already with '/' separators) to `root`, resolving "." and "..";
 // FALSE when ".." would climb above root.
 bool joinUnder(const std::string& root, std::string_view relative, std::string* out)
@@ -68,12 +90,34 @@ bool joinUnder(const std::string& root, std::string_view relative, std::string* 
         }
         at = next + 1;
     }
+    // DOS names match without regard to case: each part takes the spelling of the entry that
+    // exists on the host, when one does.
     std::string result = root == "/" ? std::string() : root;
     for (std::string_view part : parts) {
+        std::string dir = result.empty() ? std::string("/") : result;
         result += '/';
-        result += part;
+        result += existingSpelling(dir, part);
     }
-    *out = result.empty() ? std::string("/") : result;
+    if (result.empty())
+        result = "/";
+    // A symbolic link inside the root must not lead out of it either.
+    if (root != "/") {
+        char realRoot[PATH_MAX];
+        if (!realpath(root.c_str(), realRoot))
+            return false;
+        std::string existing = result;
+        char resolved[PATH_MAX];
+        while (!realpath(existing.c_str(), resolved)) {
+            std::size_t cut = existing.rfind('/');
+            if (cut == std::string::npos || cut == 0)
+                return false;
+            existing.resize(cut);
+        }
+        std::string r = resolved, base = realRoot;
+        if (base != "/" && r != base && r.compare(0, base.size() + 1, base + "/") != 0)
+            return false;
+    }
+    *out = result;
     return true;
 }
 

@@ -112,3 +112,45 @@ WINAPI_EXPORT DWORD GetFreeSpace(UINT flags);
 WINAPI_EXPORT void Yield();
 
 
+// ---- Files -------------------------------------------------------------------------------
+// DOS paths go through the drive table (zt/kernel_ext.h); file handles are the platform's
+// own, and a handle it did not open is refused.
+#define HFILE_ERROR (-1)
+#define OF_READ 0x0000
+#define OF_WRITE 0x0001
+#define OF_READWRITE 0x0002
+#define OF_SHARE_COMPAT 0x0000
+#define OF_SHARE_EXCLUSIVE 0x0010
+#define OF_SHARE_DENY_WRITE 0x0020
+#define OF_SHARE_DENY_READ 0x0030
+#define OF_SHARE_DENY_NONE 0x0040
+#define OF_PARSE 0x0100
+#define OF_DELETE 0x0200
+#define OF_VERIFY 0x0400
+#define OF_CANCEL 0x0800
+#define OF_CREATE 0x1000
+#define OF_PROMPT 0x2000
+#define OF_EXIST 0x4000
+#define OF_REOPEN 0x8000
+#define OFS_MAXPATHNAME 128
+
+struct OFSTRUCT {
+    BYTE cBytes;
+    BYTE fFixedDisk;
+    UINT nErrCode;   // DOS error code of a failure: 2 file not found, 3 path not found, 5 access denied
+    BYTE reserved[4];
+    char szPathName[OFS_MAXPATHNAME]; // the full DOS path of the file
+};
+using LPOFSTRUCT = OFSTRUCT*;
+
+// A name without directory is looked for in the current directory, the Windows directory, the
+// system directory and the program's directory (not when creating).
+WINAPI_EXPORT HFILE OpenFile(LPCSTR fileName, OFSTRUCT* info, UINT style);
+WINAPI_EXPORT HFILE _lopen(LPCSTR path, int mode);
+WINAPI_EXPORT HFILE _lcreat(LPCSTR path, int attributes);
+WINAPI_EXPORT UINT _lread(HFILE file, void* buffer, UINT bytes);   // HFILE_ERROR as UINT on failure
+WINAPI_EXPORT UINT _lwrite(HFILE file, const void* buffer, UINT bytes);
+WINAPI_EXPORT LONG _hread(HFILE file, void* buffer, LONG bytes);
+WINAPI_EXPORT LONG _hwrite(HFILE file, const void* buffer, LONG bytes);
+WINAPI_EXPORT LONG _llseek(HFILE file, LONG offset, int origin);  // origin 0 start, 1 current, 2 end
+WINAPI_EXPORT HFILE _lclose(HFILE file);                           // 0, or HFILE_ERROR
