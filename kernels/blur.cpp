@@ -165,6 +165,12 @@ ZT_VECTOR_CLONES void ConvolveStrip(const double* centre, std::int32_t rows, std
 }
 
 template <typename Real>
+Real* CacheAligned(Real* p) {
+  const std::uintptr_t a = reinterpret_cast<std::uintptr_t>(p);
+  return reinterpret_cast<Real*>((a + 63) / 64 * 64);
+}
+
+template <typename Real>
 std::int16_t DirectPasses(PixelBuffer* plane, Real w, AbortProc abort) {
   const Rect32 r = plane->rect;
   const std::int32_t width = r.right - r.left;
@@ -180,9 +186,10 @@ std::int16_t DirectPasses(PixelBuffer* plane, Real w, AbortProc abort) {
   void* stripBlock = nullptr;
   const std::int64_t realSize = sizeof(Real);
   std::int16_t code = BufferNew(&kernelBlock, reach * realSize);
-  if (code == 0) code = BufferNew(&rowBlock, (static_cast<std::int64_t>(width) * 2 + 2 * reach) * realSize);
+  // 64 spare bytes per block let the lines start on a cache-line boundary.
+  if (code == 0) code = BufferNew(&rowBlock, (static_cast<std::int64_t>(width) * 2 + 2 * reach) * realSize + 128);
   if (code == 0)
-    code = BufferNew(&stripBlock, (2 * static_cast<std::int64_t>(height) + 2 * reach + 1) * lanes * realSize);
+    code = BufferNew(&stripBlock, (2 * static_cast<std::int64_t>(height) + 2 * reach + 1) * lanes * realSize + 64);
   if (code != 0) {
     BufferFree(rowBlock);
     BufferFree(kernelBlock);
@@ -194,9 +201,9 @@ std::int16_t DirectPasses(PixelBuffer* plane, Real w, AbortProc abort) {
   std::int16_t result = 0;
 
   // Rows: the row with its mirrored ends in one padded line, the outputs in a second line.
-  Real* line = static_cast<Real*>(rowBlock);
+  Real* line = CacheAligned(static_cast<Real*>(rowBlock));
   Real* centre = line + pad;
-  Real* out = line + width + 2 * reach;
+  Real* out = CacheAligned(line + width + 2 * reach);
   for (std::int32_t y = r.top; y < r.bottom; ++y) {
     if (StopRequested(abort)) {
       result = kResultStopped;
@@ -222,7 +229,7 @@ std::int16_t DirectPasses(PixelBuffer* plane, Real w, AbortProc abort) {
   }
 
   // Columns, a strip of `lanes` columns at a time.
-  Real* strip = static_cast<Real*>(stripBlock);
+  Real* strip = CacheAligned(static_cast<Real*>(stripBlock));
   Real* stripCentre = strip + static_cast<std::int64_t>(pad) * lanes;
   Real* stripOut = strip + (static_cast<std::int64_t>(height) + 2 * reach + 1) * lanes;
   for (std::int32_t x0 = r.left; result == 0 && x0 < r.right; x0 += lanes) {

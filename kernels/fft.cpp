@@ -249,23 +249,30 @@ struct TableLayout {
   std::int32_t total;
 };
 
+// Every part starts on a 64-byte boundary (the work block itself is aligned by FftPlanInit), so
+// the vector loads never straddle cache lines.
+std::int32_t Rounded(std::int32_t reals) {
+  return (reals + 15) / 16 * 16;
+}
+
 TableLayout LayoutFor(std::int32_t n) {
   TableLayout t;
   t.split = 0;
-  t.middle = 2 * n;
+  t.middle = Rounded(2 * n);
   if (n >= kSplitFrom) {
     const std::int32_t n1 = OuterFactor(n);
-    t.first = 4 * n;
-    t.second = t.first + 2 * n1;
-    t.total = t.second + 2 * (n / n1);
+    t.first = t.middle + Rounded(2 * n);
+    t.second = t.first + Rounded(2 * n1);
+    t.total = t.second + Rounded(2 * (n / n1));
   } else {
     t.first = t.middle;
     t.second = t.first;
-    t.total = t.first + 2 * n;
+    t.total = t.first + Rounded(2 * n);
   }
-  t.total += 16;
   return t;
 }
+
+constexpr std::int32_t kAlignmentSlack = 16;  // reals: enough to reach a 64-byte boundary
 
 // A Stockham run of length len over `inner` side-by-side transforms, from the line pair x into
 // x or y; returns the pair that holds the result. Each pair: real part at 0, imaginary at n.
@@ -316,12 +323,13 @@ const Real* SplitTwiddles(const FftPlan<Real>& plan) {
 }  // namespace
 
 std::int32_t FftWorkReals(std::int32_t n) {
-  return LayoutFor(n).total + 4 * n;
+  return kAlignmentSlack + LayoutFor(n).total + 4 * n;
 }
 
 template <typename Real>
 void FftPlanInit(FftPlan<Real>* plan, std::int32_t n, Real* work) {
   const TableLayout layout = LayoutFor(n);
+  while (reinterpret_cast<std::uintptr_t>(work) % 64 != 0) ++work;
   plan->n = n;
   plan->tables = work;
   plan->scratch = work + layout.total;

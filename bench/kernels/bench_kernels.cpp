@@ -54,6 +54,21 @@ double Milliseconds(const std::function<void()>& run, int repeats) {
   return best;
 }
 
+// Ours and the reference in alternating rounds, so that a busy machine weighs on both alike;
+// the best round of each counts. A null reference is reported as missing.
+struct Timings {
+  double ours;
+  double ref;
+};
+Timings Compare(const std::function<void()>& ours, const std::function<void()>& ref, int rounds) {
+  Timings t{1e300, ref ? 1e300 : -1.0};
+  for (int i = 0; i < rounds; ++i) {
+    if (ref) t.ref = std::min(t.ref, Milliseconds(ref, 1));
+    t.ours = std::min(t.ours, Milliseconds(ours, 1));
+  }
+  return t;
+}
+
 void Report(const char* kernel, const char* size, double ours, double ref) {
   if (ref > 0)
     std::printf("%s %s ours=%.4f ref=%.4f ratio=%.2f\n", kernel, size, ours, ref, ours / ref);
@@ -85,98 +100,106 @@ void BenchDirectBlur() {
   auto load = [&] {
     for (std::int32_t y = 0; y < n; ++y) std::memcpy(FloatPixelAt(plane, 0, y), &input[std::size_t(y) * n], n * 4);
   };
-  double ours = 1e300;
-  for (int i = 0; i < 3; ++i) {
-    load();
-    ours = std::min(ours, Milliseconds([&] { BlurPlane<float>(plane, amount, nullptr); }, 1));
-  }
-  double ref = -1;
+  // The blur works in place; the input goes back before each round, outside the timing.
+  std::function<void()> ours = [&] { BlurPlane<float>(plane, amount, nullptr); };
+  std::function<void()> ref;
 #if defined(ZT_BENCH_OPENCV)
-  {
-    // The same Gaussian: exp(-(2i / w)^2) = exp(-i^2 / (2 sigma^2)) with w = amount + 1, and the
-    // reach of 11 samples on each side gives 21 taps; BORDER_REFLECT doubles the edge sample.
-    const double w = amount + 1.0;
-    const double sigma = w / (2.0 * std::sqrt(2.0));
-    cv::Mat src(n, n, CV_32F, input.data());
-    cv::Mat dst(n, n, CV_32F);
-    ref = Milliseconds([&] { cv::GaussianBlur(src, dst, cv::Size(21, 21), sigma, sigma, cv::BORDER_REFLECT); }, 3);
-  }
+  // The same Gaussian: exp(-(2i / w)^2) = exp(-i^2 / (2 sigma^2)) with w = amount + 1, and the
+  // reach of 11 samples on each side gives 21 taps; BORDER_REFLECT doubles the edge sample.
+  const double w = amount + 1.0;
+  const double sigma = w / (2.0 * std::sqrt(2.0));
+  cv::Mat src(n, n, CV_32F, input.data());
+  cv::Mat dst(n, n, CV_32F);
+  ref = [&] { cv::GaussianBlur(src, dst, cv::Size(21, 21), sigma, sigma, cv::BORDER_REFLECT); };
 #endif
-  Report("blur-direct-float", "4096x4096", ours, ref);
+  Timings t{1e300, ref ? 1e300 : -1.0};
+  for (int i = 0; i < 5; ++i) {
+    if (ref) t.ref = std::min(t.ref, Milliseconds(ref, 1));
+    load();
+    t.ours = std::min(t.ours, Milliseconds(ours, 1));
+  }
+  Report("blur-direct-float", "4096x4096", t.ours, t.ref);
   DeleteBuffer(plane);
 }
 
 // ---- Transforms ----------------------------------------------------------------------------
+// One forward and one inverse transform of a line of `length` reals, scaled back, repeated.
 
 template <typename Real>
-double OurTransformPair(std::int32_t length, int iterations) {
-  const std::int32_t half = length / 2;
-  std::vector<Real> work(static_cast<std::size_t>(FftWorkReals(half)));
+struct OurLine {
+  explicit OurLine(std::int32_t length) : work(static_cast<std::size_t>(FftWorkReals(length / 2))), data(length) {
+    FftPlanInit(&plan, length / 2, work.data());
+    for (std::int32_t i = 0; i < length; ++i) data[i] = static_cast<Real>(std::sin(i * 0.37) + 0.5);
+  }
+  void Run(int iterations) {
+    const Real scale = Real(2) / static_cast<Real>(data.size());
+    for (int it = 0; it < iterations; ++it) {
+      RealFFT(plan, data.data(), 1);
+      RealFFT(plan, data.data(), -1);
+      for (Real& v : data) v *= scale;
+    }
+  }
+  std::vector<Real> work;
+  std::vector<Real> data;
   FftPlan<Real> plan;
-  FftPlanInit(&plan, half, work.data());
-  std::vector<Real> data(length);
-  for (std::int32_t i = 0; i < length; ++i) data[i] = static_cast<Real>(std::sin(i * 0.37) + 0.5);
-  const Real scale = Real(1) / Real(half);
-  return Milliseconds(
-             [&] {
-               for (int it = 0; it < iterations; ++it) {
-                 RealFFT(plan, data.data(), 1);
-                 RealFFT(plan, data.data(), -1);
-                 for (Real& v : data) v *= scale;
-               }
-             },
-             5) /
-         iterations;
-}
+};
 
 #if defined(ZT_BENCH_FFTW)
-double FftwFloatPair(std::int32_t length, int iterations) {
-  float* in = fftwf_alloc_real(length);
-  fftwf_complex* spectrum = fftwf_alloc_complex(length / 2 + 1);
-  fftwf_plan forward = fftwf_plan_dft_r2c_1d(length, in, spectrum, FFTW_MEASURE);
-  fftwf_plan inverse = fftwf_plan_dft_c2r_1d(length, spectrum, in, FFTW_MEASURE);
-  for (std::int32_t i = 0; i < length; ++i) in[i] = static_cast<float>(std::sin(i * 0.37) + 0.5);
-  const float scale = 1.0f / static_cast<float>(length);
-  const double ms = Milliseconds(
-                        [&] {
-                          for (int it = 0; it < iterations; ++it) {
-                            fftwf_execute(forward);
-                            fftwf_execute(inverse);
-                            for (std::int32_t i = 0; i < length; ++i) in[i] *= scale;
-                          }
-                        },
-                        5) /
-                    iterations;
-  fftwf_destroy_plan(forward);
-  fftwf_destroy_plan(inverse);
-  fftwf_free(in);
-  fftwf_free(spectrum);
-  return ms;
-}
+struct FftwFloatLine {
+  explicit FftwFloatLine(std::int32_t n) : length(n) {
+    in = fftwf_alloc_real(n);
+    spectrum = fftwf_alloc_complex(n / 2 + 1);
+    forward = fftwf_plan_dft_r2c_1d(n, in, spectrum, FFTW_MEASURE);
+    inverse = fftwf_plan_dft_c2r_1d(n, spectrum, in, FFTW_MEASURE);
+    for (std::int32_t i = 0; i < n; ++i) in[i] = static_cast<float>(std::sin(i * 0.37) + 0.5);
+  }
+  ~FftwFloatLine() {
+    fftwf_destroy_plan(forward);
+    fftwf_destroy_plan(inverse);
+    fftwf_free(in);
+    fftwf_free(spectrum);
+  }
+  void Run(int iterations) {
+    const float scale = 1.0f / static_cast<float>(length);
+    for (int it = 0; it < iterations; ++it) {
+      fftwf_execute(forward);
+      fftwf_execute(inverse);
+      for (std::int32_t i = 0; i < length; ++i) in[i] *= scale;
+    }
+  }
+  std::int32_t length;
+  float* in;
+  fftwf_complex* spectrum;
+  fftwf_plan forward, inverse;
+};
 
-double FftwDoublePair(std::int32_t length, int iterations) {
-  double* in = fftw_alloc_real(length);
-  fftw_complex* spectrum = fftw_alloc_complex(length / 2 + 1);
-  fftw_plan forward = fftw_plan_dft_r2c_1d(length, in, spectrum, FFTW_MEASURE);
-  fftw_plan inverse = fftw_plan_dft_c2r_1d(length, spectrum, in, FFTW_MEASURE);
-  for (std::int32_t i = 0; i < length; ++i) in[i] = std::sin(i * 0.37) + 0.5;
-  const double scale = 1.0 / length;
-  const double ms = Milliseconds(
-                        [&] {
-                          for (int it = 0; it < iterations; ++it) {
-                            fftw_execute(forward);
-                            fftw_execute(inverse);
-                            for (std::int32_t i = 0; i < length; ++i) in[i] *= scale;
-                          }
-                        },
-                        5) /
-                    iterations;
-  fftw_destroy_plan(forward);
-  fftw_destroy_plan(inverse);
-  fftw_free(in);
-  fftw_free(spectrum);
-  return ms;
-}
+struct FftwDoubleLine {
+  explicit FftwDoubleLine(std::int32_t n) : length(n) {
+    in = fftw_alloc_real(n);
+    spectrum = fftw_alloc_complex(n / 2 + 1);
+    forward = fftw_plan_dft_r2c_1d(n, in, spectrum, FFTW_MEASURE);
+    inverse = fftw_plan_dft_c2r_1d(n, spectrum, in, FFTW_MEASURE);
+    for (std::int32_t i = 0; i < n; ++i) in[i] = std::sin(i * 0.37) + 0.5;
+  }
+  ~FftwDoubleLine() {
+    fftw_destroy_plan(forward);
+    fftw_destroy_plan(inverse);
+    fftw_free(in);
+    fftw_free(spectrum);
+  }
+  void Run(int iterations) {
+    const double scale = 1.0 / length;
+    for (int it = 0; it < iterations; ++it) {
+      fftw_execute(forward);
+      fftw_execute(inverse);
+      for (std::int32_t i = 0; i < length; ++i) in[i] *= scale;
+    }
+  }
+  std::int32_t length;
+  double* in;
+  fftw_complex* spectrum;
+  fftw_plan forward, inverse;
+};
 #endif
 
 void BenchTransforms() {
@@ -185,13 +208,19 @@ void BenchTransforms() {
     const int iterations = std::max(20, static_cast<int>(4000000 / length));
     char size[32];
     std::snprintf(size, sizeof size, "%d", static_cast<int>(length));
-    double refFloat = -1, refDouble = -1;
+    OurLine<float> oursFloat(length);
+    OurLine<double> oursDouble(length);
+    std::function<void()> refFloat, refDouble;
 #if defined(ZT_BENCH_FFTW)
-    refFloat = FftwFloatPair(length, iterations);
-    refDouble = FftwDoublePair(length, iterations);
+    FftwFloatLine fftwFloat(length);
+    FftwDoubleLine fftwDouble(length);
+    refFloat = [&] { fftwFloat.Run(iterations); };
+    refDouble = [&] { fftwDouble.Run(iterations); };
 #endif
-    Report("fft-float", size, OurTransformPair<float>(length, iterations), refFloat);
-    Report("fft-double", size, OurTransformPair<double>(length, iterations), refDouble);
+    const Timings f = Compare([&] { oursFloat.Run(iterations); }, refFloat, 7);
+    Report("fft-float", size, f.ours / iterations, f.ref / iterations);
+    const Timings d = Compare([&] { oursDouble.Run(iterations); }, refDouble, 7);
+    Report("fft-double", size, d.ours / iterations, d.ref / iterations);
   }
 }
 
@@ -224,22 +253,22 @@ void BenchDistances() {
   std::vector<std::int32_t> out(static_cast<std::size_t>(n) * n);
   DistanceSink sink{n, out.data()};
   const Rect32 r{0, 0, n, n};
-  const double outside = Milliseconds([&] { DistanceOutsideSelection(mask, &r, window, StoreDistance, &sink, nullptr); }, 3);
-  const double inside = Milliseconds([&] { DistanceInsideSelection(mask, &r, window, StoreDistance, &sink, nullptr); }, 3);
-  double refOutside = -1, refInside = -1;
+  std::function<void()> refOutside, refInside;
 #if defined(ZT_BENCH_OPENCV)
-  {
-    // distanceTransform measures to the nearest zero pixel.
-    cv::Mat sel(n, n, CV_8U, bytes.data());
-    cv::Mat toSelected = 255 - sel;
-    cv::Mat toUnselected = sel.clone();
-    cv::Mat dst(n, n, CV_32F);
-    refOutside = Milliseconds([&] { cv::distanceTransform(toSelected, dst, cv::DIST_L2, cv::DIST_MASK_PRECISE); }, 3);
-    refInside = Milliseconds([&] { cv::distanceTransform(toUnselected, dst, cv::DIST_L2, cv::DIST_MASK_PRECISE); }, 3);
-  }
+  // distanceTransform measures to the nearest zero pixel.
+  cv::Mat sel(n, n, CV_8U, bytes.data());
+  cv::Mat toSelected = 255 - sel;
+  cv::Mat toUnselected = sel.clone();
+  cv::Mat dst(n, n, CV_32F);
+  refOutside = [&] { cv::distanceTransform(toSelected, dst, cv::DIST_L2, cv::DIST_MASK_PRECISE); };
+  refInside = [&] { cv::distanceTransform(toUnselected, dst, cv::DIST_L2, cv::DIST_MASK_PRECISE); };
 #endif
-  Report("distance-outside", "4096x4096", outside, refOutside);
-  Report("distance-inside", "4096x4096", inside, refInside);
+  const Timings outside = Compare(
+      [&] { DistanceOutsideSelection(mask, &r, window, StoreDistance, &sink, nullptr); }, refOutside, 3);
+  Report("distance-outside", "4096x4096", outside.ours, outside.ref);
+  const Timings inside = Compare(
+      [&] { DistanceInsideSelection(mask, &r, window, StoreDistance, &sink, nullptr); }, refInside, 3);
+  Report("distance-inside", "4096x4096", inside.ours, inside.ref);
   DeleteBuffer(mask);
 }
 

@@ -50,10 +50,9 @@ void DrawRun(DC& dc, const Target& t, const Font& f, int x, int y, const unsigne
     const std::uint32_t fg = ResolveColor(dc, dc.state.textColor, t.mono);
     const LOGFONT& log = SelectedLog(dc);
     IntRect cell{x, y, x + width, y + f.Height()};
-    std::vector<IntRect> rects = ClipTo(t, clip ? Intersect(cell, *clip) : IntRect{-100000, -100000, 100000, 100000});
-    if (clip) {
-        // ClipTo above already cut to cell ∩ clip.
-    }
+    // Glyphs may reach outside their cell (italics, accents): only an explicit clip cuts them.
+    const IntRect area = clip ? *clip : IntRect{0, 0, t.width, t.height};
+    std::vector<IntRect> rects = ClipTo(t, area);
     auto plot = [&](int px, int py, std::uint32_t v) {
         for (const IntRect& r : rects)
             if (px >= r.left && px < r.right && py >= r.top && py < r.bottom) {

@@ -61,7 +61,7 @@ HostImage RunBevel(const BevelModule& module, const RunSetup& setup, int16_t* co
       Attach(&source, src, inRect);
       Attach(&dest, out, tile);
       if (maskMode == 2) {
-        if (module.drawsOutside)
+        if (module.drawsOutside && setup.savedMask)
           Attach(&hostMask, savedMask, setup.filterRect);
         else
           Attach(&hostMask, *setup.mask, maskRect);

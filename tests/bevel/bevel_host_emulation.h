@@ -40,6 +40,9 @@ struct RunSetup {
   int16_t imageMode = 3;
   int32_t tileSize = 128;  // 0: the whole affected rectangle in one render
   AbortProc abortProc = nullptr;
+  // An effect that draws outside renders its final pass from the saved copy of the whole
+  // mask; its previews get the host's mask over the rectangle NeededRects asked for.
+  bool savedMask = true;
 };
 
 // Runs the module over the affected rectangle (clipped to the image) as the shell's final

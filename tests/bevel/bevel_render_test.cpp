@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <cstring>
 #include <string>
 
@@ -94,6 +95,25 @@ TEST(BevelRender, TilesEqualOneRenderWithoutAMask) {
       ASSERT_EQ(code, 0);
       EXPECT_EQ(FirstDifference(whole, tiled, Rect32{0, 0, 150, 200}), "") << m.name << " " << area.top;
     }
+  }
+}
+
+TEST(BevelRender, OuterBevelFromTheNeededMaskEqualsTheSavedWholeMask) {
+  const HostImage mask = EllipseMask(300, 260, 150, 130, 100, 80);
+  const HostImage source = PatternImage(300, 260, 3);
+  for (const BevelParams& params : {kBevelDefaultRecord, Record(60, 10, 2)}) {
+    RunSetup setup;
+    setup.source = &source;
+    setup.mask = &mask;
+    setup.filterRect = MaskBounds(mask);
+    setup.params = &params;
+    int16_t code = -1;
+    const HostImage saved = RunBevel(kOuter, setup, &code);
+    ASSERT_EQ(code, 0);
+    setup.savedMask = false;
+    const HostImage needed = RunBevel(kOuter, setup, &code);
+    ASSERT_EQ(code, 0);
+    EXPECT_EQ(FirstDifference(saved, needed, Rect32{0, 0, 260, 300}), "") << params.width;
   }
 }
 
@@ -271,6 +291,44 @@ TEST(BevelRender, InnerBevelKeepsTheRecordsDropoff) {
     RunBevel(kInner, setup, &code);
     ASSERT_EQ(code, 0);
     EXPECT_EQ(record.dropoff, dropoff);
+  }
+}
+
+// Inner bevel lights its plane as a depth; Carve lights the same kind of plane as a height.
+// With the light turned round and no darkening, Carve therefore shows what Inner bevel
+// does, which tells which profile shape Inner bevel used.
+TEST(BevelRender, InnerBevelTradesButtonAndMesa) {
+  const HostImage source = PatternImage(160, 140, 3);
+  const HostImage mask = EllipseMask(160, 140, 80, 70, 60, 50);
+  auto render = [&](const BevelModule& module, int16_t dropoff, int16_t direction) {
+    BevelParams params = Record(20, 2, dropoff);
+    params.direction = direction;
+    params.darkenDeep = 0;
+    RunSetup setup;
+    setup.source = &source;
+    setup.mask = &mask;
+    setup.filterRect = MaskBounds(mask);
+    setup.params = &params;
+    int16_t code = -1;
+    HostImage out = RunBevel(module, setup, &code);
+    EXPECT_EQ(code, 0);
+    return out;
+  };
+  // Pixels whose bytes differ by more than the rounding of a light vector turned round.
+  auto farApart = [](const HostImage& a, const HostImage& b) {
+    int count = 0;
+    for (size_t i = 0; i < a.pixels.size(); ++i) count += std::abs(a.pixels[i] - b.pixels[i]) > 2;
+    return count;
+  };
+  struct Case {
+    int16_t innerDropoff, carveDropoff;
+  } cases[] = {{0, 2}, {2, 0}, {1, 1}, {3, 3}};
+  for (const Case& c : cases) {
+    const HostImage inner = render(kInner, c.innerDropoff, 135);
+    EXPECT_LT(farApart(inner, render(kCarve, c.carveDropoff, 315)), 20) << c.innerDropoff;
+    if (c.carveDropoff != c.innerDropoff) {
+      EXPECT_GT(farApart(inner, render(kCarve, c.innerDropoff, 315)), 500) << c.innerDropoff;
+    }
   }
 }
 

@@ -100,6 +100,25 @@ TEST(ScreenDC, OutputIsReportedAsDamage)
     EXPECT_EQ(d.top, 7);
     EXPECT_EQ(d.right, 8);
     EXPECT_EQ(d.bottom, 10);
+    // The hook sees each change as it happens.
+    struct Seen { int calls = 0; RECT last{}; } seen;
+    ZtSetScreenDamageHook([](const RECT* r, void* ctx) {
+        auto* s = static_cast<Seen*>(ctx);
+        ++s->calls;
+        s->last = *r;
+    }, &seen);
+    SetPixel(dc, 0, 0, RGB(1, 1, 1));
+    ZtSetScreenDamageHook(nullptr, nullptr);
+    SetPixel(dc, 1, 0, RGB(1, 1, 1));
+    EXPECT_EQ(seen.calls, 1);
+    EXPECT_EQ(seen.last.left, 5);
+    EXPECT_EQ(seen.last.top, 6);
+    EXPECT_EQ(seen.last.right, 6);
+    // Output outside the visible area (here: off the screen) is no damage.
+    ZtTakeScreenDamage(&d);
+    RECT off{100, 100, 120, 120};
+    FillRect(dc, &off, static_cast<HBRUSH>(GetStockObject(BLACK_BRUSH)));
+    EXPECT_FALSE(ZtTakeScreenDamage(&d));
     zt::gdi::DeleteScreenDC(dc);
 }
 
