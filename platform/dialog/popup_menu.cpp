@@ -581,6 +581,7 @@ void TrackBar(HWND hwnd, int index)
         RECT wr;
         GetWindowRect(hwnd, &wr);
         const RECT& ir = Bars()[hwnd].items[static_cast<std::size_t>(index)];
+        g_tracker = &t;  // the popup paints from the tracker as soon as it is shown
         OpenLevel(t, it.sub, wr.left + ir.left, wr.top + ir.bottom, 0, index);
         Run(t, false);
         if (IsWindow(hwnd)) DrawBarHot(hwnd, -1);
@@ -633,6 +634,7 @@ BOOL TrackPopupMenu(HMENU menu, UINT flags, int x, int y, int, HWND owner, const
         Deliver(t);
         return t.chose ? TRUE : FALSE;
     }
+    g_tracker = &t;  // the popup paints from the tracker as soon as it is shown
     OpenLevel(t, menu, x, y, flags, 0);
     Run(t, (flags & TPM_RIGHTBUTTON) != 0);
     Deliver(t);

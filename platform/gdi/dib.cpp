@@ -262,7 +262,7 @@ bool ExpandRle(const DibLayout& l, const std::uint8_t* data, std::size_t size, s
         if (x < w && y < h) out[static_cast<std::size_t>(y) * w + x] = static_cast<std::uint8_t>(value);
         ++x;
     };
-    while (i + 1 < size + 1 && i + 2 <= size) {
+    while (i + 2 <= size) {
         int count = data[i], value = data[i + 1];
         i += 2;
         if (count > 0) {

@@ -10,6 +10,7 @@
 #include "commands.h"
 #include "image.h"
 #include "png_io.h"
+#include "zt/dialog_driver.h"
 
 namespace {
 
@@ -17,7 +18,9 @@ struct Script {
     int step = 0;
     HWND frame = 0;
     POINT origin{0, 0};
-    std::string before, after;
+    std::string before, after, menu;
+    bool menuOpen = false;
+    int popupsBefore = 0;
 };
 
 // The command id of the first item whose text starts with `prefix`, submenus included.
@@ -46,14 +49,25 @@ void Play(void* context)
             return;
         }
         ClientToScreen(s->frame, &s->origin);
-        ZtTestDrag(s->origin.x + 40, s->origin.y + 30, s->origin.x + 200, s->origin.y + 150, 6, ZT_BUTTON_LEFT);
+        // A click on "Filter" in the menu bar opens its menu.
+        s->popupsBefore = ZtTestPopupMenuCount();
+        ZtTestClick(s->origin.x + 100, s->origin.y - 9, ZT_BUTTON_LEFT);
         break;
     case 1:
+        // Inside the menu's own loop: the menu is drawn on the screen.
+        s->menuOpen = ZtTestOpenPopupWindow() != 0 && IsWindowVisible(ZtTestOpenPopupWindow());
+        ZtTestSnapshot(s->menu.c_str());
+        ZtTestKey(VK_ESCAPE);
+        break;
+    case 2:
+        ZtTestDrag(s->origin.x + 40, s->origin.y + 30, s->origin.x + 200, s->origin.y + 150, 6, ZT_BUTTON_LEFT);
+        break;
+    case 3:
         ZtTestSnapshot(s->before.c_str());
         // "Inner bevel" from the Filter menu's "Zeltramor" submenu.
         ZtTestMenuCommand(s->frame, FindItem(GetMenu(s->frame), "Inner bevel"));
         break;
-    case 2:
+    case 4:
         ZtTestSnapshot(s->after.c_str());
         PostMessage(s->frame, WM_CLOSE, 0, 0);
         break;
@@ -78,11 +92,14 @@ TEST(GuiSession, AFilterRunsOnTheDraggedSelectionAndIsShown)
     Script s;
     s.before = std::string(ZT_GUI_OUT_DIR) + "/session_before.png";
     s.after = std::string(ZT_GUI_OUT_DIR) + "/session_after.png";
+    s.menu = std::string(ZT_GUI_OUT_DIR) + "/session_menu.png";
     ZtTestSetIdleHook(Play, &s);
     int status = CommandGui({ZT_SAMPLE_PNG, "--plugins", ZT_PLUGIN_DIR});
     ZtTestSetIdleHook(nullptr, nullptr);
     ASSERT_EQ(status, 0);
-    ASSERT_GE(s.step, 3) << "the script did not run to its end";
+    ASSERT_GE(s.step, 5) << "the script did not run to its end";
+    EXPECT_TRUE(s.menuOpen);
+    EXPECT_EQ(ZtTestPopupMenuCount(), s.popupsBefore + 1);
     Image before, after;
     std::string error;
     ASSERT_TRUE(ReadPng(s.before, before, error)) << error;

@@ -120,6 +120,7 @@ TEST_F(DialogTest, PopupMenuIsDrawnAndTakesAClick)
     struct Click {
         bool done = false;
         bool sawWindow = false;
+        int darkPixels = 0;
     } click;
     ZtTestSetIdleHook(
         [](void* c) {
@@ -128,12 +129,25 @@ TEST_F(DialogTest, PopupMenuIsDrawnAndTakesAClick)
             s->done = true;
             HWND popup = ZtTestOpenPopupWindow();
             s->sawWindow = popup && IsWindowVisible(popup);
+            // The items' texts are drawn on the screen (dark on the light menu colour).
+            if (popup) {
+                RECT r;
+                GetClientRect(popup, &r);
+                POINT o{0, 0};
+                ClientToScreen(popup, &o);
+                for (int y = 0; y < r.bottom; ++y)
+                    for (int x = 0; x < r.right; ++x) {
+                        std::uint32_t p = ZtScreenPixel(o.x + x, o.y + y);
+                        if (((p >> 16) & 0xFF) + ((p >> 8) & 0xFF) + (p & 0xFF) < 200) ++s->darkPixels;
+                    }
+            }
             if (popup) ZtTestClickWindow(popup, 20, 18 + 9, ZT_BUTTON_LEFT);  // the second item
         },
         &click);
     BOOL r = TrackPopupMenu(menu, TPM_LEFTALIGN, 120, 80, 0, owner, nullptr);
     ZtTestSetIdleHook(nullptr, nullptr);
     EXPECT_TRUE(click.sawWindow);
+    EXPECT_GT(click.darkPixels, 30);
     EXPECT_TRUE(r);
     PumpAll();
     ASSERT_EQ(g_ownerMessages.size(), 1u);

@@ -205,3 +205,41 @@ TEST(Dib, TwentyFourBitRowsOfEveryLengthConvertExactly)
 }
 
 } // namespace
+
+namespace {
+
+TEST(Dib, RunLengthEncodedEightBitResources)
+{
+    // Bottom row: a run of four index 1; end of line; top row: three literal pixels 2 3 1 (padded
+    // to a whole word), a run of one index 0; end of bitmap.
+    const std::uint8_t rle[] = {4, 1, 0, 0, 0, 3, 2, 3, 1, 0, 1, 0, 0, 1};
+    BITMAPINFOHEADER hdr{};
+    hdr.biSize = sizeof hdr;
+    hdr.biWidth = 4;
+    hdr.biHeight = 2;
+    hdr.biPlanes = 1;
+    hdr.biBitCount = 8;
+    hdr.biCompression = BI_RLE8;
+    hdr.biSizeImage = sizeof rle;
+    hdr.biClrUsed = 4;
+    std::vector<std::uint8_t> dib(sizeof hdr + 16 + sizeof rle);
+    std::memcpy(dib.data(), &hdr, sizeof hdr);
+    for (std::size_t i = 0; i < 4; ++i) {
+        RGBQUAD q{GetBValue(kTable[i]), GetGValue(kTable[i]), GetRValue(kTable[i]), 0};
+        std::memcpy(dib.data() + sizeof hdr + i * 4, &q, 4);
+    }
+    std::memcpy(dib.data() + sizeof hdr + 16, rle, sizeof rle);
+    HBITMAP bm = zt::gdi::BitmapFromPackedDib(dib.data(), dib.size());
+    ASSERT_NE(bm, 0);
+    HDC dc = CreateCompatibleDC(0);
+    HGDIOBJ old = SelectObject(dc, bm);
+    EXPECT_EQ(Art(dc, 4, 2), "b#rm|rrrr");
+    SelectObject(dc, old);
+    DeleteDC(dc);
+    DeleteObject(bm);
+    // A literal run that claims more bytes than there are is refused.
+    dib[sizeof hdr + 16 + 5] = 200;
+    EXPECT_EQ(zt::gdi::BitmapFromPackedDib(dib.data(), dib.size()), 0);
+}
+
+} // namespace
