@@ -13,6 +13,7 @@
 
 #include "commands.h"
 #include "filter_run.h"
+#include "host_commands.h"
 #include "host_kinds.h"
 #include "image.h"
 #include "plugin_module.h"
@@ -144,6 +145,9 @@ std::string ParseArgs(const Args& args, ApplyArgs& a)
                 return "--probe-selector needs a number";
             a.run.probeSelector = static_cast<int>(n);
             a.run.probe = true;
+        } else if (std::string error; ParseHostKindOption(args, i, error)) {
+            if (!error.empty())
+                return error;
         } else if (arg.size() > 1 && arg[0] == '-' && arg != "-") {
             return "unknown option " + arg;
         } else {
@@ -305,14 +309,18 @@ int CommandApply(const Args& args)
     a.run.trace = trace;
     a.run.progressBar = isatty(STDERR_FILENO) != 0;
 
+    SetHostFilterMenuName(info.menuName);
     Image result;
-    RunOutcome outcome = RunFilter(entry, image, result, selection, a.run, &parameters);
+    RunOutcome outcome = RunFilterAsHost(entry, image, result, selection, a.run, &parameters);
     image = Image();  // the source is no longer needed: its memory goes before the output's conversion
     if (trace)
         std::fclose(trace);
 
     int status = kExitOK;
-    if (outcome.result != 0) {
+    if (!outcome.error.empty()) {
+        std::fprintf(stderr, "painthost apply: %s\n", outcome.error.c_str());
+        status = kExitFilterFailed;
+    } else if (outcome.result != 0) {
         std::fprintf(stderr, "painthost apply: %s failed with result %d\n", info.file.c_str(), outcome.result);
         status = kExitFilterFailed;
     }

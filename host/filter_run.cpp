@@ -320,7 +320,6 @@ RunOutcome RunFilter(PluginEntryProc entry, const Image& source, Image& image, c
         EndProgress();
     if (parameters)
         *parameters = s.record.parameters;
-    RunPostedCommands(s.record);
 
     outcome.result = result;
     const HostBufferStats stats = GetHostBufferStats();

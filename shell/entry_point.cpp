@@ -140,7 +140,7 @@ void DoFinish()
             }
         } else if (gRun.runState == kRunFinalRender) {
             if (gRun.maskMode == kMaskHost)
-                FreeBufferData(&gRun.savedMask);
+                FreeSavedMask();
             HostUndoMask();
         }
     }
@@ -164,6 +164,6 @@ void ReleaseRun()
     bool holdsSavedMask = gRun.drawsOutside && gRun.maskMode == kMaskHost &&
                           (gRun.runState == kRunMaskPass || gRun.runState == kRunRestored ||
                            gRun.runState == kRunFinalRender);
-    if (holdsSavedMask && gRun.savedMask.rows)
-        FreeBufferData(&gRun.savedMask);
+    if (holdsSavedMask)
+        FreeSavedMask();
 }

@@ -1,5 +1,9 @@
+// Grey levels as bytes of the image mode (the CMYK grey table), and the host's colours.
 #include "grey_levels.h"
 
+#include <algorithm>
+
+#include "host_detection.h"
 #include "run_state.h"
 
 #if defined(ZT_SHELL_DOUBLE)
@@ -14,64 +18,117 @@ uint32_t gHostBackColour;
 namespace {
 
 bool greyTableBuilt;
-uint8_t greyTable[256][4];
+uint8_t greyTable[256][4];  // C, M, Y, K; 255 means no ink
 
 GreyReal Clamp01(GreyReal v) { return v < 0 ? GreyReal(0) : (v > 1 ? GreyReal(1) : v); }
 
-// C, M, Y, K with 255 meaning no ink.
+void FormulaEntry(int i, uint8_t* entry)
+{
+    GreyReal t = GreyReal(i) / GreyReal(255);
+    entry[0] = static_cast<uint8_t>(GreyReal(255) * Clamp01(GreyReal(0.6) * t + GreyReal(0.4)));
+    uint8_t my = static_cast<uint8_t>(GreyReal(255) * Clamp01(GreyReal(0.5) * (GreyReal(1) + t)));
+    entry[1] = my;
+    entry[2] = my;
+    entry[3] = static_cast<uint8_t>(i);
+}
+
+// One conversion of grey level i through the host; true when the host answered 0.
+bool AskHost(ColorServicesProc service, int i, uint8_t* entry)
+{
+    ColourConvertRequest request{};
+    request.size = sizeof request;
+    request.selector = kColourConvert;
+    request.sourceSpace = kColourSpaceGrey;
+    request.resultSpace = kColourSpaceCMYK;
+    request.colour[0] = static_cast<int16_t>(i);
+    if (service(&request) != 0) {
+        return false;
+    }
+    if (entry != nullptr) {
+        for (int c = 0; c < 4; ++c) {
+            entry[c] = static_cast<uint8_t>(request.colour[c] & 0xFF);
+        }
+    }
+    return true;
+}
+
+// Built once per module life. The host's colour service is probed once; an entry whose own
+// conversion fails later takes the formula rather than undefined components.
 void BuildGreyTable()
 {
+    ColorServicesProc service = gRun.record != nullptr ? gRun.record->colorServices : nullptr;
+    bool useService = service != nullptr && AskHost(service, 0, nullptr);
     for (int i = 0; i < 256; ++i) {
-        GreyReal t = GreyReal(i) / GreyReal(255);
-        greyTable[i][0] = static_cast<uint8_t>(GreyReal(255) * Clamp01(GreyReal(0.6) * t + GreyReal(0.4)));
-        uint8_t my = static_cast<uint8_t>(GreyReal(255) * Clamp01(GreyReal(0.5) * (GreyReal(1) + t)));
-        greyTable[i][1] = my;
-        greyTable[i][2] = my;
-        greyTable[i][3] = static_cast<uint8_t>(i);
+        if (!useService || !AskHost(service, i, greyTable[i])) {
+            FormulaEntry(i, greyTable[i]);
+        }
     }
 }
 
 }  // namespace
 
+void ResetGreyTable()
+{
+    greyTableBuilt = false;
+}
+
 void GreyToNative(int16_t imageMode, int16_t count, int16_t grey, uint8_t* out)
 {
-    uint8_t g = static_cast<uint8_t>(grey);
+    if (count <= 0 || out == nullptr) {
+        return;
+    }
+    uint8_t g = static_cast<uint8_t>(std::clamp<int16_t>(grey, 0, 255));
+    uint8_t lab[3] = {g, 127, 127};
+    const uint8_t* bytes = nullptr;
+    int available = 0;
     if (imageMode == 4) {
         if (!greyTableBuilt) {
-            greyTableBuilt = true;
+            greyTableBuilt = true;  // before building: a failing service is not asked again
             BuildGreyTable();
         }
-        for (int c = 0; c < 4; ++c)
-            out[c] = greyTable[g][c];
+        bytes = greyTable[g];
+        available = 4;
     } else if (imageMode == 9) {
-        out[0] = g;
-        out[1] = 127;
-        out[2] = 127;
-    } else {
-        for (int c = 0; c < count; ++c)
-            out[c] = g;
+        bytes = lab;
+        available = 3;
     }
+    if (bytes == nullptr) {
+        std::fill(out, out + count, g);
+        return;
+    }
+    std::copy(bytes, bytes + std::min<int>(count, available), out);
 }
 
 void GetHostColourRecords(uint16_t* foreground, uint16_t* background)
 {
     const FilterRecord* record = gRun.record;
     for (int c = 0; c < 3; ++c) {
-        if (foreground)
-            foreground[c] = record ? record->foreground[c] : 0;
-        if (background)
-            background[c] = record ? record->background[c] : 0;
+        if (foreground != nullptr) {
+            foreground[c] = record != nullptr ? record->foreground[c] : 0;
+        }
+        if (background != nullptr) {
+            background[c] = record != nullptr ? record->background[c] : 0;
+        }
     }
+}
+
+uint32_t HostColourValue(const uint16_t* components, bool lowBytes)
+{
+    uint32_t value = 0;
+    for (int c = 0; c < 3; ++c) {
+        uint32_t byte = lowBytes ? (components[c] & 0xFFu) : (components[c] >> 8);
+        value |= byte << (8 * c);
+    }
+    return value;
 }
 
 void FetchHostColours()
 {
-    uint16_t fg[3], bg[3];
-    GetHostColourRecords(fg, bg);
-    auto pack = [](const uint16_t* c) {
-        return static_cast<uint32_t>(c[0] >> 8) | (static_cast<uint32_t>(c[1] >> 8) << 8) |
-               (static_cast<uint32_t>(c[2] >> 8) << 16);
-    };
-    gHostForeColour = pack(fg);
-    gHostBackColour = pack(bg);
+    uint16_t fore[3];
+    uint16_t back[3];
+    GetHostColourRecords(fore, back);
+    // One host keeps each 8-bit value in the low byte of its 16-bit component.
+    bool lowBytes = IsHostKind(3);
+    gHostForeColour = HostColourValue(fore, lowBytes);
+    gHostBackColour = HostColourValue(back, lowBytes);
 }

@@ -19,6 +19,8 @@ namespace {
 
 struct PathState {
     std::string drives[26];
+    std::string directories[26]; // each drive's current directory below its root ("" at the root)
+    int currentDrive = -1;        // -1: none chosen yet
     std::string windowsDirectory; // configured; empty: from the environment
     std::string created;          // the directory last made sure of
 };
@@ -27,6 +29,21 @@ PathState& state()
 {
     static PathState* s = new PathState;
     return *s;
+}
+
+// The current drive: the one chosen, else C: when mapped, else the first mapped drive;
+// -1 without a drive table.
+int currentDriveIndex()
+{
+    PathState& s = state();
+    if (s.currentDrive >= 0 && !s.drives[s.currentDrive].empty())
+        return s.currentDrive;
+    if (!s.drives[2].empty())
+        return 2;
+    for (int i = 0; i < 26; ++i)
+        if (!s.drives[i].empty())
+            return i;
+    return -1;
 }
 
 std::string withoutTrailingSlashes(std::string p)
@@ -173,6 +190,7 @@ void ZtMapDrive(char drive, LPCSTR hostPath)
         root = realpath(hostPath, resolved) ? std::string(resolved) : withoutTrailingSlashes(hostPath);
     }
     state().drives[d - 'A'] = root;
+    state().directories[d - 'A'].clear();
 }
 
 BOOL ZtDriveMapped(char drive)
@@ -185,6 +203,70 @@ void ZtClearDrives()
 {
     for (std::string& d : state().drives)
         d.clear();
+    for (std::string& d : state().directories)
+        d.clear();
+    state().currentDrive = -1;
+}
+
+int ZtCurrentDrive()
+{
+    int d = currentDriveIndex();
+    return d < 0 ? 0 : d + 1;
+}
+
+BOOL ZtSetCurrentDrive(int drive)
+{
+    if (drive < 1 || drive > 26 || state().drives[drive - 1].empty())
+        return FALSE;
+    state().currentDrive = drive - 1;
+    return TRUE;
+}
+
+std::string ZtDriveDirectory(int drive)
+{
+    int d = drive == 0 ? currentDriveIndex() : drive - 1;
+    if (d < 0 || d > 25 || state().drives[d].empty())
+        return {};
+    std::string out = std::string(1, static_cast<char>('A' + d)) + ":\\" + state().directories[d];
+    for (char& c : out)
+        if (c == '/')
+            c = '\\';
+    return out;
+}
+
+BOOL ZtSetDriveDirectory(LPCSTR dosPath)
+{
+    std::string host;
+    if (!ZtDosPathToHost(dosPath, &host))
+        return FALSE;
+    struct stat st{};
+    if (stat(host.c_str(), &st) != 0 || !S_ISDIR(st.st_mode))
+        return FALSE;
+    PathState& s = state();
+    int best = -1;
+    for (int i = 0; i < 26; ++i) {
+        const std::string& root = s.drives[i];
+        if (root.empty())
+            continue;
+        bool inside = host == root || (host.compare(0, root.size(), root) == 0 && (root == "/" || host[root.size()] == '/'));
+        if (!inside)
+            continue;
+        // The drive the path names, else the current one, else the deepest root holding it.
+        std::string path(dosPath);
+        int named = (path.size() >= 2 && path[1] == ':') ? zt::kernel::FoldUpper(path[0]) - 'A' : currentDriveIndex();
+        if (i == named) {
+            best = i;
+            break;
+        }
+        if (best < 0 || root.size() > s.drives[best].size())
+            best = i;
+    }
+    if (best < 0)
+        return chdir(host.c_str()) == 0 ? TRUE : FALSE; // outside every drive: the host's own
+    const std::string& root = s.drives[best];
+    std::string below = host.size() > root.size() ? host.substr(root == "/" ? 1 : root.size() + 1) : std::string();
+    s.directories[best] = below;
+    return TRUE;
 }
 
 BOOL ZtDosPathToHost(LPCSTR dosPath, std::string* hostPath)
@@ -195,21 +277,37 @@ BOOL ZtDosPathToHost(LPCSTR dosPath, std::string* hostPath)
     for (char& c : path)
         if (c == '\\')
             c = '/';
+    PathState& s = state();
     std::string root;
-    std::string_view rest = path;
-    if (path.size() >= 2 && path[1] == ':') {
+    std::string rest;
+    int drive = -1;
+    if (path.size() >= 2 && path[0] == '/' && path[1] == '/') {
+        root = "/"; // a host path, as the platform writes paths outside every drive
+        rest = path.substr(2);
+    } else if (path.size() >= 2 && path[1] == ':') {
         char d = zt::kernel::FoldUpper(path[0]);
-        if (d < 'A' || d > 'Z' || state().drives[d - 'A'].empty())
+        if (d < 'A' || d > 'Z' || s.drives[d - 'A'].empty())
             return FALSE;
-        root = state().drives[d - 'A'];
-        rest = std::string_view(path).substr(2);
-    } else if (path[0] == '/') {
-        root = "/";
+        drive = d - 'A';
+        rest = path.substr(2);
+    } else if ((drive = currentDriveIndex()) < 0) {
+        // No drive table: host paths, relative ones to the host's current directory.
+        if (path[0] == '/') {
+            root = "/";
+        } else {
+            char cwd[PATH_MAX];
+            if (!getcwd(cwd, sizeof cwd))
+                return FALSE;
+            root = cwd;
+        }
+        rest = path;
     } else {
-        char cwd[PATH_MAX];
-        if (!getcwd(cwd, sizeof cwd))
-            return FALSE;
-        root = cwd;
+        rest = path;
+    }
+    if (drive >= 0) {
+        root = s.drives[drive];
+        if (rest.empty() || rest[0] != '/')
+            rest = s.directories[drive] + "/" + rest; // relative to the drive's current directory
     }
     std::string out;
     if (!joinUnder(root, rest, &out))
@@ -238,7 +336,7 @@ std::string ZtHostPathToDos(const std::string& hostPath)
         std::string rest = hostPath.substr(root == "/" ? 0 : root.size());
         out += rest.empty() ? std::string("/") : rest;
     } else {
-        out = hostPath;
+        out = "/" + hostPath; // two separators: a host path outside every drive
     }
     for (char& c : out)
         if (c == '/')

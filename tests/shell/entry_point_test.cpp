@@ -8,6 +8,9 @@
 #include "test_effect_params.h"
 #include "zt/kernel_ext.h"
 
+// The module's name for itself, which a filter module gets from its build.
+extern const char kFilterNameString[] = "Test effect";
+
 namespace {
 
 class EntryPointTest : public ::testing::Test {

@@ -27,16 +27,33 @@ WINAPI_EXPORT std::string ZtWindowsDirectoryHost();
 WINAPI_EXPORT void ZtMapDrive(char drive, LPCSTR hostPath);
 WINAPI_EXPORT BOOL ZtDriveMapped(char drive);
 WINAPI_EXPORT void ZtClearDrives();
-// Translates a DOS path to a host path. "X:\DIR\FILE" goes through the drive table (an unmapped
-// drive fails); a rooted path without drive ("\dir\file" or "/dir/file") is a host absolute
-// path; other paths are relative to the host's current directory. Backslashes and slashes
-// both separate; "." and ".." are resolved, and a ".." that would climb above the drive's root
-// (above the current directory for a relative path) fails. Returns FALSE and leaves *hostPath
-// unchanged on failure.
+// Translates a DOS path to a host path. Backslashes and slashes both separate; names match
+// existing host entries without regard to case.
+//   "X:\DIR\FILE"    through the drive table (an unmapped drive fails); "X:FILE" is relative to
+//                    drive X's current directory;
+//   "\\dir\file"     (two separators) a host absolute path: how the platform writes a path that
+//                    lies in no drive;
+//   "\DIR\FILE"      the root of the current drive; without a drive table, a host absolute path;
+//   "DIR\FILE"       the current directory of the current drive; without a drive table, the
+//                    host's current directory.
+// "." and ".." are resolved; a ".." that would climb above the drive's root (or above the host's
+// current directory), or a symbolic link that leads out of the drive, fails. Returns FALSE and
+// leaves *hostPath unchanged on failure.
 WINAPI_EXPORT BOOL ZtDosPathToHost(LPCSTR dosPath, std::string* hostPath);
 // A host path written as the platform hands paths to programs: through the drive table when a
-// drive holds it ("C:\DIR\FILE"), else the host path with backslashes.
+// drive holds it ("C:\DIR\FILE"), else "\\" and the host path with backslashes.
 WINAPI_EXPORT std::string ZtHostPathToDos(const std::string& hostPath);
+
+// The current drive (1 = A:; 0 without a drive table): the one set, else C: when mapped, else
+// the first mapped drive.
+WINAPI_EXPORT int ZtCurrentDrive();
+WINAPI_EXPORT BOOL ZtSetCurrentDrive(int drive);          // FALSE for an unmapped drive
+// A drive's current directory as a DOS path ("C:\" at its root; drive 0: the current drive);
+// "" for an unmapped drive.
+WINAPI_EXPORT std::string ZtDriveDirectory(int drive);
+// Makes a directory current on the drive that holds it; FALSE when it is not a directory.
+// Without a drive table this changes the host's current directory.
+WINAPI_EXPORT BOOL ZtSetDriveDirectory(LPCSTR dosPath);
 
 // ---- Time --------------------------------------------------------------------------------
 // One clock serves GetTickCount and the timers: real monotonic milliseconds by default. The

@@ -1,0 +1,204 @@
+// Prepare's refusals, mask modes, tile counts and floating selections, through the entry point.
+#include "shellrun_fixture.h"
+
+#include "shell_run.h"
+
+namespace {
+
+using Prepare = ShellRunTest;
+
+enum class Selection { None, WholeImageRect, Rect, Mask, Floating };
+
+void Select(MiniHost& host, Selection selection)
+{
+    switch (selection) {
+    case Selection::None: break;
+    case Selection::WholeImageRect: host.selection = HostRect{0, 0, 60, 80}; break;
+    case Selection::Rect: host.selection = HostRect{10, 12, 40, 50}; break;
+    case Selection::Mask:
+        host.selection = HostRect{10, 12, 40, 50};
+        host.mask.assign(static_cast<size_t>(host.image.width) * host.image.height, 0);
+        for (int y = 10; y < 40; ++y) {
+            for (int x = 12; x < 50; ++x) {
+                host.mask[static_cast<size_t>(y) * host.image.width + x] = 255;
+            }
+        }
+        break;
+    case Selection::Floating:
+        host.floating = true;
+        host.floatCoord = HostPoint{20, 30};
+        host.floatWidth = 25;
+        host.floatHeight = 15;
+        break;
+    }
+}
+
+TEST_F(Prepare, RefusalTable)
+{
+    struct Case {
+        const char* what;
+        int16_t drawsOutside;
+        Selection selection;
+        int16_t answer;
+        const char* hostClass;
+        UINT greyedItem;
+        int16_t result;
+        int16_t message;
+    };
+    const Case cases[] = {
+        {"outside, no selection", 1, Selection::None, 1, "PP4", 0, 5, 16992},
+        {"outside, selection as large as the image", 1, Selection::WholeImageRect, 1, "PP4", 0, 5, 16992},
+        {"outside, rectangle", 1, Selection::Rect, 1, "PP4", 0, 0, 0},
+        {"outside, mask", 1, Selection::Mask, 1, "PP4", 0, 0, 0},
+        {"outside, floating, No", 1, Selection::Floating, 7, "PP4", 0, 5, 16990},
+        {"outside, floating, Yes", 1, Selection::Floating, 6, "PP4", 0, 0, 16990},
+        {"inside, no selection", 0, Selection::None, 1, "PP4", 0, 0, 0},
+        {"inside, floating", 0, Selection::Floating, 7, "PP4", 0, 0, 0},
+        {"kind 0 without the 16-bit module", 0, Selection::Rect, 1, "Photoshop", 0, 5, 0},
+        {"kind 3, greyed transparency-mask item", 0, Selection::Mask, 1, "CPPMainWindow", kCmdRemoveTransparencyMask,
+         1, 17006},
+        {"kind 3, first invocation", 0, Selection::Mask, 1, "CPPMainWindow", 0, 1, 0},
+        {"kind 2 ignores a greyed transparency-mask item", 0, Selection::Mask, 1, "PP4", kCmdRemoveTransparencyMask,
+         0, 0},
+        {"unknown host", 1, Selection::Rect, 1, "SomeToolWindow", 0, 0, 0},
+    };
+    for (const Case& c : cases) {
+        ZtTestResetWindows();
+        ForgetHost();
+        gMessagesShown.clear();
+        gRun = ShellRun{};
+        if (ATOM atom = GlobalFindAtom("VNCOREQTW")) {
+            GlobalDeleteAtom(atom);
+        }
+        gShiftDrawsOutside = c.drawsOutside;
+        gMessageAnswer = c.answer;
+        std::vector<MiniMenuItem> menus = FullHostMenus(kTestFilterMenuName);
+        if (c.greyedItem != 0) {
+            SetItemFlags(menus, c.greyedItem, MF_GRAYED);
+        }
+        MiniHost host;
+        host.image = PatternImage(80, 60, 3);
+        host.window = MakeHostWindow(c.hostClass, menus);
+        Select(host, c.selection);
+        EXPECT_EQ(host.Prepare(), c.result) << c.what;
+        std::vector<int16_t> expected;
+        if (c.message != 0) {
+            expected.push_back(c.message);
+        }
+        EXPECT_EQ(gMessagesShown, expected) << c.what;
+        if (c.result == 0) {
+            EXPECT_EQ(host.record.bufferSpace, 10000) << c.what;
+        }
+    }
+}
+
+TEST_F(Prepare, KindThreeMakesTheHostRemoveItsMaskAndRunAgainFirst)
+{
+    gShiftDrawsOutside = 0;
+    MiniHost host;
+    host.image = PatternImage(80, 60, 3);
+    host.window = MakeHostWindow("CPPMainWindow", FullHostMenus(kTestFilterMenuName));
+    Select(host, Selection::Mask);
+    EXPECT_EQ(host.Run(), 1);
+    EXPECT_TRUE(gMessagesShown.empty());
+    EXPECT_NE(GlobalFindAtom("VNCOREQTW"), 0);
+    EXPECT_EQ(TakePostedCommands(host.window), (std::vector<UINT>{kCmdMaskRemove, kCmdEffectsRerun}));
+    EXPECT_EQ(gShiftLog.renderCalls, 0);
+
+    host.Deselect();
+    EXPECT_EQ(host.Run(), 0);
+    EXPECT_EQ(GlobalFindAtom("VNCOREQTW"), 0);
+    EXPECT_TRUE(TakePostedCommands(host.window).empty());
+    EXPECT_GT(gShiftLog.renderCalls, 0);
+}
+
+TEST_F(Prepare, MaskModes)
+{
+    struct Case {
+        uint8_t haveMask;
+        Rect32 filter;
+        int16_t mode;
+    };
+    const Rect32 bounds{0, 0, 60, 80};
+    const Case cases[] = {
+        {0, {0, 0, 60, 80}, kMaskNone},
+        {0, {0, 0, 60, 79}, kMaskRectangular},
+        {0, {10, 10, 20, 20}, kMaskRectangular},
+        {1, {0, 0, 60, 80}, kMaskHost},
+        {1, {10, 10, 20, 20}, kMaskHost},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(GetMaskMode(c.haveMask, &c.filter, &bounds), c.mode);
+    }
+}
+
+TEST_F(Prepare, TileCounts)
+{
+    struct Case {
+        Rect32 a;
+        Rect32 b;
+        int16_t both;
+        int32_t tiles;
+    };
+    const Case cases[] = {
+        {{0, 0, 129, 129}, {}, 0, 4},
+        {{0, 0, 128, 128}, {}, 0, 1},
+        {{}, {}, 0, 1},
+        {{5, 5, 133, 261}, {}, 0, 2},
+        {{0, 0, 129, 129}, {0, 0, 300, 300}, 1, 4 + 9},
+        {{0, 0, 129, 129}, {0, 0, 300, 300}, 0, 4},
+        // Beyond what 16 bits can count: 256 x 256 tiles.
+        {{0, 0, 32768, 32768}, {}, 0, 65536},
+        {{-32768, -32768, 32767, 32767}, {-32768, -32768, 32767, 32767}, 1, 2 * 512 * 512},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(CountTiles(&c.a, &c.b, c.both), c.tiles);
+    }
+}
+
+TEST_F(Prepare, DrawsOutsideCountsMaskAndRenderTiles)
+{
+    MiniHost host;
+    host.image = PatternImage(300, 200, 1);
+    host.imageMode = kModeGrayScale;
+    host.window = MakeHostWindow("PP4", FullHostMenus(kTestFilterMenuName));
+    host.selection = HostRect{0, 0, 129, 129};  // 4 mask tiles; grown by 5: 134 x 134, 4 render tiles
+    ASSERT_EQ(host.Prepare(), 0);
+    EXPECT_EQ(gRun.totalTiles, 8);
+    gShiftDrawsOutside = 0;
+    ASSERT_EQ(host.Prepare(), 0);
+    EXPECT_EQ(gRun.totalTiles, 4);
+}
+
+TEST_F(Prepare, FloatingSelectionIsRequestedRelativeToItsCorner)
+{
+    gShiftDrawsOutside = 0;
+    MiniHost host;
+    host.image = PatternImage(80, 60, 3);
+    host.window = MakeHostWindow("PP4", FullHostMenus(kTestFilterMenuName));
+    Select(host, Selection::Floating);
+    ASSERT_EQ(host.Run(), 0);
+    EXPECT_EQ(gShiftLog.lastFilterRect.top, 20);
+    EXPECT_EQ(gShiftLog.lastFilterRect.left, 30);
+    EXPECT_EQ(gShiftLog.lastFilterRect.bottom, 35);
+    EXPECT_EQ(gShiftLog.lastFilterRect.right, 55);
+    EXPECT_EQ(gShiftLog.lastBounds.bottom, 60);
+    EXPECT_EQ(gShiftLog.lastBounds.right, 80);
+    // Every input request after Start lies within the float (0..15 x 0..25 in its own
+    // coordinates); the output tiles are the affected area less the corner.
+    ASSERT_GE(host.inRequests.size(), 2u);
+    for (size_t i = 1; i < host.inRequests.size(); ++i) {
+        const HostRect& r = host.inRequests[i];
+        EXPECT_GE(r.top, 0);
+        EXPECT_GE(r.left, 0);
+        EXPECT_LE(r.bottom, 15);
+        EXPECT_LE(r.right, 25);
+    }
+    const HostRect& out = host.outRequests[1];
+    EXPECT_EQ(out.top, 0);
+    EXPECT_EQ(out.left, 0);
+    EXPECT_EQ(out.bottom, 20);
+    EXPECT_EQ(out.right, 30);
+}
+
+}  // namespace

@@ -1,0 +1,378 @@
+// The two-pass run of an effect that draws outside the selection, driven through the entry
+// point by a host that executes the commands the filter posts.
+#include "shellrun_fixture.h"
+
+#include <regex>
+#include <string>
+
+#include "two_pass.h"
+#include "zt/kernel_ext.h"
+#include "zt/tokens.h"
+
+namespace {
+
+using TwoPass = ShellRunTest;
+
+constexpr int kWidth = 300;
+constexpr int kHeight = 200;
+const HostRect kSelection{40, 30, 140, 230};  // 200 x 100: two mask tiles; grown by 5, two render tiles
+
+// A soft-edged mask over the selection, so that a misplaced or missing copy shows.
+std::vector<uint8_t> SoftMask()
+{
+    std::vector<uint8_t> mask(static_cast<size_t>(kWidth) * kHeight, 0);
+    for (int y = kSelection.top; y < kSelection.bottom; ++y) {
+        for (int x = kSelection.left; x < kSelection.right; ++x) {
+            int edge = std::min({x - kSelection.left, kSelection.right - 1 - x, y - kSelection.top,
+                                 kSelection.bottom - 1 - y});
+            mask[static_cast<size_t>(y) * kWidth + x] = static_cast<uint8_t>(std::min(255, 40 + edge * 9));
+        }
+    }
+    return mask;
+}
+
+void SetUpHost(MiniHost& host, const char* className, bool withMask, const std::vector<MiniMenuItem>& menus)
+{
+    host.image = PatternImage(kWidth, kHeight, 3);
+    host.selection = kSelection;
+    if (withMask) {
+        host.mask = SoftMask();
+    }
+    host.window = MakeHostWindow(className, menus);
+}
+
+// The image the inside-declaring twin of the effect makes in one pass over the same selection.
+MiniImage OnePass(bool withMask, int16_t shift = kDefaultShift)
+{
+    int16_t saved = gShiftDrawsOutside;
+    gShiftDrawsOutside = 0;
+    MiniHost host;
+    host.image = PatternImage(kWidth, kHeight, 3);
+    host.selection = kSelection;
+    if (withMask) {
+        host.mask = SoftMask();
+    }
+    host.parameters = NewMemHandle(sizeof(ShiftParams));
+    static_cast<ShiftParams*>(MemHandleData(host.parameters))->shift = shift;
+    EXPECT_EQ(host.Run(), 0);
+    gShiftDrawsOutside = saved;
+    MiniImage result = host.image;
+    return result;
+}
+
+int32_t Head(const MiniHost& host)
+{
+    return static_cast<const ShiftParams*>(MemHandleData(host.parameters))->head.head;
+}
+
+using Progress = std::vector<std::pair<int32_t, int32_t>>;
+
+TEST_F(TwoPass, EachHostKindDeselectsRerunsAndRestores)
+{
+    struct Case {
+        const char* className;
+        const char* settings;
+        bool keepsInSettings;
+        std::vector<UINT> firstPosts;
+        std::vector<UINT> secondPosts;
+    };
+    const Case cases[] = {
+        {"PP4", "", false, {kCmdMaskRemove, kCmdImageRerun}, {}},
+        {"ZMIMainWndClass", "", false, {kCmdMaskRemoveMask, kCmdEffectsRerun}, {}},
+        {"PP5", "", true, {kCmdMaskRemoveMask, kCmdImageRerun}, {kCmdMaskUndo}},
+        {"CPPMainWindow", "", true, {kCmdMaskRemove, kCmdEffectsRerun}, {}},
+        {"PaintHostPatch", "[Vornelle patch]\nPaintHostPatch=7\n[Vornelle patch 7]\nSelect=101\nRerun=0\nUndo_mask=113\n",
+         false, {kCmdSelectNone, kCmdPluginsRerun}, {kCmdMaskUndo}},
+    };
+    const MiniImage expected = OnePass(true);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.className);
+        ZtTestResetWindows();
+        ForgetHost();
+        WriteSettingsFile(c.settings);
+        if (std::string(c.className) == "CPPMainWindow") {
+            GlobalAddAtom("VNCOREQTW");  // the remove-mask-and-run-again step is behind us
+        }
+        gShiftLog = ShiftEffectLog{};
+        MiniHost host;
+        SetUpHost(host, c.className, true, FullHostMenus(kTestFilterMenuName));
+
+        ASSERT_EQ(host.Run(), 0);
+        EXPECT_EQ(gShiftLog.renderCalls, 0);
+        EXPECT_EQ(gShiftLog.beginCalls, 0);
+        EXPECT_EQ(gShiftLog.endCalls, 0);
+        EXPECT_EQ(host.progress, (Progress{{0, 4}, {1, 4}, {4, 4}}));
+        EXPECT_EQ(TakePostedCommands(host.window), c.firstPosts);
+        std::string saved = ReadSettingsValue("Temp", "Save");
+        if (c.keepsInSettings) {
+            EXPECT_EQ(Head(host), 0);
+            std::regex entry("-?[0-9]+, -?[0-9]+, " + std::to_string(host.window) + ", " +
+                             std::to_string(GetHostKind()));
+            EXPECT_TRUE(std::regex_match(saved, entry)) << saved;
+        } else {
+            EXPECT_NE(Head(host), 0);
+            EXPECT_EQ(saved, "<missing>");
+        }
+
+        // The host runs the posted commands: deselect, then the filter again.
+        host.Deselect();
+        host.progress.clear();
+        host.maskRequests.clear();
+        ASSERT_EQ(host.Run(), 0);
+        EXPECT_EQ(gShiftLog.renderCalls, 2);
+        EXPECT_EQ(gShiftLog.beginCalls, 1);
+        EXPECT_EQ(gShiftLog.endCalls, 1);
+        EXPECT_EQ(host.progress, (Progress{{2, 4}, {3, 4}, {4, 4}}));
+        EXPECT_EQ(TakePostedCommands(host.window), c.secondPosts);
+        EXPECT_TRUE(host.image.pixels == expected.pixels);
+        EXPECT_EQ(Head(host), 0);
+        if (c.keepsInSettings) {
+            EXPECT_EQ(ReadSettingsValue("Temp", "Save"), "");
+        }
+        // The mask requests of the second pass never reach the host.
+        for (const HostRect& r : host.maskRequests) {
+            EXPECT_EQ(r.bottom - r.top, 0);
+        }
+        EXPECT_EQ(host.liveBlocks, 0);
+        EXPECT_EQ(ZtLiveTokenCount(), 0u);
+    }
+}
+
+TEST_F(TwoPass, RectangularSelectionCopiesNoMaskAndRendersWithAFullOne)
+{
+    const MiniImage expected = OnePass(false);
+    MiniHost host;
+    SetUpHost(host, "PP4", false, FullHostMenus(kTestFilterMenuName));
+    ASSERT_EQ(host.Run(), 0);
+    EXPECT_EQ(host.progress, (Progress{{4, 4}}));
+    EXPECT_EQ(TakePostedCommands(host.window), (std::vector<UINT>{kCmdMaskRemove, kCmdImageRerun}));
+    host.Deselect();
+    host.progress.clear();
+    ASSERT_EQ(host.Run(), 0);
+    EXPECT_EQ(host.progress, (Progress{{0, 4}, {1, 4}, {4, 4}}));
+    EXPECT_TRUE(host.image.pixels == expected.pixels);
+    EXPECT_EQ(host.liveBlocks, 0);
+}
+
+TEST_F(TwoPass, SecondInvocationSkipsTheDialog)
+{
+    const MiniImage expected = OnePass(true);
+    MiniHost host;
+    SetUpHost(host, "PP4", true, FullHostMenus(kTestFilterMenuName));
+    ASSERT_EQ(host.Run(), 0);
+    host.Deselect();
+    host.dialog = true;
+    gShiftLog = ShiftEffectLog{};
+    ASSERT_EQ(host.Run(), 0);
+    EXPECT_EQ(gShiftLog.renderCalls, 2);
+    EXPECT_TRUE(host.image.pixels == expected.pixels);
+}
+
+TEST_F(TwoPass, SettingsHostsRenderWithTheFirstPassParameters)
+{
+    const MiniImage expected = OnePass(true, kDefaultShift);
+    MiniHost host;
+    SetUpHost(host, "PP5", true, FullHostMenus(kTestFilterMenuName));
+    ASSERT_EQ(host.Run(), 0);
+    host.Deselect();
+    // The host hands the second invocation another block.
+    MemHandle other = NewMemHandle(sizeof(ShiftParams));
+    static_cast<ShiftParams*>(MemHandleData(other))->shift = 9;
+    host.parameters = other;
+    ASSERT_EQ(host.Run(), 0);
+    EXPECT_NE(host.record.parameters, other);
+    EXPECT_EQ(static_cast<ShiftParams*>(MemHandleData(host.record.parameters))->shift, kDefaultShift);
+    EXPECT_TRUE(host.image.pixels == expected.pixels);
+    DisposeMemHandle(other);
+}
+
+// Whatever else is found where the state is kept is no state: the run starts afresh, which on
+// the deselected image means the selection message.
+TEST_F(TwoPass, StaleForgedAndForeignTokensStartANormalRun)
+{
+    enum class Tamper { ForgedHead, StaleHead, OtherWindow, OtherKind, EntryOtherKind, EntryOtherWindow, EntryForged };
+    struct Case {
+        const char* what;
+        const char* className;
+        Tamper tamper;
+    };
+    const Case cases[] = {
+        {"forged head", "PP4", Tamper::ForgedHead},
+        {"stale head", "PP4", Tamper::StaleHead},
+        {"head read on another host window", "PP4", Tamper::OtherWindow},
+        {"head read by another host kind", "PP4", Tamper::OtherKind},
+        {"entry naming another host kind", "PP5", Tamper::EntryOtherKind},
+        {"entry read on another host window", "PP5", Tamper::OtherWindow},
+        {"entry naming another window", "PP5", Tamper::EntryOtherWindow},
+        {"forged entry", "PP5", Tamper::EntryForged},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ZtTestResetWindows();
+        ForgetHost();
+        WriteSettingsFile("");
+        gMessagesShown.clear();
+        MiniHost host;
+        SetUpHost(host, c.className, true, FullHostMenus(kTestFilterMenuName));
+        ASSERT_EQ(host.Run(), 0);
+        host.Deselect();
+        auto* params = static_cast<ShiftParams*>(MemHandleData(host.parameters));
+        std::string entry = ReadSettingsValue("Temp", "Save");
+        switch (c.tamper) {
+        case Tamper::ForgedHead: params->head.head ^= 0x00100000; break;
+        case Tamper::StaleHead: {
+            int32_t token = params->head.head;
+            ASSERT_EQ(host.Run(), 0);  // the real second pass
+            params->head.head = token;
+            break;
+        }
+        case Tamper::OtherWindow:
+        case Tamper::OtherKind: {
+            DestroyWindow(host.window);
+            ForgetHost();
+            bool kind = c.tamper == Tamper::OtherKind;
+            host.window = MakeHostWindow(kind ? "ZMIMainWndClass" : c.className, FullHostMenus(kTestFilterMenuName));
+            break;
+        }
+        case Tamper::EntryOtherKind:
+        case Tamper::EntryOtherWindow:
+        case Tamper::EntryForged: {
+            std::smatch m;
+            ASSERT_TRUE(std::regex_match(entry, m, std::regex("(-?[0-9]+), (-?[0-9]+), ([0-9]+), ([0-9]+)")));
+            std::string a = m[1], b = m[2], w = m[3], k = m[4];
+            if (c.tamper == Tamper::EntryOtherKind) {
+                k = "3";
+            } else if (c.tamper == Tamper::EntryOtherWindow) {
+                w = std::to_string(std::stoi(w) + 1);
+            } else {
+                b = std::to_string(std::stoi(b) ^ 0x20);
+            }
+            WritePrivateProfileString("Temp", "Save", (a + ", " + b + ", " + w + ", " + k).c_str(), "Vornell2.INI");
+            break;
+        }
+        }
+        gMessagesShown.clear();
+        int renders = gShiftLog.renderCalls;
+        EXPECT_EQ(host.Run(), 5);
+        EXPECT_EQ(gMessagesShown, std::vector<int16_t>{16992});
+        EXPECT_EQ(gShiftLog.renderCalls, renders);
+    }
+}
+
+int failGlobalAllocAt;
+void FailGlobalAlloc()
+{
+    ZtFailGlobalAllocAfter(failGlobalAllocAt);
+}
+
+// A cancel in the mask pass, and every allocation of Finish failing in turn (the state's
+// handle, the saved mask's pixels, the copy of the parameters), end the run with nothing kept.
+TEST_F(TwoPass, CancelledOrFailedFirstPassLeavesNothingBehind)
+{
+    struct Case {
+        const char* className;
+        int failAt;  // 0: cancel in the mask pass; n: the n-th global allocation of Finish fails
+        int16_t result;
+    };
+    std::vector<Case> cases = {{"PP4", 0, 5}, {"PP5", 0, 5}};
+    for (int n = 1; n <= 4; ++n) {
+        cases.push_back({"PP4", n, -108});
+    }
+    for (int n = 1; n <= 6; ++n) {
+        cases.push_back({"PP5", n, -108});
+    }
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.className) + " fail at " + std::to_string(c.failAt));
+        ZtTestResetWindows();
+        ForgetHost();
+        WriteSettingsFile("");
+        unsigned tokensBefore = ZtLiveTokenCount();
+        int blocksBefore = ZtLiveGlobalBlocks();
+        {
+            MiniHost host;
+            SetUpHost(host, c.className, true, FullHostMenus(kTestFilterMenuName));
+            if (c.failAt == 0) {
+                host.abortAfterCalls = 1;  // the second mask tile is not copied
+            } else {
+                failGlobalAllocAt = c.failAt;
+                host.beforeFinish = FailGlobalAlloc;
+            }
+            EXPECT_EQ(host.Run(), c.result);
+            ZtFailGlobalAllocAfter(-1);
+            EXPECT_TRUE(TakePostedCommands(host.window).empty());
+            EXPECT_EQ(Head(host), 0);
+            EXPECT_EQ(ReadSettingsValue("Temp", "Save"), "<missing>");
+            EXPECT_EQ(host.liveBlocks, 0);
+            EXPECT_EQ(ZtLiveTokenCount(), tokensBefore);
+            // A later run starts afresh.
+            host.abortAfterCalls = -1;
+            host.beforeFinish = nullptr;
+            host.abortCalls = 0;
+            EXPECT_EQ(host.Run(), 0);
+            EXPECT_EQ(TakePostedCommands(host.window).size(), 2u);
+            host.Deselect();
+            EXPECT_EQ(host.Run(), 0);
+        }
+        EXPECT_EQ(ZtLiveTokenCount(), tokensBefore);
+        EXPECT_EQ(ZtLiveGlobalBlocks(), blocksBefore);
+    }
+}
+
+TEST_F(TwoPass, RestoredRunStaysInsideTheCurrentImage)
+{
+    MiniHost host;
+    host.image = PatternImage(kWidth, kHeight, 3);
+    host.selection = HostRect{150, 200, 200, 300};  // reaches the image's corner
+    host.mask.assign(static_cast<size_t>(kWidth) * kHeight, 255);
+    host.window = MakeHostWindow("PP4", FullHostMenus(kTestFilterMenuName));
+    ASSERT_EQ(host.Run(), 0);
+    host.Deselect();
+    host.image = PatternImage(240, 170, 3);  // the host cropped the image in between
+    host.outRequests.clear();
+    ASSERT_EQ(host.Run(), 0);
+    ASSERT_FALSE(host.outRequests.empty());
+    for (size_t i = 1; i < host.outRequests.size(); ++i) {
+        const HostRect& r = host.outRequests[i];
+        EXPECT_GE(r.top, 0);
+        EXPECT_GE(r.left, 0);
+        EXPECT_LE(r.bottom, 170);
+        EXPECT_LE(r.right, 240);
+    }
+    EXPECT_EQ(host.liveBlocks, 0);
+}
+
+TEST_F(TwoPass, SavedRunStateLayout)
+{
+    EXPECT_EQ(sizeof(SavedRunState), 74u);
+    EXPECT_EQ(offsetof(SavedRunState, maskDataToken), 20u);
+    EXPECT_EQ(offsetof(SavedRunState, totalTiles), 28u);
+    EXPECT_EQ(offsetof(SavedRunState, filterRect), 36u);
+    EXPECT_EQ(offsetof(SavedRunState, affectedRect), 52u);
+    EXPECT_EQ(offsetof(SavedRunState, maskMode), 68u);
+    EXPECT_EQ(offsetof(SavedRunState, paramsToken), 70u);
+}
+
+TEST_F(TwoPass, CopyMaskTileCopiesOnlyInsideTheSavedMask)
+{
+    PixelBuffer saved{};
+    Rect32 rect{10, 20, 14, 26};
+    ASSERT_EQ(InitBuffer(&saved, &rect, 1, 1), 0);
+    for (int32_t y = 10; y < 14; ++y) {
+        std::fill(PixelAt(&saved, 20, y), PixelAt(&saved, 26, y), 0);
+    }
+    // A tile that overlaps the saved mask's corner; its data has a stride wider than its rows.
+    Rect32 tile{12, 24, 16, 30};
+    std::vector<uint8_t> data(4 * 10);
+    for (size_t i = 0; i < data.size(); ++i) {
+        data[i] = static_cast<uint8_t>(i + 1);
+    }
+    EXPECT_EQ(CopyMaskTile(&saved, &tile, data.data(), 10), 0);
+    EXPECT_EQ(*PixelAt(&saved, 24, 12), 1);
+    EXPECT_EQ(*PixelAt(&saved, 25, 12), 2);
+    EXPECT_EQ(*PixelAt(&saved, 24, 13), 11);
+    EXPECT_EQ(*PixelAt(&saved, 23, 13), 0);
+    EXPECT_EQ(*PixelAt(&saved, 25, 11), 0);
+    FreeBufferData(&saved);
+}
+
+}  // namespace
