@@ -27,6 +27,14 @@ Rect32 NormalisedRect(const Rect32* r) {
   return *r;
 }
 
+// A component in units of 1/127, truncated into a signed byte. Only a degenerate spacing can
+// push it out of range (or make it not a number); such a component is stored as 0.
+template <typename Real>
+std::uint8_t DirectionByte(Real v) {
+  if (!(v > Real(-129) && v < Real(128))) return 0;
+  return static_cast<std::uint8_t>(static_cast<std::int32_t>(v));
+}
+
 }  // namespace
 
 template <typename Real>
@@ -147,8 +155,8 @@ std::int16_t NoiseDirectionField(PixelBuffer** out, const Rect32* rect, std::int
       dy = dy * k;
       const Real ex = dx * cosT + dy * sinT;
       const Real ey = dy * cosT - dx * sinT;
-      px[0] = static_cast<std::uint8_t>(static_cast<std::int32_t>(ex * Real(127) + Real(0.5)));
-      px[1] = static_cast<std::uint8_t>(static_cast<std::int32_t>(ey * Real(127) + Real(0.5)));
+      px[0] = DirectionByte(ex * Real(127) + Real(0.5));
+      px[1] = DirectionByte(ey * Real(127) + Real(0.5));
       px += 2;
     }
     Real* reused = above;

@@ -236,13 +236,23 @@ int main(int argc, char** argv) {
   for (const Filter& f : kFilters) {
     const auto fi = gSeconds.find(std::string("filter/") + f.module);
     const auto ki = gSeconds.find(std::string("kernels/") + f.module);
-    if (fi == gSeconds.end() || ki == gSeconds.end()) continue;
     const auto ri = gSeconds.find(std::string("render/") + f.module);
-    const double ratio = fi->second / ki->second;
-    const double render = ri == gSeconds.end() ? 0 : ri->second;
-    allMet = allMet && ratio <= kTarget;
-    std::printf("%-10s %12.1f %12.1f %8.2f %12.1f %8.2f  %s\n", f.module, fi->second * 1e3, ki->second * 1e3,
-                ratio, render * 1e3, render / ki->second, ratio <= kTarget ? "met" : "MISSED");
+    if (ki == gSeconds.end()) continue;
+    const double kernels = ki->second;
+    std::printf("%-10s", f.module);
+    if (fi != gSeconds.end()) {
+      const double ratio = fi->second / kernels;
+      allMet = allMet && ratio <= kTarget;
+      std::printf(" %12.1f %12.1f %8.2f", fi->second * 1e3, kernels * 1e3, ratio);
+    } else {
+      std::printf(" %12s %12.1f %8s", "-", kernels * 1e3, "-");
+    }
+    if (ri != gSeconds.end())
+      std::printf(" %12.1f %8.2f", ri->second * 1e3, ri->second / kernels);
+    else
+      std::printf(" %12s %8s", "-", "-");
+    if (fi != gSeconds.end()) std::printf("  %s", fi->second / kernels <= kTarget ? "met" : "MISSED");
+    std::printf("\n");
   }
   return allMet ? 0 : 1;
 }

@@ -90,8 +90,9 @@ void BM_IdentityThroughHost(benchmark::State& state)
     state.SetBytesProcessed(state.iterations() * kImageBytes);
 }
 
-BENCHMARK(BM_Memcpy)->Unit(benchmark::kMillisecond)->MinTime(1.0);
-BENCHMARK(BM_IdentityThroughHost)->Unit(benchmark::kMillisecond)->MinTime(1.0);
+// The machine may be busy: each is measured five times and the medians compared.
+BENCHMARK(BM_Memcpy)->Unit(benchmark::kMillisecond)->MinTime(0.5)->Repetitions(5);
+BENCHMARK(BM_IdentityThroughHost)->Unit(benchmark::kMillisecond)->MinTime(0.5)->Repetitions(5);
 
 // Keeps the bytes per second of every run besides printing it.
 class Reporter : public benchmark::ConsoleReporter {
@@ -99,8 +100,9 @@ public:
     void ReportRuns(const std::vector<Run>& runs) override
     {
         for (const Run& run : runs)
-            if (auto it = run.counters.find("bytes_per_second"); it != run.counters.end())
-                rates[run.benchmark_name()] = it->second.value;
+            if (run.aggregate_name == "median")
+                if (auto it = run.counters.find("bytes_per_second"); it != run.counters.end())
+                    rates[run.run_name.function_name] = it->second.value;
         ConsoleReporter::ReportRuns(runs);
     }
     std::map<std::string, double> rates;
@@ -139,11 +141,11 @@ int main(int argc, char** argv)
     benchmark::Initialize(&argc, argv);
     Reporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
-    double copy = reporter.rates["BM_Memcpy/min_time:1.000"];
-    double host = reporter.rates["BM_IdentityThroughHost/min_time:1.000"];
+    double copy = reporter.rates["BM_Memcpy"];
+    double host = reporter.rates["BM_IdentityThroughHost"];
     if (copy > 0 && host > 0) {
         double ratio = host / copy;
-        std::printf("speed: identity through the host %.0f MB/s, memcpy %.0f MB/s, ratio %.3f (target >= 0.250): %s\n",
+        std::printf("speed (medians): identity through the host %.0f MB/s, memcpy %.0f MB/s, ratio %.3f (target >= 0.250): %s\n",
                     host / 1e6, copy / 1e6, ratio, ratio >= 0.25 ? "holds" : "DOES NOT HOLD");
     }
     TheImage().pixels.clear();

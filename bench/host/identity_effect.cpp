@@ -21,8 +21,20 @@ int16_t Render(RenderArgs* args)
 {
     const Rect32& o = *args->outRect;
     const size_t n = static_cast<size_t>(RectWidth(&o)) * args->dest->planes;
-    for (int32_t y = o.top; y < o.bottom; ++y)
+    // Tile rows are short and a row apart in memory, too far for the hardware to see the
+    // stream: fetch a few rows ahead.
+    constexpr int32_t kAhead = 4;
+    for (int32_t y = o.top; y < o.bottom; ++y) {
+        if (y + kAhead < o.bottom) {
+            const uint8_t* s = PixelAt(args->source, o.left, y + kAhead);
+            uint8_t* d = PixelAt(args->dest, o.left, y + kAhead);
+            for (size_t i = 0; i < n; i += 64) {
+                __builtin_prefetch(s + i, 0);
+                __builtin_prefetch(d + i, 1);
+            }
+        }
         std::memcpy(PixelAt(args->dest, o.left, y), PixelAt(args->source, o.left, y), n);
+    }
     return 0;
 }
 

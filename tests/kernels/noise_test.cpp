@@ -219,6 +219,28 @@ TEST_F(NoiseTest, FlawsTouchOnlyTheFlatPartAndStayBelowTheCap) {
   EXPECT_TRUE(changed);
 }
 
+TEST_F(NoiseTest, DegenerateRequestsStayDefined) {
+  Init<double>(6, 50);
+  // A spacing of 0 or less puts the lattice far from the image; the field is still written.
+  for (std::int16_t spacing : {std::int16_t{0}, std::int16_t{-3}}) {
+    const Rect32 r{0, 0, 6, 6};
+    PixelBuffer* field = nullptr;
+    ASSERT_EQ(NoiseDirectionField<double>(&field, &r, spacing, 45), 0);
+    Keep(field);
+  }
+  // Empty rectangles give buffers without pixels.
+  for (Rect32 empty : {Rect32{0, 0, 0, 0}, Rect32{4, 4, 2, 9}}) {
+    PixelBuffer* field = nullptr;
+    ASSERT_EQ(NoiseDirectionField<double>(&field, &empty, 8, 0), 0);
+    Keep(field);
+    EXPECT_EQ(field->rect.bottom - field->rect.top, 0);
+    PixelBuffer* streaks = nullptr;
+    ASSERT_EQ(NoiseStreakBytes<double>(&streaks, &empty), 0);
+    Keep(streaks);
+    EXPECT_EQ(streaks->rect.right - streaks->rect.left, 0);
+  }
+}
+
 TEST_F(NoiseTest, OutOfMemoryKeepsNothing) {
   SeedRandom(1);
   test_memory::FailAfter(0);
