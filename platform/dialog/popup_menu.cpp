@@ -436,6 +436,14 @@ void Run(Tracker& t, bool rightButton)
                 if (down) {
                     pressSeen = true;
                     t.done = true;
+                    // A second click on the menu box that opened the system menu closes the
+                    // window, as a double click on it does.
+                    if (t.system && IsWindow(t.owner) &&
+                        SendMessage(t.owner, WM_NCHITTEST, 0, MAKELONG(static_cast<WORD>(pt.x), static_cast<WORD>(pt.y))) ==
+                            HTSYSMENU) {
+                        t.chosen = SC_CLOSE;
+                        t.chose = true;
+                    }
                 }
                 continue;
             }

@@ -91,6 +91,11 @@ HFILE track(int fd)
 
 } // namespace
 
+bool zt::kernel::IsOpenFile(HFILE file)
+{
+    return ours(file);
+}
+
 HFILE OpenFile(LPCSTR fileName, OFSTRUCT* info, UINT style)
 {
     OFSTRUCT scratch{};

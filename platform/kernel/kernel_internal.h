@@ -19,6 +19,9 @@ void DropResourceBlocks(HINSTANCE module);
 bool ReleaseResourceBlock(HGLOBAL block);
 bool IsResourceBlock(HGLOBAL block);
 
+// Whether a file handle was opened by the platform (OpenFile, _lopen, _lcreat) and is open.
+bool IsOpenFile(HFILE file);
+
 // ASCII case folding, as the original's comparisons of names do.
 inline char FoldUpper(char c) { return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c; }
 inline char FoldLower(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; }

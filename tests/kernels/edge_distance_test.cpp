@@ -118,7 +118,8 @@ TEST_F(EdgeDistanceTest, RandomMasksMatchAnExhaustiveScan) {
     PixelBuffer* mask = RandomMask(c.mask, c.density, rng, c.planes);
     const Rect32& m = c.mask;
     const Rect32 inner{m.top + 3, m.left + 2, m.bottom - 4, m.right - 1};
-    const Rect32 past{m.top - 9, m.left - 12, m.bottom + 7, m.right + 5};  // outside pass only
+    // Beyond the mask: the outside pass reads nothing there; the inside pass counts it unselected.
+    const Rect32 past{m.top - 9, m.left - 12, m.bottom + 7, m.right + 5};
     for (int a : windows) {
       SCOPED_TRACE(testing::Message() << "mask " << m.top << "," << m.left << " density " << c.density);
       ExpectMatchesBruteForce(Pass::kOutside, mask, m, a);
@@ -126,6 +127,7 @@ TEST_F(EdgeDistanceTest, RandomMasksMatchAnExhaustiveScan) {
       ExpectMatchesBruteForce(Pass::kOutside, mask, past, a);
       ExpectMatchesBruteForce(Pass::kInside, mask, m, a);
       ExpectMatchesBruteForce(Pass::kInside, mask, inner, a);
+      ExpectMatchesBruteForce(Pass::kInside, mask, past, a);
     }
   }
 }

@@ -131,3 +131,33 @@ TEST_F(DialogTest, ReadOnlyAndUpperCaseStyles)
     Pump(dlg);
     EXPECT_EQ(Text(dlg, 1005), "ABC");
 }
+
+TEST_F(DialogTest, WithoutAutoScrollTheTextMustFitTheBox)
+{
+    DialogTemplate t = NameBox();
+    // 20 dialog units wide: a few characters fit.
+    t.items.push_back(Item("EDIT", "", 1006, (kEdit & ~ES_AUTOHSCROLL), 36, 30, 20, 12));
+    t.items.push_back(Item("EDIT", "", 1007, kEdit, 36, 45, 20, 12));
+    HWND dlg = Create(t);
+    const std::string longText = "0123456789012345678901234567890123456789";
+    for (int id : {1006, 1007}) {
+        SetFocus(GetDlgItem(dlg, id));
+        record.commands.clear();
+        ZtTestType(longText.c_str());
+        Pump(dlg);
+        std::string got = Text(dlg, id);
+        int maxTexts = 0;
+        for (auto& c : record.commands) maxTexts += c.first == id && c.second == EN_MAXTEXT;
+        if (id == 1006) {
+            // What does not fit is refused, with EN_MAXTEXT.
+            EXPECT_LT(got.size(), longText.size());
+            EXPECT_GT(got.size(), 0u);
+            EXPECT_EQ(got, longText.substr(0, got.size()));
+            EXPECT_GT(maxTexts, 0);
+        } else {
+            // ES_AUTOHSCROLL scrolls instead: everything typed is kept.
+            EXPECT_EQ(got, longText);
+            EXPECT_EQ(maxTexts, 0);
+        }
+    }
+}

@@ -155,6 +155,45 @@ TEST_F(DialogTest, PopupMenuIsDrawnAndTakesAClick)
     DestroyMenu(menu);
 }
 
+TEST_F(DialogTest, APopupOwnedByAChildControlReportsToThatControl)
+{
+    // As a pick list does: the control itself owns the menu and gets the WM_COMMAND.
+    HWND owner = MakeOwner();
+    HWND child = CreateWindow("MenuTestOwner", "", WS_CHILD | WS_VISIBLE, 10, 10, 100, 20, owner, 0, 0, nullptr);
+    ASSERT_NE(child, 0);
+    HMENU menu = CreatePopupMenu();
+    AppendMenu(menu, MF_STRING, 5000, "button");
+    AppendMenu(menu, MF_STRING, 5001, "rounded");
+    struct Keys {
+        bool done = false;
+    } keys;
+    ZtTestSetIdleHook(
+        [](void* c) {
+            auto* k = static_cast<Keys*>(c);
+            if (k->done) return;
+            k->done = true;
+            ZtTestKey(VK_DOWN);
+            ZtTestKey(VK_DOWN);
+            ZtTestKey(VK_RETURN);
+        },
+        &keys);
+    POINT p{20, 15};
+    ClientToScreen(child, &p);
+    EXPECT_TRUE(TrackPopupMenu(menu, TPM_LEFTBUTTON, p.x, p.y, 0, child, nullptr));
+    ZtTestSetIdleHook(nullptr, nullptr);
+    g_ownerMessages.clear();
+    MSG msg;
+    HWND target = 0;
+    while (PeekMessage(&msg, 0, 0, 0, PM_REMOVE)) {
+        if (msg.message == WM_COMMAND) target = msg.hwnd;
+        DispatchMessage(&msg);
+    }
+    EXPECT_EQ(target, child);
+    ASSERT_EQ(g_ownerMessages.size(), 1u);
+    EXPECT_EQ(g_ownerMessages[0].second, 5001u);
+    DestroyMenu(menu);
+}
+
 TEST_F(DialogTest, SystemMenuItemsComeBackAsSysCommands)
 {
     HWND dlg = Create(NameBox());
@@ -281,4 +320,38 @@ TEST_F(DialogTest, MessageBoxShownAsADialogTakesItsAnswerFromTheKeyboard)
         EXPECT_EQ(logged, c.expected);
     }
     ZtTestShowMessageBoxes(FALSE);
+}
+
+TEST_F(DialogTest, ClickingTheMenuBoxOpensTheSystemMenuAndTwiceCloses)
+{
+    HWND dlg = Create(NameBox());
+    RECT wr;
+    GetWindowRect(dlg, &wr);
+    // The menu box sits at the caption's left end.
+    int x = wr.left + 8, y = wr.top + 8;
+    ASSERT_EQ(SendMessage(dlg, WM_NCHITTEST, 0, MAKELONG(x, y)), HTSYSMENU);
+    struct Ctx {
+        int x, y;
+        int calls = 0;
+        bool sawMenu = false;
+    } ctx{x, y};
+    ZtTestSetIdleHook(
+        [](void* c) {
+            auto* s = static_cast<Ctx*>(c);
+            if (s->calls++ == 0) {
+                s->sawMenu = ZtTestOpenPopupWindow() != 0;
+                ZtTestClick(s->x, s->y, ZT_BUTTON_LEFT);
+            }
+        },
+        &ctx);
+    ZtTestClick(x, y, ZT_BUTTON_LEFT);
+    Pump(dlg);
+    ZtTestSetIdleHook(nullptr, nullptr);
+    Pump(dlg);
+    EXPECT_TRUE(ctx.sawMenu);
+    // SC_CLOSE became WM_CLOSE, which the dialog takes as Cancel.
+    ASSERT_FALSE(record.commands.empty());
+    EXPECT_EQ(record.commands.back().first, IDCANCEL);
+    ASSERT_FALSE(record.sysCommands.empty());
+    EXPECT_EQ(record.sysCommands.back() & 0xFFF0, static_cast<WPARAM>(SC_CLOSE));
 }
