@@ -3,7 +3,6 @@
 
 #include <windows.h>
 
-#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 
@@ -220,12 +219,7 @@ int16_t HostCannotRun()
     static const char text[] = "This filter is designed for Adobe Photoshop 2.5 and other 16-bit hosts only.\n"
                                "Please install the 32-bit filters for Photoshop 3.0.";
     static const char caption[] = "Cannot run 16-bit filter:";
-#if __has_include("win/dialog.h")
     MessageBox(GetHostWindow(), text, caption, MB_OK | MB_ICONHAND);
-#else
-    // Until the platform has message boxes the refusal goes to standard error.
-    std::fprintf(stderr, "%s\n%s\n", caption, text);
-#endif
     gRun.result = kResultCancelled;
     return 1;
 }

@@ -11,10 +11,15 @@ int16_t Clamp(int16_t value, BevelFieldRange range) {
 
 }  // namespace
 
-BevelParams ClampedBevelParams(const void* record) {
+BevelParams ClampedBevelParams(const void* record) { return ClampedBevelParams(record, sizeof(BevelParams)); }
+
+BevelParams ClampedBevelParams(const void* record, size_t available) {
   BevelParams p = kBevelDefaultRecord;
   if (record == nullptr) return p;
-  std::memcpy(&p, record, sizeof p);  // the block carries no alignment promise
+  // Whole fields only; the block carries no alignment promise.
+  size_t bytes = std::min(available, sizeof p);
+  if (bytes < sizeof p) bytes = bytes < 4 ? 0 : 4 + (bytes - 4) / 2 * 2;
+  std::memcpy(&p, record, bytes);
   p.width = Clamp(p.width, kBevelWidthRange);
   p.shadowDepth = Clamp(p.shadowDepth, kBevelShadowDepthRange);
   p.smoothness = Clamp(p.smoothness, kBevelSmoothnessRange);

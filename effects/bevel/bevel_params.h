@@ -2,6 +2,7 @@
 // values and the ranges every field is held to before the render reads it.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 
 #pragma pack(push, 1)
@@ -48,6 +49,14 @@ inline constexpr BevelFieldRange kBevelDarkenDeepRange = {0, 100};
 // valid (if odd) bevel instead of out-of-range tables, planes or windows. A null record
 // reads as the default record.
 BevelParams ClampedBevelParams(const void* record);
+// The same for a block known to hold only `available` bytes: the fields it does not hold
+// whole take their defaults.
+BevelParams ClampedBevelParams(const void* record, size_t available);
+
+// The record the hooks work from: as ClampedBevelParams, reading no further than the end of
+// the global memory block the record lies in (a block the host hands back may be shorter
+// than the record).
+BevelParams ReadBevelParams(const void* record);
 
 // DefaultParams hook body: a new 22-byte block from pixel memory holding the default
 // record. Returns 0, or the allocation's code with nothing set.

@@ -110,7 +110,7 @@ void BevelAffectedRect(Rect32* affected, const Rect32* filterRect, const void* p
 }
 
 void OuterBevelAffectedRect(Rect32* affected, const Rect32* filterRect, const void* params) {
-  *affected = Grown(*filterRect, ClampedBevelParams(params).width);
+  *affected = Grown(*filterRect, ReadBevelParams(params).width);
 }
 
 int16_t BevelBegin(const void* params) { return 0; }
@@ -128,7 +128,7 @@ void OuterBevelMaskPolicy(int16_t* drawsOutside, int16_t* autoMask) {
 
 void BevelNeededRects(const Rect32* tile, Rect32* inRect, Rect32* maskRect, const void* params,
                       int16_t maskMode) {
-  const BevelParams p = ClampedBevelParams(params);
+  const BevelParams p = ReadBevelParams(params);
   const int32_t margin = p.width + p.smoothness + 1;
   if (maskMode != 0) {
     *inRect = *tile;
@@ -141,7 +141,7 @@ void BevelNeededRects(const Rect32* tile, Rect32* inRect, Rect32* maskRect, cons
 namespace {
 
 int16_t BevelRender(BevelKind kind, const RenderArgs* args) {
-  const BevelParams p = ClampedBevelParams(args->params);
+  const BevelParams p = ReadBevelParams(args->params);
   const Rect32 out = *args->outRect;
   if (HasNoArea(out)) return 0;
   // The shading works on byte samples; anything else is not an image this filter can take.

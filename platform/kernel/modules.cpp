@@ -218,6 +218,9 @@ HINSTANCE LoadLibrary(LPCSTR path)
         return kFileNotFound;
     }
     std::string name(path);
+    // A name without extension means a .DLL, as in the original.
+    if (baseName(name).find('.') == std::string::npos)
+        name += ".DLL";
     std::string hostPath;
     if (name.find_first_of("/\\:") == std::string::npos) {
         if (Module* loaded = findByFileName(name); loaded && !loaded->isProgram) {
@@ -225,7 +228,7 @@ HINSTANCE LoadLibrary(LPCSTR path)
             return loaded->handle;
         }
         hostPath = searchLibrary(name);
-    } else if (ZtDosPathToHost(path, &hostPath) && !isFile(hostPath)) {
+    } else if (ZtDosPathToHost(name.c_str(), &hostPath) && !isFile(hostPath)) {
         std::string dir = directoryOf(hostPath);
         hostPath = findInDirectory(dir, baseName(hostPath));
     }

@@ -7,6 +7,7 @@
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
+#include <cstring>
 #include <fstream>
 #include <string>
 #include <vector>
@@ -251,6 +252,35 @@ TEST(BevelParameterBlock, OutOfRangeValuesAreClamped) {
       ASSERT_TRUE(ReadPng(goodOut, &b));
       EXPECT_TRUE(a.pixels == b.pixels) << module.name;
     }
+  }
+}
+
+// A parameter file shorter than the record: the host may hand the block over as it is (the
+// effect then takes the defaults for the fields it lacks) or zero-filled beyond the file's
+// bytes (the effect clamps the zeros); either way the run succeeds with one of the two.
+TEST(BevelParameterBlock, ShortBlockRunsWithDefaultsOrZerosForWhatItLacks) {
+  const std::string in = kFixtures + "/input.png", maskFile = kFixtures + "/mask.png";
+  auto run = [&](const std::string& name, const void* bytes, size_t size, PngImage* result) {
+    const std::string file = TempDir() + name + ".params", out = TempDir() + name + ".png";
+    {
+      std::ofstream f(file, std::ios::binary);
+      f.write(static_cast<const char*>(bytes), static_cast<std::streamsize>(size));
+    }
+    ASSERT_EQ(Painthost({"apply", "--filter", "zmbvin16", "--params", file, "--mask", maskFile, in, out}), 0)
+        << name << " " << size << ": " << LastStderr();
+    ASSERT_TRUE(ReadPng(out, result));
+  };
+  BevelParams record = kBevelDefaultRecord;
+  record.width = 9;  // the one field the longer cuts hold that differs from the defaults
+  for (size_t size : {1, 4, 5, 6, 21}) {
+    BevelParams withDefaults = kBevelDefaultRecord, withZeros{};
+    std::memcpy(&withDefaults, &record, size < 6 ? 0 : size / 2 * 2);
+    std::memcpy(&withZeros, &record, size);
+    PngImage shortRun, defaultsRun, zerosRun;
+    run("short", &record, size, &shortRun);
+    run("defaults", &withDefaults, sizeof withDefaults, &defaultsRun);
+    run("zeros", &withZeros, sizeof withZeros, &zerosRun);
+    EXPECT_TRUE(shortRun.pixels == defaultsRun.pixels || shortRun.pixels == zerosRun.pixels) << size;
   }
 }
 

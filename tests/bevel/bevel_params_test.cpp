@@ -51,6 +51,24 @@ TEST(BevelParams, OutOfRangeFieldsAreClampedToTheirRanges) {
   }
 }
 
+TEST(BevelParams, ShortBlockReadsOnlyTheFieldsItHoldsWhole) {
+  BevelParams in = {0, 7, 8, 9, 2, 11, 12, 13, 14, 15};
+  struct Case {
+    size_t available;
+    int16_t width, shadowDepth, darkenDeep;
+  } cases[] = {
+      {0, 20, 50, 50}, {3, 20, 50, 50}, {5, 20, 50, 50},   // not even the head and one field
+      {6, 7, 50, 50},  {7, 7, 50, 50},  {8, 7, 8, 50},    // whole fields only
+      {21, 7, 8, 50},  {22, 7, 8, 15},  {1000, 7, 8, 15},
+  };
+  for (const Case& c : cases) {
+    const BevelParams out = ClampedBevelParams(&in, c.available);
+    EXPECT_EQ(out.width, c.width) << c.available;
+    EXPECT_EQ(out.shadowDepth, c.shadowDepth) << c.available;
+    EXPECT_EQ(out.darkenDeep, c.darkenDeep) << c.available;
+  }
+}
+
 TEST(BevelParams, ReadsARecordAtAnOddAddress) {
   alignas(8) unsigned char block[1 + sizeof(BevelParams)] = {};
   BevelParams in = kBevelDefaultRecord;

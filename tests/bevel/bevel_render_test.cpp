@@ -8,6 +8,7 @@
 #include "bevel_params.h"
 #include "bevel_render.h"
 #include "shell/pixel_memory.h"
+#include "win/kernel.h"
 
 namespace {
 
@@ -381,6 +382,25 @@ TEST(BevelRender, HooksRectanglesAndPolicies) {
   OuterBevelMaskPolicy(&drawsOutside, &autoMask);
   EXPECT_EQ(drawsOutside, 1);
   EXPECT_EQ(autoMask, 0);
+}
+
+TEST(BevelRender, RecordInAShortGlobalBlockReadsNoFurther) {
+  // The first two fields only: the rest of the record lies beyond the block.
+  const HGLOBAL block = GlobalAlloc(GHND, 8);
+  ASSERT_NE(block, 0);
+  auto* bytes = static_cast<uint8_t*>(GlobalLock(block));
+  const int16_t fields[2] = {33, 90};
+  std::memcpy(bytes + 4, fields, sizeof fields);
+  const BevelParams p = ReadBevelParams(bytes);
+  EXPECT_EQ(p.width, 33);
+  EXPECT_EQ(p.shadowDepth, 90);
+  EXPECT_EQ(p.smoothness, kBevelDefaultRecord.smoothness);
+  EXPECT_EQ(p.darkenDeep, kBevelDefaultRecord.darkenDeep);
+  // A record that is not in a global block is read whole.
+  const BevelParams stackRecord = Record(44, 4, 3);
+  EXPECT_EQ(ReadBevelParams(&stackRecord).width, 44);
+  GlobalUnlock(block);
+  GlobalFree(block);
 }
 
 TEST(BevelRender, DefaultParamsBlock) {

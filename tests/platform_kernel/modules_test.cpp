@@ -32,6 +32,8 @@ TEST(Modules, ResourceLibraryIsCountedPerFile)
     EXPECT_EQ(GetModuleHandle("KernelFix"), a);
     EXPECT_EQ(LoadLibrary("KERNELFIX.DLL"), a) << "a bare name finds the loaded module";
     EXPECT_EQ(GetModuleUsage(a), 3);
+    EXPECT_EQ(LoadLibrary((moduleDir + "/kernelfix").c_str()), a) << "no extension: .DLL";
+    FreeLibrary(a);
     FreeLibrary(a);
     FreeLibrary(a);
     EXPECT_EQ(GetModuleUsage(a), 1);

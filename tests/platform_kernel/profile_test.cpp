@@ -121,6 +121,10 @@ TEST_F(Profile, ListsSectionKeysInFileOrder)
         EXPECT_EQ(std::string(buffer, c.bytes.size()), c.bytes) << c.section << " size " << c.size;
         EXPECT_EQ(buffer[c.size], '#');
     }
+    char names[100];
+    EXPECT_EQ(GetPrivateProfileString(nullptr, nullptr, "", names, sizeof names, "Vornell2.INI"), 21)
+        << "without a section: the list of sections";
+    EXPECT_EQ(std::string(names, 22), std::string("Glass 2.0\0temp\0Other\0\0", 22));
 }
 
 TEST_F(Profile, WritesChangeOnlyTheirOwnLines)

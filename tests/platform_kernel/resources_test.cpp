@@ -163,3 +163,20 @@ TEST(ProgramResources, TheProgramReadsItsOwn)
 }
 
 } // namespace
+
+namespace {
+
+TEST(DamagedResources, AreReadAsFarAsTheyGoAndNeverPast)
+{
+    HINSTANCE bad = LoadLibrary((moduleDir + "/kernelbad.dll").c_str());
+    ASSERT_GE(bad, 32) << ZtLastLoadLibraryError();
+    char buffer[300];
+    EXPECT_EQ(LoadString(bad, 0, buffer, sizeof buffer), 2);
+    EXPECT_STREQ(buffer, "Hi");
+    EXPECT_EQ(LoadString(bad, 1, buffer, sizeof buffer), 0) << "its length runs past the block";
+    EXPECT_EQ(LoadString(bad, 2, buffer, sizeof buffer), 0);
+    EXPECT_EQ(FindResource(bad, MAKEINTRESOURCE(1), "PIMI"), 0);
+    FreeLibrary(bad);
+}
+
+} // namespace

@@ -2,6 +2,7 @@
 #include "shellrun_fixture.h"
 
 #include "shell_run.h"
+#include "zt/dialog_driver.h"
 
 namespace {
 
@@ -86,11 +87,42 @@ TEST_F(Prepare, RefusalTable)
             expected.push_back(c.message);
         }
         EXPECT_EQ(gMessagesShown, expected) << c.what;
+        // The 32-bit host is refused with a system box of its own.
+        bool box = std::string(c.hostClass) == "Photoshop";
+        ASSERT_EQ(ZtTestMessageBoxCount(), box ? 1 : 0) << c.what;
+        if (box) {
+            char caption[64] = {};
+            char text[200] = {};
+            UINT type = 0;
+            ZtTestMessageBoxEntry(0, caption, sizeof caption, text, sizeof text, &type, nullptr);
+            EXPECT_STREQ(caption, "Cannot run 16-bit filter:");
+            EXPECT_STREQ(text, "This filter is designed for Adobe Photoshop 2.5 and other 16-bit hosts only.\n"
+                               "Please install the 32-bit filters for Photoshop 3.0.");
+            EXPECT_EQ(type & MB_ICONHAND, MB_ICONHAND);
+            ZtTestClearMessageBoxLog();
+        }
         if (c.result == 0) {
             EXPECT_EQ(host.record.bufferSpace, 10000) << c.what;
         }
     }
 }
+
+#ifdef ZT_SIXTEEN_BIT_MODULE
+TEST_F(Prepare, KindZeroRunsWithTheSixteenBitModuleLoaded)
+{
+    MiniHost host;
+    host.image = PatternImage(80, 60, 3);
+    host.window = MakeHostWindow("Photoshop", FullHostMenus(kTestFilterMenuName));
+    Select(host, Selection::Rect);
+    EXPECT_EQ(CheckHostModule(), 3);
+    HINSTANCE module = LoadLibrary(ZT_SIXTEEN_BIT_MODULE);
+    ASSERT_GE(module, 32);
+    EXPECT_EQ(CheckHostModule(), 2);
+    EXPECT_EQ(host.Prepare(), 0);
+    EXPECT_EQ(ZtTestMessageBoxCount(), 0);
+    FreeLibrary(module);
+}
+#endif
 
 TEST_F(Prepare, KindThreeMakesTheHostRemoveItsMaskAndRunAgainFirst)
 {

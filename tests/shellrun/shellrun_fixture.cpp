@@ -5,6 +5,7 @@
 #include <string>
 #include <unistd.h>
 
+#include "zt/dialog_driver.h"
 #include "zt/test_driver.h"
 
 void ShellRunTest::SetUp()
@@ -18,6 +19,7 @@ void ShellRunTest::SetUp()
     ZtSetWindowsDirectory(windowsDir.c_str());
     std::filesystem::remove(windowsDir + "/Vornell2.INI");
     ZtTestResetWindows();
+    ZtTestClearMessageBoxLog();
     ForgetHost();
     ResetGreyTable();
     ResetPixelMemory();

@@ -318,6 +318,45 @@ TEST_F(TwoPass, CancelledOrFailedFirstPassLeavesNothingBehind)
     }
 }
 
+#ifdef ZT_SHELLRUN_PLUGIN_DIR
+// Two filters of the family loaded side by side share the settings file and the host window: a
+// state one of them keeps is no state for the other, and still there for its owner.
+TEST_F(TwoPass, AnotherFilterOfTheFamilyDoesNotTakeTheState)
+{
+    HINSTANCE a = LoadLibrary(ZT_SHELLRUN_PLUGIN_DIR "/ztshifta.8bf");
+    HINSTANCE b = LoadLibrary(ZT_SHELLRUN_PLUGIN_DIR "/ztshiftb.8bf");
+    ASSERT_GE(a, 32);
+    ASSERT_GE(b, 32);
+    auto entryA = reinterpret_cast<PluginEntryProc>(GetProcAddress(a, kPluginEntryName));
+    auto entryB = reinterpret_cast<PluginEntryProc>(GetProcAddress(b, kPluginEntryName));
+    ASSERT_NE(entryA, nullptr);
+    ASSERT_NE(entryB, nullptr);
+    const MiniImage expected = OnePass(true);
+    {
+        MiniHost host;
+        SetUpHost(host, "PP5", true, FullHostMenus("Shift test 2.0/16..."));
+        host.entry = entryA;
+        ASSERT_EQ(host.Run(), 0);
+        EXPECT_EQ(TakePostedCommands(host.window), (std::vector<UINT>{kCmdMaskRemoveMask, kCmdImageRerun}));
+        host.Deselect();
+        std::string entry = ReadSettingsValue("Temp", "Save");
+
+        MiniHost other;
+        other.image = host.image;
+        other.window = host.window;
+        other.entry = entryB;
+        EXPECT_EQ(other.Run(), 5);  // a run of its own, which needs a selection
+        EXPECT_EQ(ReadSettingsValue("Temp", "Save"), entry);
+
+        ASSERT_EQ(host.Run(), 0);
+        EXPECT_TRUE(host.image.pixels == expected.pixels);
+        EXPECT_EQ(ReadSettingsValue("Temp", "Save"), "");
+    }
+    FreeLibrary(b);
+    FreeLibrary(a);
+}
+#endif
+
 TEST_F(TwoPass, RestoredRunStaysInsideTheCurrentImage)
 {
     MiniHost host;
