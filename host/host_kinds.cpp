@@ -48,7 +48,6 @@ std::vector<MenuItem> MenusOfKind(int kind)
     bar.push_back({config.german ? "&Datei" : "&File", 0, {{config.german ? "&Beenden" : "E&xit", 1, {}}}});
     switch (kind) {
     case 0:
-    case 6:
         if (config.german) {
             bar.push_back({"&Auswahl", 0, {{"Auswahl &aufheben", kHostCmdAuswahlAufheben, {}}}});
         } else {
@@ -57,6 +56,7 @@ std::vector<MenuItem> MenusOfKind(int kind)
         bar.push_back({"Fi&lter", 0, {Zeltramor()}});
         break;
     case 1: bar.push_back({"F&ilter", 0, {Zeltramor()}}); break;
+    case 6: bar.push_back({"Fi&lter", 0, {Zeltramor()}}); break;
     case 2:
         bar.push_back({"&Mask", 0, {{"&Remove", kHostCmdMaskRemove, {}}}});
         bar.push_back({"&Image", 0, {Zeltramor()}});
@@ -273,7 +273,8 @@ void PrepareHostKind(FilterRecord& record)
         RegisterClass(&wc);
         mainWindow = CreateWindow(config.className.c_str(), "painthost", WS_OVERLAPPEDWINDOW, 0, 0, 640, 480, 0,
                                   BuildMenu(MenusOfKind(config.kind), true), wc.hInstance, nullptr);
-        if (config.kind == 0 && !config.thirtyTwoBit) {
+        // Kind 6 shares kind 0's class, so the filters take it for kind 0 and look for its module.
+        if ((config.kind == 0 || config.kind == 6) && !config.thirtyTwoBit) {
             LoadSixteenBitModule();
         }
     }

@@ -17,6 +17,7 @@ const Command kCommands[] = {
     {"list", CommandList, "list [--plugins DIR]"},
     {"apply", CommandApply,
      "apply --filter NAME [--select L,T,R,B | --mask FILE.png] [--float] [--mode M] [--host-kind K] "
+     "[--host-class NAME] [--german-menus] [--host-32bit] [--menu-state ID=S] [--color-services] "
      "[--params FILE] [--dialog] [--plugins DIR] [--windir DIR] IN.png OUT.png"},
     {"view", CommandView, "view IN.png --screenshot OUT.png"},
     {"gui", CommandGui, "gui [IN.png] [--plugins DIR] [--windir DIR] [--screenshot OUT.png]"},

@@ -161,3 +161,31 @@ TEST_F(DialogTest, WithoutAutoScrollTheTextMustFitTheBox)
         }
     }
 }
+
+TEST_F(DialogTest, TheMouseSetsTheCaretAndDragsASelection)
+{
+    HWND dlg = Create(NameBox());
+    HWND edit = GetDlgItem(dlg, 1003);
+    SetDlgItemText(dlg, 1003, "abcdefgh");
+    SetFocus(GetDlgItem(dlg, IDOK));
+    RECT rc;
+    GetClientRect(edit, &rc);
+    int mid = rc.bottom / 2;
+    // A click far right puts the caret at the end and takes the focus.
+    ZtTestClickWindow(edit, rc.right - 2, mid, ZT_BUTTON_LEFT);
+    Pump(dlg);
+    EXPECT_EQ(GetFocus(), edit);
+    EXPECT_EQ(SendMessage(edit, EM_GETSEL, 0, 0), MAKELONG(8, 8));
+    // Dragging from the left edge to the far right selects everything.
+    POINT a{1, mid}, b{rc.right - 2, mid};
+    ClientToScreen(edit, &a);
+    ClientToScreen(edit, &b);
+    ZtTestDrag(a.x, a.y, b.x, b.y, 4, ZT_BUTTON_LEFT);
+    Pump(dlg);
+    EXPECT_EQ(SendMessage(edit, EM_GETSEL, 0, 0), MAKELONG(0, 8));
+    ZtTestType("z");
+    Pump(dlg);
+    char text[16];
+    GetDlgItemText(dlg, 1003, text, sizeof text);
+    EXPECT_STREQ(text, "z");
+}

@@ -223,23 +223,27 @@ TEST_F(HostKindRun, HostsWithoutTheCommandsEndAfterTheFirstPass)
     HostRun run = Apply("ztshifta", "--mask " + Quote(maskFile) + " --host-kind 1");
     EXPECT_EQ(run.status, 3) << run.err;
     EXPECT_TRUE(ReadTrace(trace).commands.empty());
-    // A disabled deselect is not posted: the re-run restores the state all the same, but the
-    // host, still holding the selection, keeps the shadow inside it.
-    run = Apply("ztshifta", "--mask " + Quote(maskFile) + " --host-kind 2 --menu-state 111=disabled");
-    ASSERT_EQ(run.status, 0) << run.err;
-    EXPECT_EQ(ReadTrace(trace).commands, (std::vector<std::string>{"200 rerun"}));
-    Image result = Load(out);
+    // Without a deselect (disabled, or kind 6, which the filters take for kind 0 by its class
+    // and which has no select menu) only the re-run is posted: it restores the state all the
+    // same, but the host, still holding the selection, keeps the shadow inside it.
     const Image expected = Expected(SoftMaskAt);
-    int outsideChanged = 0, insideDiffers = 0;
-    for (int y = 0; y < kHeight; ++y) {
-        for (int x = 0; x < kWidth * 3; ++x) {
-            bool inside = y >= kTop && y < kBottom && x / 3 >= kLeft && x / 3 < kRight;
-            outsideChanged += !inside && result.Row(y)[x] != source.Row(y)[x];
-            insideDiffers += inside && result.Row(y)[x] != expected.Row(y)[x];
+    for (const char* options : {"--host-kind 2 --menu-state 111=disabled", "--host-kind 6"}) {
+        SCOPED_TRACE(options);
+        run = Apply("ztshifta", "--mask " + Quote(maskFile) + " " + options);
+        ASSERT_EQ(run.status, 0) << run.err;
+        EXPECT_EQ(ReadTrace(trace).commands, (std::vector<std::string>{"200 rerun"}));
+        Image result = Load(out);
+        int outsideChanged = 0, insideDiffers = 0;
+        for (int y = 0; y < kHeight; ++y) {
+            for (int x = 0; x < kWidth * 3; ++x) {
+                bool inside = y >= kTop && y < kBottom && x / 3 >= kLeft && x / 3 < kRight;
+                outsideChanged += !inside && result.Row(y)[x] != source.Row(y)[x];
+                insideDiffers += inside && result.Row(y)[x] != expected.Row(y)[x];
+            }
         }
+        EXPECT_EQ(outsideChanged, 0);
+        EXPECT_EQ(insideDiffers, 0);
     }
-    EXPECT_EQ(outsideChanged, 0);
-    EXPECT_EQ(insideDiffers, 0);
 }
 
 TEST_F(HostKindRun, ForgedHeadInAParameterFileIsNoState)
