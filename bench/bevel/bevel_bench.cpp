@@ -21,6 +21,8 @@
 #include "bevel_render.h"
 #include "shell/effect_hooks.h"
 #include "filter_run.h"
+#include "host_commands.h"
+#include "host_kinds.h"
 #include "image.h"
 #include "kernels/blur.h"
 #include "kernels/edge_distance.h"
@@ -39,9 +41,11 @@ struct Filter {
   bool outer;  // draws outside the selection: the bevel lies beyond the edge
   int16_t (*render)(const RenderArgs*);
 };
-const Filter kFilters[] = {{"zmscul16", false, CarveRender},
-                           {"zmbvin16", false, InnerBevelRender},
-                           {"zmbvex16", true, OuterBevelRender}};
+// Outer bevel first: the host's menus are made for the first filter run in the process, and
+// only Outer bevel needs them (to run itself again).
+const Filter kFilters[] = {{"zmbvex16", true, OuterBevelRender},
+                           {"zmscul16", false, CarveRender},
+                           {"zmbvin16", false, InnerBevelRender}};
 
 std::string gPluginDir;
 
@@ -107,18 +111,35 @@ void BM_Filter(benchmark::State& state, Filter filter) {
     return;
   }
   auto entry = reinterpret_cast<PluginEntryProc>(GetProcAddress(module, kPluginEntryName));
+  // The 16-bit host whose menus carry Outer bevel's second pass.
+  if (!SelectHostKind("0", error)) {
+    state.SkipWithError(error.c_str());
+    return;
+  }
+  SetHostFilterMenuName(info.menuName);
+  Image image;
   for (auto _ : state) {
-    Image image = scene.image;
+    Selection selection = scene.selection;  // the run's deselect clears it
     MemHandle parameters = nullptr;
     RunOptions options;
     const auto start = std::chrono::steady_clock::now();
-    const RunOutcome outcome = RunFilter(entry, image, scene.selection, options, &parameters);
+    const RunOutcome outcome = RunFilterAsHost(entry, scene.image, image, selection, options, &parameters);
     const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     state.SetIterationTime(seconds);
     Record(std::string("filter/") + filter.module, seconds);
     FreeHostParameterBlock(parameters);
-    if (outcome.result != 0 || !outcome.error.empty()) {
+    if (outcome.result != 0 || !outcome.error.empty() || outcome.leakedBuffers != 0 ||
+        outcome.leakedGlobalBlocks != 0) {
       state.SkipWithError(("the filter failed: " + outcome.error).c_str());
+      break;
+    }
+    // Outer bevel's bevel lies outside the selection: without its second run the selection's
+    // surroundings stay as they were.
+    const int32_t probeY = (scene.selection.top + scene.selection.bottom) / 2;
+    const int32_t probeX = scene.selection.left - 3;
+    if (filter.outer &&
+        std::memcmp(image.Row(probeY) + probeX * 3, scene.image.Row(probeY) + probeX * 3, 3) == 0) {
+      state.SkipWithError("Outer bevel did not run its second pass");
       break;
     }
   }

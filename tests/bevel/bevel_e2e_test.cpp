@@ -39,9 +39,13 @@ std::string Quote(const std::string& s) {
 }
 
 // Runs painthost with the arguments; returns its exit status (-1 when it did not exit).
+// Every apply plays the 16-bit host whose menus carry the second pass of Outer bevel.
 int Painthost(const std::vector<std::string>& args) {
   std::string command = Quote(kPainthost);
-  for (const std::string& a : args) command += " " + Quote(a);
+  for (const std::string& a : args) {
+    command += " " + Quote(a);
+    if (a == "apply") command += " --host-kind 0";
+  }
   command += " 2>" + Quote(TempDir() + "stderr.txt");
   const int status = std::system(command.c_str());
   return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
@@ -200,13 +204,13 @@ INSTANTIATE_TEST_SUITE_P(InsideTheSelection, BevelSample,
                          SampleName);
 // Outer bevel draws outside the selection: the host runs it twice, the second time over the
 // whole image without its selection.
-INSTANTIATE_TEST_SUITE_P(DISABLED_OutsideTheSelection, BevelSample,
+INSTANTIATE_TEST_SUITE_P(OutsideTheSelection, BevelSample,
                          ::testing::Combine(::testing::Values(kOuter), ::testing::ValuesIn(kModes)), SampleName);
 
 // Small renders kept as images, checked by eye when they were made (make_goldens.sh).
 TEST(BevelGoldens, MatchTheKeptImages) {
   const std::string in = kFixtures + "/input.png", maskFile = kFixtures + "/mask.png";
-  for (const Module& module : {kCarve, kInner}) {
+  for (const Module& module : {kCarve, kInner, kOuter}) {
     for (const char* mode : kModes) {
       const std::string name = std::string(module.name) + "-" + mode;
       const std::string params = TempDir() + name + ".params";
@@ -235,7 +239,7 @@ TEST(BevelParameterBlock, OutOfRangeValuesAreClamped) {
       {0, 32767, -32768, 32767, -7, 32767, -32768, -32768, 32767, 32767},
       {0, -32768, 32767, -32768, 32767, -32768, 32767, 32767, -32768, -32768},
   };
-  for (const Module& module : {kCarve, kInner}) {
+  for (const Module& module : {kCarve, kInner, kOuter}) {
     for (const BevelParams& bad : corrupt) {
       const std::string badFile = TempDir() + "bad.params", goodFile = TempDir() + "good.params";
       WriteParams(badFile, bad);
