@@ -52,13 +52,16 @@ function(zt_add_resources target rc)
 
   # windres runs in the script's folder so that relative file names in it resolve there; the
   # plain C preprocessor stands in for the cross compiler's.
+  # The preprocessor also writes the headers the script includes to a dependency file.
+  set(depfile "${res}.d")
   add_custom_command(
     OUTPUT "${res}"
     COMMAND "${ZT_WINDRES}" "--preprocessor=${ZT_CPP}" -DRC_INVOKED ${include_args}
+            "--preprocessor-arg=-MD" "--preprocessor-arg=-MF${depfile}" "--preprocessor-arg=-MT${res}"
             -O res -i "${rc_abs}" -o "${res}"
     WORKING_DIRECTORY "${rc_dir}"
     DEPENDS "${rc_abs}" ${named_files} ${ARG_DEPENDS}
-    IMPLICIT_DEPENDS C "${rc_abs}"
+    DEPFILE "${depfile}"
     COMMENT "Compiling resources ${rc_stem}.rc"
     VERBATIM)
 

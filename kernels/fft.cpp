@@ -1,6 +1,7 @@
 #include "kernels/fft.h"
 
 #include <cmath>
+#include <type_traits>
 #include <utility>
 
 // The core is a Stockham transform on split real and imaginary lines: every stage reads one pair
@@ -194,20 +195,60 @@ template <typename Real>
 }
 
 // Twiddle and transpose between the two halves of a split transform: y (n1 rows of n2) times
-// w_n^(j2 k1) into z (n2 rows of n1). The table holds the factors in z's order.
+// w_n^(j2 k1) into z (n2 rows of n1). The table holds the factors in z's order. Blocks of 8 by
+// 8 are turned in registers (both factors are multiples of 8), so every load and store is a
+// contiguous row of a block.
+template <typename Real>
+struct Block8 {
+  typedef Real Vec __attribute__((vector_size(8 * sizeof(Real))));
+  using Index = std::conditional_t<sizeof(Real) == 4, std::int32_t, std::int64_t>;
+  typedef Index Mask __attribute__((vector_size(8 * sizeof(Index))));
+  [[gnu::always_inline]] static Vec Load(const Real* p) {
+    Vec v;
+    __builtin_memcpy(&v, p, sizeof v);
+    return v;
+  }
+  [[gnu::always_inline]] static void Store(Real* p, const Vec& v) { __builtin_memcpy(p, &v, sizeof v); }
+  // After the three exchanges, v[i][j] holds what v[j][i] held.
+  [[gnu::always_inline]] static void Transpose(Vec (&v)[8]) {
+    Exchange<1>(v, Mask{0, 8, 2, 10, 4, 12, 6, 14}, Mask{1, 9, 3, 11, 5, 13, 7, 15});
+    Exchange<2>(v, Mask{0, 1, 8, 9, 4, 5, 12, 13}, Mask{2, 3, 10, 11, 6, 7, 14, 15});
+    Exchange<4>(v, Mask{0, 1, 2, 3, 8, 9, 10, 11}, Mask{4, 5, 6, 7, 12, 13, 14, 15});
+  }
+  template <int D>
+  [[gnu::always_inline]] static void Exchange(Vec (&v)[8], const Mask& lo, const Mask& hi) {
+    for (int i = 0; i < 8; ++i) {
+      if (i & D) continue;
+      const Vec a = v[i], b = v[i + D];
+      v[i] = __builtin_shuffle(a, b, lo);
+      v[i + D] = __builtin_shuffle(a, b, hi);
+    }
+  }
+};
+
 template <typename Real>
 [[gnu::always_inline]] inline void TwiddleTransposeBody(std::int32_t n1, std::int32_t n2, const Real* __restrict yr,
                                                         const Real* __restrict yi, Real* __restrict zr,
                                                         Real* __restrict zi, const Real* __restrict twr,
                                                         const Real* __restrict twi) {
-  for (std::int32_t j2 = 0; j2 < n2; ++j2) {
-    const std::int64_t row = static_cast<std::int64_t>(j2) * n1;
-    for (std::int32_t k1 = 0; k1 < n1; ++k1) {
-      const Real ur = yr[static_cast<std::int64_t>(k1) * n2 + j2];
-      const Real ui = yi[static_cast<std::int64_t>(k1) * n2 + j2];
-      const Real c = twr[row + k1], s = twi[row + k1];
-      zr[row + k1] = ur * c - ui * s;
-      zi[row + k1] = ur * s + ui * c;
+  using B = Block8<Real>;
+  using Vec = typename B::Vec;
+  for (std::int32_t kb = 0; kb < n1; kb += 8) {
+    for (std::int32_t jb = 0; jb < n2; jb += 8) {
+      Vec re[8], im[8];
+      for (int r = 0; r < 8; ++r) {
+        const std::int64_t at = static_cast<std::int64_t>(kb + r) * n2 + jb;
+        re[r] = B::Load(yr + at);
+        im[r] = B::Load(yi + at);
+      }
+      B::Transpose(re);
+      B::Transpose(im);
+      for (int c = 0; c < 8; ++c) {
+        const std::int64_t at = static_cast<std::int64_t>(jb + c) * n1 + kb;
+        const Vec cs = B::Load(twr + at), sn = B::Load(twi + at);
+        B::Store(zr + at, re[c] * cs - im[c] * sn);
+        B::Store(zi + at, re[c] * sn + im[c] * cs);
+      }
     }
   }
 }
@@ -393,16 +434,18 @@ template <typename Real>
   }
 }
 
-// Z = E + i O rebuilt from the packed spectrum, k = 1 ... n-1, written swapped (the core's real
-// line receives Im Z) for the conjugate transform.
+// Z = E + i O rebuilt from the packed spectrum (taken apart into its real parts xr and
+// imaginary parts xi), k = 1 ... n-1, written swapped (the core's real line receives Im Z) for
+// the conjugate transform.
 template <typename Real>
-[[gnu::always_inline]] inline void SplitInverseBody(std::int32_t n, const Real* __restrict data,
-                                                    const Real* __restrict wc, const Real* __restrict ws,
-                                                    Real* __restrict coreRe, Real* __restrict coreIm) {
+[[gnu::always_inline]] inline void SplitInverseBody(std::int32_t n, const Real* __restrict xr,
+                                                    const Real* __restrict xi, const Real* __restrict wc,
+                                                    const Real* __restrict ws, Real* __restrict coreRe,
+                                                    Real* __restrict coreIm) {
   const Real half = Real(0.5);
   for (std::int32_t k = 1; k < n; ++k) {
-    const Real ar = data[2 * k], ai = data[2 * k + 1];
-    const Real br = data[2 * (n - k)], bi = data[2 * (n - k) + 1];
+    const Real ar = xr[k], ai = xi[k];
+    const Real br = xr[n - k], bi = xi[n - k];
     const Real er = half * (ar + br);
     const Real ei = half * (ai - bi);
     const Real dr = half * (ar - br);
@@ -425,9 +468,9 @@ template <typename Real>
                                      Real* data) {                                                                 \
     SplitForwardBody(n, zr, zi, wc, ws, data);                                                                     \
   }                                                                                                                \
-  ZT_VECTOR_CLONES void SplitInverse(std::int32_t n, const Real* data, const Real* wc, const Real* ws, Real* coreRe, \
-                                     Real* coreIm) {                                                               \
-    SplitInverseBody(n, data, wc, ws, coreRe, coreIm);                                                             \
+  ZT_VECTOR_CLONES void SplitInverse(std::int32_t n, const Real* xr, const Real* xi, const Real* wc, const Real* ws, \
+                                     Real* coreRe, Real* coreIm) {                                                 \
+    SplitInverseBody(n, xr, xi, wc, ws, coreRe, coreIm);                                                           \
   }
 ZT_REAL_PASSES(float)
 ZT_REAL_PASSES(double)
@@ -463,12 +506,17 @@ void RealFFT(const FftPlan<Real>& plan, Real* data, int sign) {
     return;
   }
   // Inverse: the conjugate core transform of Z, real and imaginary lines swapped.
+  // The spectrum is taken apart into the second line pair first, so that the rebuilding runs
+  // over contiguous values.
   Real* coreRe = plan.scratch;
   Real* coreIm = plan.scratch + n;
-  const Real x0 = data[0], xn = data[1];
+  Real* xr = plan.scratch + 2 * n;
+  Real* xi = plan.scratch + 3 * n;
+  Deinterleave(n, data, xr, xi);
+  const Real x0 = xr[0], xn = xi[0];
   coreIm[0] = half * (x0 + xn);
   coreRe[0] = half * (x0 - xn);
-  SplitInverse(n, data, wc, ws, coreRe, coreIm);
+  SplitInverse(n, xr, xi, wc, ws, coreRe, coreIm);
   const Real* z = ForwardCore(plan);
   Interleave(n, z + n, z, data);
 }
