@@ -222,6 +222,20 @@ LPSTR lstrcat(LPSTR dest, LPCSTR src)
     return dest;
 }
 
+LPSTR lstrcpyn(LPSTR dest, LPCSTR src, int size)
+{
+    if (!dest || size <= 0)
+        return dest;
+    if (!src)
+        src = "";
+    std::size_t n = 0;
+    while (n + 1 < static_cast<std::size_t>(size) && src[n])
+        ++n;
+    std::memmove(dest, src, n);
+    dest[n] = '\0';
+    return dest;
+}
+
 int lstrlen(LPCSTR s)
 {
     return s ? static_cast<int>(std::strlen(s)) : 0;

@@ -345,6 +345,13 @@ FARPROC GetProcAddress(HINSTANCE module, LPCSTR name)
     return reinterpret_cast<FARPROC>(symbol);
 }
 
+FARPROC MakeProcInstance(FARPROC procedure, HINSTANCE instance)
+{
+    return procedure && FindModule(instance) ? procedure : nullptr;
+}
+
+void FreeProcInstance(FARPROC) {}
+
 HINSTANCE ZtModuleFromAddress(const void* address)
 {
     Dl_info info{};

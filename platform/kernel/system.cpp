@@ -3,6 +3,8 @@
 
 #include <sys/sysinfo.h>
 
+#include <cstdio>
+
 // Windows 3.10 (major in the low byte, minor in the next) on DOS 5.0 (in the high word).
 DWORD GetVersion()
 {
@@ -26,3 +28,9 @@ DWORD GetFreeSpace(UINT)
 }
 
 void Yield() {}
+
+void OutputDebugString(LPCSTR text)
+{
+    if (text)
+        std::fputs(text, stderr);
+}

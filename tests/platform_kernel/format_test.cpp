@@ -70,6 +70,9 @@ TEST(Strings, CopyCompareAndCase)
     EXPECT_STREQ(buffer, "Glass 2.0");
     EXPECT_EQ(lstrlen(buffer), 9);
     EXPECT_EQ(lstrlen(nullptr), 0);
+    char shortBuffer[5] = "####";
+    EXPECT_STREQ(lstrcpyn(shortBuffer, "Glass 2.0", sizeof shortBuffer), "Glas");
+    EXPECT_STREQ(lstrcpyn(shortBuffer, "ab", sizeof shortBuffer), "ab");
     EXPECT_LT(lstrcmp("abc", "abd"), 0);
     EXPECT_NE(lstrcmp("ABC", "abc"), 0);
     EXPECT_EQ(lstrcmpi("Last Used", "LAST USED"), 0);

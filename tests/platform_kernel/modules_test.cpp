@@ -123,6 +123,11 @@ TEST(Modules, ProgramIsAModule)
     ASSERT_GE(program, 32);
     EXPECT_EQ(ZtModuleFromAddress(reinterpret_cast<const void*>(&writeFile)), program);
     EXPECT_EQ(ZtModuleFromAddress(nullptr), 0);
+    auto procedure = reinterpret_cast<FARPROC>(&writeFile);
+    EXPECT_EQ(MakeProcInstance(procedure, program), procedure);
+    EXPECT_EQ(MakeProcInstance(procedure, 0), nullptr) << "no such instance: the procedure instance cannot be made";
+    EXPECT_EQ(MakeProcInstance(nullptr, program), nullptr);
+    FreeProcInstance(procedure);
     FreeLibrary(program); // never unloads the program
     EXPECT_EQ(GetModuleHandle(nullptr), program);
     EXPECT_GE(GetModuleUsage(program), 1);

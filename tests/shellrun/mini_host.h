@@ -49,6 +49,11 @@ struct MiniMenuItem {
     UINT id = 0;                       // 0 with a non-empty submenu: a pop-up
     UINT flags = 0;                    // MF_GRAYED, MF_DISABLED
     std::vector<MiniMenuItem> submenu;
+
+    MiniMenuItem(std::string t, UINT i, UINT f = 0, std::vector<MiniMenuItem> items = {})
+        : text(std::move(t)), id(i), flags(f), submenu(std::move(items))
+    {
+    }
 };
 
 // A menu bar with every item the built-in paths of all host kinds look for (the filter's own

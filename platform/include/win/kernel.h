@@ -18,6 +18,10 @@ WINAPI_EXPORT HMODULE GetModuleHandle(LPCSTR name); // name: file name without p
 WINAPI_EXPORT int GetModuleFileName(HINSTANCE module, LPSTR buffer, int size);
 WINAPI_EXPORT int GetModuleUsage(HINSTANCE module);
 WINAPI_EXPORT FARPROC GetProcAddress(HINSTANCE module, LPCSTR name);
+// A procedure bound to a module instance, for callbacks the system makes. Here the procedure
+// itself; null when it is null or the instance is not a loaded module.
+WINAPI_EXPORT FARPROC MakeProcInstance(FARPROC procedure, HINSTANCE instance);
+WINAPI_EXPORT void FreeProcInstance(FARPROC procedure);
 
 // ---- Resources ---------------------------------------------------------------------------
 #define RT_CURSOR MAKEINTRESOURCE(1)
@@ -100,6 +104,8 @@ WINAPI_EXPORT int wvsprintf(LPSTR buffer, LPCSTR format, va_list args);
 WINAPI_EXPORT int MulDiv(int number, int numerator, int denominator); // rounded; -1 on division by 0
 WINAPI_EXPORT LPSTR lstrcpy(LPSTR dest, LPCSTR src);
 WINAPI_EXPORT LPSTR lstrcat(LPSTR dest, LPCSTR src);
+// Copies at most size - 1 characters and a NUL.
+WINAPI_EXPORT LPSTR lstrcpyn(LPSTR dest, LPCSTR src, int size);
 WINAPI_EXPORT int lstrlen(LPCSTR s);
 WINAPI_EXPORT int lstrcmp(LPCSTR a, LPCSTR b);
 WINAPI_EXPORT int lstrcmpi(LPCSTR a, LPCSTR b);
@@ -110,6 +116,7 @@ WINAPI_EXPORT DWORD GetVersion();
 WINAPI_EXPORT DWORD GetWinFlags();
 WINAPI_EXPORT DWORD GetFreeSpace(UINT flags);
 WINAPI_EXPORT void Yield();
+WINAPI_EXPORT void OutputDebugString(LPCSTR text); // to standard error
 
 
 // ---- Files -------------------------------------------------------------------------------
