@@ -309,6 +309,17 @@ TEST_F(BlurTest, SpectralBytesAreClampedAndFloatsAreNot) {
   EXPECT_GT(fs[59], 0.5);
 }
 
+TEST_F(BlurTest, SpectralLinesLongerThanAnyTileFitTheirTransform) {
+  // 40000 samples per row: the transform must be sized past 32768 for the line to fit.
+  PixelBuffer* p = Plane({0, 0, 2, 40000}, 1, 1);
+  for (std::int32_t y = 0; y < 2; ++y) std::memset(PixelAt(p, 0, y), 100, 40000);
+  ASSERT_EQ(BlurPlane<double>(p, 30.0, nullptr), 0);
+  for (double v : Samples(p)) {
+    ASSERT_LE(v, 100);
+    ASSERT_GE(v, 98);
+  }
+}
+
 // ---- Abort and memory ----------------------------------------------------------------------
 
 int pollsLeft = 0;
