@@ -173,9 +173,11 @@ const char* HostCommandName(HostCommand command)
     }
 }
 
-bool SelectHostKind(const std::string& name, std::string& error)
+bool SelectHostKind(const std::string& given, std::string& error)
 {
-    if (name.empty()) {
+    // By default painthost plays the program the interface was written for.
+    const std::string name = given.empty() ? "0" : given;
+    if (name == "none") {
         return true;
     }
     long kind = 0;
@@ -187,7 +189,7 @@ bool SelectHostKind(const std::string& name, std::string& error)
         return true;
     }
     if (!ParseNumber(name, 0, 6, kind)) {
-        error = "unknown host kind \"" + name + "\" (0 to 6, or patch)";
+        error = "unknown host kind \"" + name + "\" (0 to 6, patch or none)";
         return false;
     }
     config.kind = static_cast<int>(kind);

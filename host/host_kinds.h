@@ -1,9 +1,10 @@
 // Host kinds: which paint program painthost plays (its main window class and menus, the
 // colours it hands over), and the menu commands a plug-in posts to it.
 //
-//   --host-kind K        K = 0 to 6 (the kinds the filters know by their main window's class), or
-//                        "patch": a class no filter knows ("PainthostPatchFrame"), for hosts
-//                        that a settings-file patch section names
+//   --host-kind K        K = 0 to 6 (the kinds the filters know by their main window's class; 0 by
+//                        default), "patch": a class no filter knows ("PainthostPatchFrame"), for
+//                        hosts that a settings-file patch section names, or "none": no main
+//                        window, so no filter finds its host and nothing can be posted
 //   --host-class NAME    the main window's class, whatever the kind
 //   --german-menus       kind 0 with German menus ("Datei", "Auswahl" / "Auswahl aufheben")
 //   --host-32bit         kind 0 without its 16-bit program module (the 32-bit successor)
@@ -36,8 +37,8 @@ enum class HostCommand { None, Deselect, Rerun, UndoMask };
 HostCommand HostCommandOf(UINT id);
 const char* HostCommandName(HostCommand command);
 
-// Selects the host kind named on the command line; false with a message for an unknown one.
-// The empty name is the plain host (no main window, nothing posted).
+// Selects the host kind named on the command line (empty: kind 0); false with a message for an
+// unknown one.
 bool SelectHostKind(const std::string& name, std::string& error);
 // The host-kind options other than --host-kind: args[i] is looked at; when it is one, the
 // option (and its value) is consumed, i is left on its last argument and true returned.

@@ -128,6 +128,7 @@ TEST_F(HostKindRun, TwoPassRunPerHostKind)
         std::vector<std::string> commands;
     };
     const Case cases[] = {
+        {"kind 0, the default", "", "", {"101 deselect", "200 rerun"}},
         {"kind 0", "--host-kind 0", "", {"101 deselect", "200 rerun"}},
         {"kind 0, German menus", "--host-kind 0 --german-menus", "", {"102 deselect", "200 rerun"}},
         {"kind 2", "--host-kind 2", "", {"111 deselect", "200 rerun"}},
@@ -219,10 +220,15 @@ TEST_F(HostKindRun, KindThreeRunsEveryFilterASecondTime)
 
 TEST_F(HostKindRun, HostsWithoutTheCommandsEndAfterTheFirstPass)
 {
-    // Kind 1 has no commands: the first pass keeps its state for a second run that never comes.
-    HostRun run = Apply("ztshifta", "--mask " + Quote(maskFile) + " --host-kind 1");
-    EXPECT_EQ(run.status, 3) << run.err;
-    EXPECT_TRUE(ReadTrace(trace).commands.empty());
+    // Kind 1 has no commands, and a host the filter cannot find gets none posted: the first pass
+    // keeps its state for a second run that never comes.
+    HostRun run;
+    for (const char* options : {"--host-kind 1", "--host-kind none"}) {
+        SCOPED_TRACE(options);
+        run = Apply("ztshifta", "--mask " + Quote(maskFile) + " " + options);
+        EXPECT_EQ(run.status, 3) << run.err;
+        EXPECT_TRUE(ReadTrace(trace).commands.empty());
+    }
     // Without a deselect (disabled, or kind 6, which the filters take for kind 0 by its class
     // and which has no select menu) only the re-run is posted: it restores the state all the
     // same, but the host, still holding the selection, keeps the shadow inside it.
