@@ -200,21 +200,6 @@
 #define TPM_CENTERALIGN 0x0004
 #define TPM_RIGHTALIGN 0x0008
 
-#ifndef SC_SIZE
-#define SC_SIZE 0xF000
-#define SC_MOVE 0xF010
-#define SC_MINIMIZE 0xF020
-#define SC_MAXIMIZE 0xF030
-#define SC_NEXTWINDOW 0xF040
-#define SC_PREVWINDOW 0xF050
-#define SC_CLOSE 0xF060
-#define SC_KEYMENU 0xF100
-#define SC_RESTORE 0xF120
-#define SC_TASKLIST 0xF130
-#endif
-#ifndef SC_MOUSEMENU
-#define SC_MOUSEMENU 0xF090
-#endif
 
 // ---- Template records --------------------------------------------------------------------
 // The fixed heads of the binary template; variable-length fields (menu, class, caption, font,

@@ -189,6 +189,7 @@ using WNDENUMPROC = BOOL (*)(HWND, LPARAM);
 #define SC_KEYMENU 0xF100
 #define SC_RESTORE 0xF120
 #define SC_TASKLIST 0xF130
+#define SC_MOUSEMENU 0xF090
 
 // Mouse key flags in wParam.
 #define MK_LBUTTON 0x0001
