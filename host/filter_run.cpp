@@ -5,9 +5,11 @@
 #include <algorithm>
 #include <cstring>
 #include <unistd.h>
+#include <utility>
 #include <vector>
 
 #include "host_kinds.h"
+#include "mask_blend.h"
 #include "progress.h"
 
 namespace {
@@ -47,8 +49,15 @@ struct HostSession {
     Area selectionArea{};      // image coordinates
     int32_t originV = 0, originH = 0;  // image = host coordinates + origin (floating selection)
     Tile inTile, outTile, maskTile;
+    // How the output of the current call reaches the destination: through outTile, or
+    // written straight into it (outDirect), then settled when it had to be masked.
     bool outDirect = false;
+    bool outSettle = false;
     Area outArea{};
+    // Per image row: every output area delivered so far in this run lies left of this
+    // column. Beyond it the destination still holds the source.
+    std::vector<int32_t> untouchedFrom;
+    bool wroteOutput = false;  // an output area was delivered
     PlatformData platform{};
 };
 
@@ -94,14 +103,26 @@ void FillTile(const Image& image, const Area& a, int lo, int hi, Tile& tile)
     tile.planes = planes;
     tile.loPlane = lo;
     tile.used = true;
-    tile.bytes.assign(static_cast<size_t>(a.Width()) * static_cast<size_t>(a.Height()) * planes, 0);
+    const size_t size = static_cast<size_t>(a.Width()) * static_cast<size_t>(a.Height()) * planes;
     Area inside = Intersect(a, Area{0, 0, image.height, image.width});
+    const bool covered = inside.top == a.top && inside.left == a.left && inside.bottom == a.bottom &&
+                         inside.right == a.right;
+    if (covered)
+        tile.bytes.resize(size);  // every byte is copied below
+    else
+        tile.bytes.assign(size, 0);
+    const bool allPlanes = planes == image.planes;
     for (int32_t y = inside.top; y < inside.bottom; ++y) {
         const uint8_t* src = image.Row(y) + static_cast<int64_t>(inside.left) * image.planes + lo;
         uint8_t* dst = tile.bytes.data() +
                        (static_cast<int64_t>(y - a.top) * a.Width() + (inside.left - a.left)) * planes;
+        if (allPlanes) {
+            std::memcpy(dst, src, static_cast<size_t>(inside.Width()) * planes);
+            continue;
+        }
         for (int32_t x = inside.left; x < inside.right; ++x, src += image.planes, dst += planes)
-            std::memcpy(dst, src, static_cast<size_t>(planes));
+            for (int32_t c = 0; c < planes; ++c)
+                dst[c] = src[c];
     }
 }
 
@@ -133,30 +154,69 @@ void Deliver(HostSession& s, const Image& image, const HostRect& r, int lo, int 
     rowBytes = a.Width() * tile.planes;
 }
 
-uint8_t MaskAt(const HostSession& s, int32_t x, int32_t y)
+// The same for an output written straight into the destination over pixels that still
+// held the source: what lies outside the selection goes back to the source, and inside it
+// the mask blends the source with what the plug-in wrote.
+void SettleDirectOutput(HostSession& s)
 {
-    return s.selection->kind == Selection::Mask ? s.selection->mask.Row(y)[x] : 255;
+    s.outSettle = false;
+    Image& dest = *s.dest;
+    const Area& out = s.outArea;
+    const Area sel = Intersect(out, s.selectionArea);
+    const bool blend = s.record.haveMask && s.record.autoMask && s.selection->kind == Selection::Mask;
+    const size_t planes = static_cast<size_t>(dest.planes);
+    auto restore = [&](int32_t y, int32_t left, int32_t right) {
+        if (right > left)
+            std::memcpy(dest.Row(y) + left * planes, s.source->Row(y) + left * planes, (right - left) * planes);
+    };
+    for (int32_t y = out.top; y < out.bottom; ++y) {
+        if (sel.Empty() || y < sel.top || y >= sel.bottom) {
+            restore(y, out.left, out.right);
+            continue;
+        }
+        restore(y, out.left, sel.left);
+        restore(y, sel.right, out.right);
+        if (blend) {
+            uint8_t* dst = dest.Row(y) + sel.left * planes;
+            MaskBlendRow(dst, s.source->Row(y) + sel.left * planes, dst, s.selection->mask.Row(y) + sel.left,
+                         sel.Width(), dest.planes);
+        }
+    }
 }
 
 // Brings the output area of the call just made into the destination image: only inside the
 // selection, blended by the mask when the plug-in asked the host to mask its output.
 void TakeOutput(HostSession& s)
 {
+    if (s.outSettle) {
+        SettleDirectOutput(s);
+        return;
+    }
     if (s.outDirect || !s.outTile.used)
         return;
     Image& dest = *s.dest;
     const Tile& t = s.outTile;
     Area a = Intersect(Intersect(t.area, Area{0, 0, dest.height, dest.width}), s.selectionArea);
-    bool blend = s.record.haveMask && s.record.autoMask;
+    // Without a mask image the blend takes the output as it is (m = 255 everywhere).
+    const bool blend = s.record.haveMask && s.record.autoMask && s.selection->kind == Selection::Mask;
+    const bool allPlanes = t.planes == dest.planes;
     for (int32_t y = a.top; y < a.bottom; ++y) {
         const uint8_t* src = t.bytes.data() + (static_cast<int64_t>(y - t.area.top) * t.area.Width() +
                                                (a.left - t.area.left)) * t.planes;
         uint8_t* dst = dest.Row(y) + static_cast<int64_t>(a.left) * dest.planes + t.loPlane;
         const uint8_t* orig = s.source->Row(y) + static_cast<int64_t>(a.left) * dest.planes + t.loPlane;
-        for (int32_t x = a.left; x < a.right; ++x, src += t.planes, dst += dest.planes, orig += dest.planes) {
-            uint32_t m = blend ? MaskAt(s, x, y) : 255;
+        const uint8_t* mask = blend ? s.selection->mask.Row(y) + a.left : nullptr;
+        if (allPlanes) {
+            if (mask)
+                MaskBlendRow(dst, orig, src, mask, a.Width(), t.planes);
+            else
+                std::memcpy(dst, src, static_cast<size_t>(a.Width()) * t.planes);
+            continue;
+        }
+        for (int32_t x = 0; x < a.Width(); ++x, src += t.planes, dst += dest.planes, orig += dest.planes) {
+            const uint32_t m = mask ? mask[x] : 255;
             for (int32_t c = 0; c < t.planes; ++c)
-                dst[c] = static_cast<uint8_t>((orig[c] * (255 - m) + src[c] * m + 127) / 255);
+                dst[c] = MaskBlendByte(orig[c], src[c], m);
         }
     }
     s.outTile.used = false;
@@ -168,15 +228,31 @@ void ServeRequests(HostSession& s)
     FilterRecord& r = s.record;
     Deliver(s, *s.source, r.inRect, r.inLoPlane, r.inHiPlane, true, s.inTile, r.inData, r.inRowBytes);
     // Output goes straight into the destination when nothing has to be held back from it:
-    // all planes, inside the image and the selection, and no masking by the host. Otherwise
+    // all planes, inside the image and the selection, and no masking by the host. When it
+    // must be masked or reaches beyond the selection, it still goes straight in wherever
+    // the destination holds the source untouched, and is settled after the call. Otherwise
     // into a copy of the source, taken into the destination after the call.
     Area out = ToImage(s, r.outRect);
     bool blend = r.haveMask && r.autoMask;
     bool allPlanes = r.outLoPlane == 0 && r.outHiPlane == s.dest->planes - 1;
     Area inSel = Intersect(out, s.selectionArea);
-    s.outDirect = !out.Empty() && allPlanes && !blend && inSel.top == out.top && inSel.left == out.left &&
-                  inSel.bottom == out.bottom && inSel.right == out.right;
-    if (s.outDirect) {
+    Area inImage = Intersect(out, Area{0, 0, s.dest->height, s.dest->width});
+    auto same = [](const Area& a, const Area& b) {
+        return a.top == b.top && a.left == b.left && a.bottom == b.bottom && a.right == b.right;
+    };
+    const bool straight = !out.Empty() && allPlanes && same(inImage, out);
+    s.outDirect = straight && !blend && same(inSel, out);
+    s.outSettle = false;
+    if (straight && !s.outDirect) {
+        s.outSettle = true;
+        for (int32_t y = out.top; y < out.bottom && s.outSettle; ++y)
+            s.outSettle = s.untouchedFrom[y] <= out.left;
+    }
+    s.outArea = out;
+    s.wroteOutput = s.wroteOutput || !out.Empty();
+    for (int32_t y = inImage.top; y < inImage.bottom; ++y)
+        s.untouchedFrom[y] = std::max(s.untouchedFrom[y], inImage.right);
+    if (s.outDirect || s.outSettle) {
         r.outData = s.dest->Row(out.top) + static_cast<int64_t>(out.left) * s.dest->planes;
         r.outRowBytes = static_cast<int32_t>(s.dest->RowBytes());
         s.outTile.used = false;
@@ -265,8 +341,10 @@ void SetUpRecord(HostSession& s, Image& image, const Selection& sel)
 
 }  // namespace
 
-RunOutcome RunFilter(PluginEntryProc entry, const Image& source, Image& image, const Selection& selection,
-                     const RunOptions& options, MemHandle* parameters)
+namespace {
+
+RunOutcome RunOver(PluginEntryProc entry, const Image& source, Image& image, const Selection& selection,
+                   const RunOptions& options, MemHandle* parameters, bool imageHoldsSource)
 {
     RunOutcome outcome;
     ResetHostBuffers(options.bufferTable, options.failAllocAfter);
@@ -280,9 +358,11 @@ RunOutcome RunFilter(PluginEntryProc entry, const Image& source, Image& image, c
     image.height = source.height;
     image.planes = source.planes;
     image.mode = source.mode;
-    image.pixels.assign(source.pixels.begin(), source.pixels.end());
+    if (!imageHoldsSource)
+        image.pixels.assign(source.pixels.begin(), source.pixels.end());
     s.dest = &image;
     s.source = &source;
+    s.untouchedFrom.assign(static_cast<size_t>(std::max(image.height, 0)), 0);
     SetUpRecord(s, image, selection);
     s.record.parameters = parameters ? *parameters : nullptr;
     HostSession* previous = current;
@@ -322,6 +402,7 @@ RunOutcome RunFilter(PluginEntryProc entry, const Image& source, Image& image, c
         *parameters = s.record.parameters;
 
     outcome.result = result;
+    outcome.wroteOutput = result == 0 && s.wroteOutput;
     const HostBufferStats stats = GetHostBufferStats();
     outcome.leakedBuffers = stats.liveBuffers;
     // A parameter block the plug-in made belongs to the host now: two blocks (master, data).
@@ -339,10 +420,26 @@ RunOutcome RunFilter(PluginEntryProc entry, const Image& source, Image& image, c
     return outcome;
 }
 
+}  // namespace
+
+RunOutcome RunFilter(PluginEntryProc entry, const Image& source, Image& image, const Selection& selection,
+                     const RunOptions& options, MemHandle* parameters)
+{
+    return RunOver(entry, source, image, selection, options, parameters, false);
+}
+
+RunOutcome RunFilterAgain(PluginEntryProc entry, const Image& source, Image& image, const Selection& selection,
+                          const RunOptions& options, MemHandle* parameters)
+{
+    return RunOver(entry, source, image, selection, options, parameters, true);
+}
+
 RunOutcome RunFilter(PluginEntryProc entry, Image& image, const Selection& selection, const RunOptions& options,
                      MemHandle* parameters)
 {
-    const Image source = image;
+    // The run needs the image as it was beside the one it writes: the pixels move into the
+    // source, and the destination gets the one copy of them.
+    const Image source = std::move(image);
     return RunFilter(entry, source, image, selection, options, parameters);
 }
 

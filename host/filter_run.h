@@ -36,6 +36,7 @@ struct RunOutcome {
     int64_t leakedBuffers = 0;   // buffers of the host's procedures left allocated
     int64_t leakedGlobalBlocks = 0;  // blocks of the global heap the run left behind
     std::string error;           // a host-side failure (not a plug-in result)
+    bool wroteOutput = false;    // the run succeeded and delivered output (else dest equals the source)
 };
 
 // Runs the plug-in's entry point over `source` (in its image mode), writing the result into
@@ -43,6 +44,10 @@ struct RunOutcome {
 // block the host keeps for the filter (may be null; the plug-in may create it).
 RunOutcome RunFilter(PluginEntryProc entry, const Image& source, Image& dest, const Selection& selection,
                      const RunOptions& options, MemHandle* parameters);
+// The same over a `dest` that still holds the source's pixels (a run that wrote nothing
+// left it so): it is not copied again.
+RunOutcome RunFilterAgain(PluginEntryProc entry, const Image& source, Image& dest, const Selection& selection,
+                          const RunOptions& options, MemHandle* parameters);
 // The same over one image, whose pixels the result replaces.
 RunOutcome RunFilter(PluginEntryProc entry, Image& image, const Selection& selection, const RunOptions& options,
                      MemHandle* parameters);

@@ -3,6 +3,7 @@
 #include <windows.h>
 
 #include <optional>
+#include <utility>
 
 #include "host_kinds.h"
 
@@ -23,6 +24,9 @@ RunOutcome RunFilterAsHost(PluginEntryProc entry, const Image& source, Image& de
     int64_t leakedGlobal = outcome.leakedGlobalBlocks;
     std::optional<Selection> removed;
     int runs = 1;
+    // While no run has written anything, dest still equals the source: a run again reads
+    // the source itself instead of a copy of dest.
+    bool unchanged = !outcome.wroteOutput;
     for (std::vector<UINT> ids = TakeHostCommands(); !ids.empty(); ids = TakeHostCommands()) {
         for (UINT id : ids) {
             HostCommand command = HostCommandOf(id);
@@ -33,7 +37,7 @@ RunOutcome RunFilterAsHost(PluginEntryProc entry, const Image& source, Image& de
             switch (command) {
             case HostCommand::Deselect:
                 if (selection.kind != Selection::None || selection.floating) {
-                    removed = selection;
+                    removed = std::move(selection);
                     selection = Selection{};
                 }
                 break;
@@ -52,7 +56,9 @@ RunOutcome RunFilterAsHost(PluginEntryProc entry, const Image& source, Image& de
                     return outcome;
                 }
                 ++runs;
-                outcome = RunFilter(entry, dest, selection, options, parameters);
+                outcome = unchanged ? RunFilterAgain(entry, source, dest, selection, options, parameters)
+                                    : RunFilter(entry, dest, selection, options, parameters);
+                unchanged = unchanged && !outcome.wroteOutput;
                 leaked += outcome.leakedBuffers;
                 leakedGlobal += outcome.leakedGlobalBlocks;
                 break;
