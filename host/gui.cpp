@@ -1,6 +1,8 @@
 // painthost gui: the interactive host in a real window: a menu bar (File, Select, Filter with
 // the plug-ins' submenus), the image, a rectangle selection dragged with the mouse and shown
-// with a marquee, and the filters run on the selection with their dialogs.
+// with a marquee, and the filters run on the selection with their dialogs, as `apply --dialog`
+// runs them: through the host kind's main window, which takes the menu commands a filter posts
+// (the second pass of the filters that draw outside the selection).
 #include <windows.h>
 
 #include "zt/display_sdl.h"
@@ -21,6 +23,8 @@
 #include "commands.h"
 #include "filter_run.h"
 #include "gui_canvas.h"
+#include "host_commands.h"
+#include "host_kinds.h"
 #include "image.h"
 #include "plugin_module.h"
 #include "png_io.h"
@@ -210,14 +214,17 @@ void RunPlugin(int index)
     }
     g.lastFilter = index;
     UpdateFilterMenu();
-    Image work = g.image;
+    Image work;
+    Selection selection = g.selection;  // what the filter's own menu commands leave of it
     RunOptions options;
     options.dialog = true;
+    SetHostFilterMenuName(p.info.menuName);
     // The frame takes no input while the filter and its dialog run, as a host's window does.
     g.running = true;
     EnableWindow(g.frame, FALSE);
-    RunOutcome outcome = RunFilter(entry, work, g.selection, options, &p.params);
+    RunOutcome outcome = RunFilterAsHost(entry, g.image, work, selection, options, &p.params);
     EnableWindow(g.frame, TRUE);
+    SetFocus(g.frame);  // the run gave it to the host kind's window, where filters look for it
     g.running = false;
     if (!outcome.error.empty()) {
         Complain(outcome.error);
@@ -228,10 +235,9 @@ void RunPlugin(int index)
         if (outcome.result != 5) Complain(p.info.menuName + " failed with result " + std::to_string(outcome.result));
         return;
     }
-    Selection kept = g.selection;
     g.image = std::move(work);
     g.canvas = MakeCanvasBitmap(g.image);
-    g.selection = kept;
+    g.selection = std::move(selection);
     InvalidateRect(g.frame, nullptr, FALSE);
 }
 
@@ -395,6 +401,7 @@ struct GuiArgs {
     std::string screenshot;
     std::string pluginDir;
     std::string windir;
+    std::string hostKind;
 };
 
 std::string ParseArgs(const Args& args, GuiArgs& a)
@@ -412,6 +419,10 @@ std::string ParseArgs(const Args& args, GuiArgs& a)
             if (!value(a.pluginDir)) return "--plugins needs a directory";
         } else if (arg == "--windir") {
             if (!value(a.windir)) return "--windir needs a directory";
+        } else if (arg == "--host-kind") {
+            if (!value(a.hostKind)) return "--host-kind needs a kind";
+        } else if (std::string error; ParseHostKindOption(args, i, error)) {
+            if (!error.empty()) return error;
         } else if (arg.size() > 1 && arg[0] == '-') {
             return "unknown option " + arg;
         } else if (a.in.empty()) {
@@ -436,9 +447,10 @@ int CommandGui(const Args& args)
     GuiArgs a;
     if (std::string problem = ParseArgs(args, a); !problem.empty()) return Fail(problem);
     if (!a.windir.empty()) setenv("ZT_WINDOWS_DIR", a.windir.c_str(), 1);
+    std::string error;
+    if (!SelectHostKind(a.hostKind, error)) return Fail(error);
 
     Image png;
-    std::string error;
     if (!a.in.empty() && !ReadPng(a.in, png, error)) return Fail(error);
     if (!ZtOpenSdlDisplay("painthost"))
         return Fail("cannot open a window (no display, or SDL2 was not available when this was built)");

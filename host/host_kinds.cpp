@@ -254,7 +254,19 @@ bool ParseHostKindOption(const std::vector<std::string>& args, size_t& i, std::s
 
 void SetHostFilterMenuName(const std::string& menuName)
 {
+    if (menuName == config.filterMenuName) {
+        return;
+    }
     config.filterMenuName = menuName;
+    // An interactive host runs one filter after another in the same window: its re-run item
+    // must carry the name of the filter being applied, or the second pass is not found.
+    if (mainWindow != 0 && config.kind >= 0) {
+        HMENU old = GetMenu(mainWindow);
+        SetMenu(mainWindow, BuildMenu(MenusOfKind(config.kind), true));
+        if (old != 0) {
+            DestroyMenu(old);
+        }
+    }
 }
 
 HWND HostMainWindow()

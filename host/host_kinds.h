@@ -44,7 +44,8 @@ bool SelectHostKind(const std::string& name, std::string& error);
 // option (and its value) is consumed, i is left on its last argument and true returned.
 // `error` is set for a malformed one.
 bool ParseHostKindOption(const std::vector<std::string>& args, size_t& i, std::string& error);
-// The menu name of the filter being applied, for its menu items.
+// The menu name of the filter being applied, for its menu items (those of a main window that
+// is already there too).
 void SetHostFilterMenuName(const std::string& menuName);
 // Before each run: makes the main window (once), and gives the record what the kind gives it.
 void PrepareHostKind(FilterRecord& record);

@@ -20,7 +20,7 @@ const Command kCommands[] = {
      "[--host-class NAME] [--german-menus] [--host-32bit] [--menu-state ID=S] [--color-services] "
      "[--params FILE] [--dialog] [--plugins DIR] [--windir DIR] IN.png OUT.png"},
     {"view", CommandView, "view IN.png --screenshot OUT.png"},
-    {"gui", CommandGui, "gui [IN.png] [--plugins DIR] [--windir DIR] [--screenshot OUT.png]"},
+    {"gui", CommandGui, "gui [IN.png] [--plugins DIR] [--windir DIR] [--host-kind K] [--screenshot OUT.png]"},
 };
 
 int Usage()
