@@ -6,6 +6,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <unistd.h>
 
 namespace fs = std::filesystem;
 
@@ -16,7 +17,7 @@ protected:
     void SetUp() override
     {
         root = fs::weakly_canonical(fs::path(testing::TempDir()) /
-                                    ("dos_" + std::string(testing::UnitTest::GetInstance()->current_test_info()->name())));
+                                    ("dos_" + std::string(testing::UnitTest::GetInstance()->current_test_info()->name()) + "_" + std::to_string(getpid())));
         fs::remove_all(root);
         fs::create_directories(root / "c" / "PHOTOSHP" / "PLUGINS");
         fs::create_directories(root / "d" / "ps25" / "plugins");

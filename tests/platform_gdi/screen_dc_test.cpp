@@ -8,6 +8,7 @@
 #include <cstdio>
 #include <cstring>
 #include <string>
+#include <unistd.h>
 
 namespace {
 
@@ -162,7 +163,7 @@ TEST(ScreenDC, ScrollingCopiesWithinTheScreenAndWindowDCsAreNotDeleteDCs)
 TEST(Screen, SnapshotIsAPngOfTheScreen)
 {
     ASSERT_TRUE(ZtSetScreenSize(20, 16));
-    std::string path = ::testing::TempDir() + "zt_screen_snapshot.png";
+    std::string path = ::testing::TempDir() + "zt_screen_snapshot_" + std::to_string(getpid()) + ".png";
     ASSERT_TRUE(ZtSaveScreenPng(path.c_str()));
     FILE* f = std::fopen(path.c_str(), "rb");
     ASSERT_NE(f, nullptr);

@@ -6,6 +6,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <unistd.h>
 
 namespace fs = std::filesystem;
 
@@ -15,7 +16,7 @@ class Files : public testing::Test {
 protected:
     void SetUp() override
     {
-        base = fs::weakly_canonical(fs::path(testing::TempDir()) / ("file_io_" + std::string(testing::UnitTest::GetInstance()->current_test_info()->name())));
+        base = fs::weakly_canonical(fs::path(testing::TempDir()) / ("file_io_" + std::string(testing::UnitTest::GetInstance()->current_test_info()->name()) + "_" + std::to_string(getpid())));
         fs::remove_all(base);
         fs::create_directories(base / "drive" / "DIR");
         fs::create_directories(base / "windows");

@@ -5,6 +5,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <unistd.h>
 
 namespace fs = std::filesystem;
 
@@ -14,7 +15,7 @@ class DosPaths : public testing::Test {
 protected:
     void SetUp() override
     {
-        root = fs::weakly_canonical(fs::path(testing::TempDir()) / ("dos_paths_" + std::string(testing::UnitTest::GetInstance()->current_test_info()->name())));
+        root = fs::weakly_canonical(fs::path(testing::TempDir()) / ("dos_paths_" + std::string(testing::UnitTest::GetInstance()->current_test_info()->name()) + "_" + std::to_string(getpid())));
         fs::remove_all(root);
         fs::create_directories(root / "drive_c" / "Plugins" / "Sub");
         fs::create_directories(root / "outside");

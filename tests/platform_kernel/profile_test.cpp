@@ -9,6 +9,7 @@
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <unistd.h>
 
 namespace fs = std::filesystem;
 
@@ -33,7 +34,7 @@ protected:
     void SetUp() override
     {
         const auto* info = testing::UnitTest::GetInstance()->current_test_info();
-        windir = fs::path(testing::TempDir()) / ("windir_" + std::string(info->name()));
+        windir = fs::path(testing::TempDir()) / ("windir_" + std::string(info->name()) + "_" + std::to_string(getpid()));
         fs::remove_all(windir);
         fs::create_directories(windir);
         ZtSetWindowsDirectory(windir.c_str());

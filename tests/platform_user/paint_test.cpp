@@ -2,6 +2,7 @@
 #include <cstdio>
 
 #include "user_fixture.h"
+#include <unistd.h>
 
 using namespace usertest;
 
@@ -238,7 +239,7 @@ TEST_F(PaintTest, ClickingALowerWindowActivatesAndRaisesIt)
     // The click still reaches the window.
     EXPECT_EQ(MessagesOf(a, {WM_LBUTTONDOWN, WM_LBUTTONUP}), (std::vector<UINT>{WM_LBUTTONDOWN, WM_LBUTTONUP}));
     // And the screen can be written out.
-    std::string path = ::testing::TempDir() + "user-snapshot.png";
+    std::string path = ::testing::TempDir() + "user-snapshot-" + std::to_string(getpid()) + ".png";
     EXPECT_TRUE(ZtTestSnapshot(path.c_str()));
     EXPECT_FALSE(ZtTestSnapshot("/nonexistent-dir/x.png"));
     std::remove(path.c_str());
