@@ -57,7 +57,7 @@ struct HostSession {
     // Per image row: every output area delivered so far in this run lies left of this
     // column. Beyond it the destination still holds the source.
     std::vector<int32_t> untouchedFrom;
-    bool wroteOutput = false;  // an output area was delivered
+    Area outBounds{};  // the bounds of every output area delivered, in the image
     PlatformData platform{};
 };
 
@@ -249,7 +249,11 @@ void ServeRequests(HostSession& s)
             s.outSettle = s.untouchedFrom[y] <= out.left;
     }
     s.outArea = out;
-    s.wroteOutput = s.wroteOutput || !out.Empty();
+    if (!inImage.Empty())
+        s.outBounds = s.outBounds.Empty() ? inImage
+                                          : Area{std::min(s.outBounds.top, inImage.top), std::min(s.outBounds.left, inImage.left),
+                                                 std::max(s.outBounds.bottom, inImage.bottom),
+                                                 std::max(s.outBounds.right, inImage.right)};
     for (int32_t y = inImage.top; y < inImage.bottom; ++y)
         s.untouchedFrom[y] = std::max(s.untouchedFrom[y], inImage.right);
     if (s.outDirect || s.outSettle) {
@@ -265,6 +269,24 @@ void ServeRequests(HostSession& s)
         r.maskData = nullptr;
         r.maskRowBytes = 0;
     }
+}
+
+// Whether the destination may differ from the source: it can only where output was
+// delivered, and a small area (such as the single pixel a plug-in asks for before its
+// real requests) is compared rather than assumed changed.
+bool OutputChanged(const HostSession& s)
+{
+    const Area& a = s.outBounds;
+    if (a.Empty())
+        return false;
+    constexpr int64_t kCompareLimit = 1 << 16;  // pixels
+    if (static_cast<int64_t>(a.Width()) * a.Height() > kCompareLimit)
+        return true;
+    const size_t planes = static_cast<size_t>(s.dest->planes);
+    for (int32_t y = a.top; y < a.bottom; ++y)
+        if (std::memcmp(s.dest->Row(y) + a.left * planes, s.source->Row(y) + a.left * planes, a.Width() * planes) != 0)
+            return true;
+    return false;
 }
 
 bool RequestsEmpty(const FilterRecord& r)
@@ -402,7 +424,7 @@ RunOutcome RunOver(PluginEntryProc entry, const Image& source, Image& image, con
         *parameters = s.record.parameters;
 
     outcome.result = result;
-    outcome.wroteOutput = result == 0 && s.wroteOutput;
+    outcome.wroteOutput = result == 0 && OutputChanged(s);
     const HostBufferStats stats = GetHostBufferStats();
     outcome.leakedBuffers = stats.liveBuffers;
     // A parameter block the plug-in made belongs to the host now: two blocks (master, data).

@@ -22,10 +22,63 @@ struct ShadeRow {
   int32_t left, right;  // columns
 };
 
+// What a pixel of a row needs, told from the plane around it.
+enum PixelKind : uint8_t {
+  kSlope,  // a slope: lit
+  kKeep,   // no slope and no darkening: byte / 255 * 255 truncates to the byte again for
+           // every byte value, so the pixel keeps its bytes (D is exactly 1 at the edge
+           // height u)
+  kFloor,  // Carve's floor: no slope at height 0, every pixel darkened alike
+  kFlat,   // no slope anywhere else: darkened by its own height
+};
+
+// The floor's darkening per plane and byte value; `shared` when every plane has the same,
+// and `scaled` when that one table is also (v * scale) >> 16 for every byte v, which
+// vectorises where a lookup does not.
+struct FloorTable {
+  uint8_t byPlane[kBevelMaxPlanes][256];
+  bool shared;
+  bool scaled;
+  uint16_t scale;
+};
+
+// Looks for the scale that gives the table exactly: each byte value bounds it from both
+// sides, and any scale within all the bounds will do.
+bool FindFloorScale(const uint8_t* table, uint16_t* scale) {
+  if (table[0] != 0) return false;
+  uint32_t low = 0, high = 0xFFFF;
+  for (uint32_t v = 1; v < 256; ++v) {
+    const uint32_t t = table[v];
+    low = std::max(low, (t * 65536 + v - 1) / v);
+    high = std::min(high, ((t + 1) * 65536 - 1) / v);
+  }
+  if (low > high) return false;
+  for (uint32_t v = 0; v < 256; ++v)
+    if (((v * low) >> 16) != table[v]) return false;
+  *scale = static_cast<uint16_t>(low);
+  return true;
+}
+
+// The length of the run of kinds equal to kinds[0], at most `count`, eight at a time while
+// whole words match.
+int32_t RunLength(const uint8_t* kinds, int32_t count) {
+  const uint64_t word = 0x0101010101010101ull * kinds[0];
+  int32_t n = 1;
+  while (n + 8 <= count) {
+    uint64_t w;
+    std::memcpy(&w, kinds + n, sizeof w);
+    if (w != word) break;
+    n += 8;
+  }
+  while (n < count && kinds[n] == kinds[0]) ++n;
+  return n;
+}
+
 // One row. N is the colour plane count when it is known at compile time (the common
-// layouts, where the pixels are exactly the colour planes), 0 for any other.
+// layouts, where the pixels are exactly the colour planes), 0 for any other. The row is
+// classified a stretch at a time, without branches, then each run of one kind is shaded.
 template <int N>
-void ShadeRowOf(const BevelShading& shading, const uint8_t (*floor)[256], int n, int32_t srcStep,
+void ShadeRowOf(const BevelShading& shading, const FloorTable& floor, int n, int32_t srcStep,
                 int32_t dstStep, const ShadeRow& r) {
   if constexpr (N != 0) n = srcStep = dstStep = N;
   const bool darken = shading.darkenDeep;
@@ -35,73 +88,74 @@ void ShadeRowOf(const BevelShading& shading, const uint8_t (*floor)[256], int n,
   const float* const down = r.down;
   const uint8_t* const src = r.src - static_cast<int64_t>(r.left) * srcStep;  // by column
   uint8_t* const dst = r.dst - static_cast<int64_t>(r.left) * dstStep;
-  // No slope and no darkening: byte / 255 * 255 truncates to the byte again for every byte
-  // value, so such pixels keep their bytes (D is exactly 1 at the edge height u).
-  auto keeps = [&](int32_t x) {
-    return row[x - 1] == row[x + 1] && up[x] == down[x] && (!darken || row[x] == u);
-  };
-  int32_t x = r.left;
-  while (x < r.right) {
-    if (keeps(x)) {
-      const int32_t start = x;
-      // Eight at a time first: a test without an early exit, which the compiler vectorises.
-      while (x + 8 <= r.right) {
-        bool all = true;
-        for (int k = 0; k < 8; ++k) all &= keeps(x + k);
-        if (!all) break;
-        x += 8;
-      }
-      while (x < r.right && keeps(x)) ++x;
-      if constexpr (N != 0) {
-        std::memcpy(dst + start * N, src + start * N, static_cast<size_t>(x - start) * N);
-      } else {
-        for (int32_t c = start; c < x; ++c)
-          for (int p = 0; p < n; ++p) dst[c * dstStep + p] = src[c * srcStep + p];
-      }
-      continue;
+  constexpr int32_t kStretch = 256;
+  uint8_t kinds[kStretch];
+  for (int32_t base = r.left; base < r.right; base += kStretch) {
+    const int32_t count = std::min(kStretch, r.right - base);
+    for (int32_t i = 0; i < count; ++i) {
+      const int32_t x = base + i;
+      const bool flat = (row[x - 1] == row[x + 1]) & (up[x] == down[x]);
+      const bool keep = flat & (!darken | (row[x] == u));
+      const bool low = flat & darken & (row[x] == 0);
+      kinds[i] = keep ? kKeep : low ? kFloor : flat ? kFlat : kSlope;
     }
-    // Carve's floor: no slope at height 0, every pixel darkened alike.
-    auto onFloor = [&](int32_t c) { return row[c - 1] == row[c + 1] && up[c] == down[c] && row[c] == 0; };
-    if (darken && onFloor(x)) {
-      const int32_t start = x;
-      while (x + 8 <= r.right) {
-        bool all = true;
-        for (int k = 0; k < 8; ++k) all &= onFloor(x + k);
-        if (!all) break;
-        x += 8;
+    for (int32_t i = 0; i < count;) {
+      const int32_t run = RunLength(kinds + i, count - i);
+      const int32_t start = base + i, end = start + run;
+      const uint8_t* s = src + static_cast<int64_t>(start) * srcStep;
+      uint8_t* d = dst + static_cast<int64_t>(start) * dstStep;
+      switch (kinds[i]) {
+        case kKeep:
+          if constexpr (N != 0) {
+            std::memcpy(d, s, static_cast<size_t>(run) * N);
+          } else {
+            for (int32_t c = 0; c < run; ++c, s += srcStep, d += dstStep)
+              for (int p = 0; p < n; ++p) d[p] = s[p];
+          }
+          break;
+        case kFloor:
+          if constexpr (N != 0) {
+            // Byte by byte through the run; the tables are copied to registers' reach first,
+            // since stores to the destination could otherwise alias them.
+            const uint8_t* __restrict sb = s;
+            uint8_t* __restrict db = d;
+            const int64_t bytes = static_cast<int64_t>(run) * N;
+            if (floor.scaled) {
+              const uint32_t scale = floor.scale;
+              for (int64_t b = 0; b < bytes; ++b) db[b] = static_cast<uint8_t>((sb[b] * scale) >> 16);
+              break;
+            }
+            if (floor.shared) {
+              const uint8_t* __restrict f = floor.byPlane[0];
+              for (int64_t b = 0; b < bytes; ++b) db[b] = f[sb[b]];
+              break;
+            }
+            const uint8_t* __restrict f0 = floor.byPlane[0];
+            const uint8_t* __restrict f1 = floor.byPlane[N > 1 ? 1 : 0];
+            const uint8_t* __restrict f2 = floor.byPlane[N > 2 ? 2 : 0];
+            const uint8_t* __restrict f3 = floor.byPlane[N > 3 ? 3 : 0];
+            for (int32_t c = 0; c < run; ++c, sb += N, db += N) {
+              db[0] = f0[sb[0]];
+              if constexpr (N > 1) db[1] = f1[sb[1]];
+              if constexpr (N > 2) db[2] = f2[sb[2]];
+              if constexpr (N > 3) db[3] = f3[sb[3]];
+            }
+          } else {
+            for (int32_t c = 0; c < run; ++c, s += srcStep, d += dstStep)
+              for (int p = 0; p < n; ++p) d[p] = floor.byPlane[p][s[p]];
+          }
+          break;
+        case kFlat:
+          for (int32_t x = start; x < end; ++x, s += srcStep, d += dstStep)
+            BevelShadeFlatPixel(shading, s, row[x], d);
+          break;
+        default:
+          for (int32_t x = start; x < end; ++x, s += srcStep, d += dstStep)
+            BevelShadePixel(shading, s, row[x], row[x - 1], row[x + 1], up[x], down[x], d);
+          break;
       }
-      while (x < r.right && onFloor(x)) ++x;
-      if constexpr (N != 0) {
-        // Byte by byte through the run; the tables are copied to registers' reach first,
-        // since stores to the destination could otherwise alias them.
-        const uint8_t* __restrict s = src + static_cast<int64_t>(start) * N;
-        uint8_t* __restrict d = dst + static_cast<int64_t>(start) * N;
-        const uint8_t* __restrict f0 = floor[0];
-        const uint8_t* __restrict f1 = floor[N > 1 ? 1 : 0];
-        const uint8_t* __restrict f2 = floor[N > 2 ? 2 : 0];
-        const uint8_t* __restrict f3 = floor[N > 3 ? 3 : 0];
-        for (int32_t c = start; c < x; ++c, s += N, d += N) {
-          d[0] = f0[s[0]];
-          if constexpr (N > 1) d[1] = f1[s[1]];
-          if constexpr (N > 2) d[2] = f2[s[2]];
-          if constexpr (N > 3) d[3] = f3[s[3]];
-        }
-      } else {
-        for (int32_t c = start; c < x; ++c) {
-          const uint8_t* s = src + static_cast<int64_t>(c) * srcStep;
-          uint8_t* d = dst + static_cast<int64_t>(c) * dstStep;
-          for (int p = 0; p < n; ++p) d[p] = floor[p][s[p]];
-        }
-      }
-      continue;
+      i += run;
     }
-    const uint8_t* s = src + static_cast<int64_t>(x) * srcStep;
-    uint8_t* d = dst + static_cast<int64_t>(x) * dstStep;
-    if (row[x - 1] != row[x + 1] || up[x] != down[x])
-      BevelShadePixel(shading, s, row[x], row[x - 1], row[x + 1], up[x], down[x], d);
-    else
-      BevelShadeFlatPixel(shading, s, row[x], d);
-    ++x;
   }
 }
 
@@ -120,14 +174,20 @@ void BevelShadeRect(const BevelShading& shading, const PixelBuffer* source, Pixe
   // Most pixels have no slope. Without Carve's darkening they keep their bytes; with it,
   // those at the edge height u keep them too (D = 1 exactly) and those on the floor (height
   // 0) all take the same darkening, tabulated once per byte value and plane.
-  uint8_t floor[kBevelMaxPlanes][256];
+  FloorTable floor;
+  floor.shared = false;
+  floor.scaled = false;
+  floor.scale = 0;
   if (shading.darkenDeep) {
     uint8_t src[kBevelMaxPlanes], dst[kBevelMaxPlanes];
     for (int v = 0; v < 256; ++v) {
       for (int p = 0; p < n; ++p) src[p] = static_cast<uint8_t>(v);
       BevelShadeFlatPixel(shading, src, 0.0f, dst);
-      for (int p = 0; p < n; ++p) floor[p][v] = dst[p];
+      for (int p = 0; p < n; ++p) floor.byPlane[p][v] = dst[p];
     }
+    floor.shared = true;
+    for (int p = 1; p < n; ++p) floor.shared = floor.shared && std::memcmp(floor.byPlane[p], floor.byPlane[0], 256) == 0;
+    floor.scaled = floor.shared && FindFloorScale(floor.byPlane[0], &floor.scale);
   }
 
   auto shade = &ShadeRowOf<0>;
