@@ -117,6 +117,10 @@ int64_t ApplyPeakResident(const std::string& dir)
         std::fprintf(stderr, "%s\n", error.c_str());
         return -1;
     }
+    // The child's peak counts what it shares with this process until it execs, so the image
+    // goes before the fork: the figure is painthost's own.
+    TheImage().pixels.clear();
+    TheImage().pixels.shrink_to_fit();
     pid_t child = fork();
     if (child == 0) {
         execl(ZT_PAINTHOST, ZT_PAINTHOST, "apply", "--plugins", ZT_IDENTITY_DIR, "--filter", "ztident16", in.c_str(),

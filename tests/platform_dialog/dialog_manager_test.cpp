@@ -130,21 +130,48 @@ TEST_F(DialogTest, RefusesBadTemplatesWithoutLeavingWindows)
     EXPECT_EQ(ZtTestLiveWindowCount(), before);
 }
 
-TEST_F(DialogTest, CustomClassesMatchWithoutRegardToCase)
+TEST_F(DialogTest, CustomClassesMatchWithoutRegardToCaseAndGlobalOnesServeEveryModule)
 {
-    WNDCLASS wc{};
-    wc.lpfnWndProc = PlainProc;
-    wc.lpszClassName = "DlgTestCustom";
-    RegisterClass(&wc);
-    DialogTemplate t = NameBox();
-    t.items.push_back(Item("DLGTESTCUSTOM", "BlueTex", 65535, kChildTab, 305, 162, 40, 20));
-    HWND dlg = Create(t);
-    ASSERT_NE(dlg, 0);
-    HWND custom = GetWindow(GetDlgItem(dlg, 50), GW_HWNDNEXT);
-    ASSERT_NE(custom, 0);
-    char cls[64] = {};
-    GetClassName(custom, cls, sizeof cls);
-    EXPECT_STREQ(cls, "DlgTestCustom");
+    // The dialogs here belong to module 0; a control library of another module registers its
+    // classes as global so that the templates of every module find them.
+    constexpr HINSTANCE kLibrary = 0x0077;
+    const struct {
+        const char* registered;
+        HINSTANCE module;
+        UINT style;
+        const char* inTemplate;
+        bool opens;
+    } cases[] = {
+        {"DlgTestCustom", 0, 0, "DLGTESTCUSTOM", true},
+        {"DlgTestShared", kLibrary, CS_GLOBALCLASS, "dlgtestshared", true},
+        {"DlgTestPrivate", kLibrary, 0, "DlgTestPrivate", false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.registered);
+        WNDCLASS wc{};
+        wc.style = c.style;
+        wc.lpfnWndProc = PlainProc;
+        wc.hInstance = c.module;
+        wc.lpszClassName = c.registered;
+        ASSERT_NE(RegisterClass(&wc), 0);
+        DialogTemplate t = NameBox();
+        t.items.push_back(Item(c.inTemplate, "BlueTex", 65535, kChildTab, 305, 162, 40, 20));
+        int before = ZtTestLiveWindowCount();
+        HWND dlg = Create(t);
+        if (!c.opens) {
+            EXPECT_EQ(dlg, 0);
+            EXPECT_EQ(ZtTestLiveWindowCount(), before);
+        } else {
+            ASSERT_NE(dlg, 0);
+            HWND custom = GetWindow(GetDlgItem(dlg, 50), GW_HWNDNEXT);
+            ASSERT_NE(custom, 0);
+            char cls[64] = {};
+            GetClassName(custom, cls, sizeof cls);
+            EXPECT_STREQ(cls, c.registered);
+            DestroyWindow(dlg);
+        }
+        EXPECT_TRUE(UnregisterClass(c.registered, c.module));
+    }
 }
 
 TEST_F(DialogTest, TabAndShiftTabWalkTheEnabledTabStops)

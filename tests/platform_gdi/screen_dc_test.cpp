@@ -130,6 +130,8 @@ TEST(Screen, SizeSettingRefusesSizesOutOfRange)
     ASSERT_TRUE(ZtSetScreenSize(320, 200));
     EXPECT_EQ(ZtScreenWidth(), 320);
     EXPECT_EQ(ZtScreenHeight(), 200);
+    EXPECT_EQ(GetSystemMetrics(SM_CXSCREEN), 320);
+    EXPECT_EQ(GetSystemMetrics(SM_CYSCREEN), 200);
     HDC ic = CreateIC("DISPLAY", nullptr, nullptr, nullptr);
     EXPECT_EQ(GetDeviceCaps(ic, HORZRES), 320);
     EXPECT_TRUE(DeleteDC(ic));

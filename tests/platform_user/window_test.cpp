@@ -315,6 +315,53 @@ TEST_F(WindowTest, GeometryOfFramedWindowsAndChildren)
     DestroyWindow(top);
 }
 
+TEST_F(WindowTest, SetWindowPosKeepsWhatItsFlagsKeepAndRestacksSiblings)
+{
+    HWND top = Top();
+    HWND c1 = Child(top, 1, 0, 0, 20, 20), c2 = Child(top, 2, 0, 0, 20, 20), c3 = Child(top, 3, 0, 0, 20, 20);
+    auto placed = [top](HWND h) {
+        RECT r;
+        GetWindowRect(h, &r);
+        POINT p[2] = {{r.left, r.top}, {r.right, r.bottom}};
+        MapWindowPoints(0, top, p, 2);
+        return std::vector<int>{p[0].x, p[0].y, p[1].x - p[0].x, p[1].y - p[0].y};
+    };
+    auto stack = [top] {
+        std::vector<HWND> order;
+        for (HWND h = GetWindow(top, GW_CHILD); h; h = GetWindow(h, GW_HWNDNEXT)) order.push_back(h);
+        return order;
+    };
+    const struct {
+        HWND hwnd, after;
+        int x, y, cx, cy;
+        UINT flags;
+        std::vector<int> c1Placed;
+        std::vector<HWND> order;
+    } steps[] = {
+        {c1, 0, 5, 6, 99, 99, SWP_NOSIZE | SWP_NOZORDER, {5, 6, 20, 20}, {c1, c2, c3}},
+        {c1, 0, 99, 99, 7, 8, SWP_NOMOVE | SWP_NOZORDER, {5, 6, 7, 8}, {c1, c2, c3}},
+        {c1, c3, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE, {5, 6, 7, 8}, {c2, c3, c1}},
+        {c2, HWND_BOTTOM, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE, {5, 6, 7, 8}, {c3, c1, c2}},
+        {c2, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE, {5, 6, 7, 8}, {c2, c3, c1}},
+    };
+    for (size_t i = 0; i < std::size(steps); ++i) {
+        SCOPED_TRACE(i);
+        const auto& s = steps[i];
+        EXPECT_TRUE(SetWindowPos(s.hwnd, s.after, s.x, s.y, s.cx, s.cy, s.flags));
+        EXPECT_EQ(placed(c1), s.c1Placed);
+        EXPECT_EQ(stack(), s.order);
+    }
+    // The topmost sibling takes the point.
+    POINT p{10, 10};
+    ClientToScreen(top, &p);
+    EXPECT_EQ(WindowFromPoint(p), c2);
+    EXPECT_TRUE(SetWindowPos(c2, 0, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDER | SWP_HIDEWINDOW));
+    EXPECT_FALSE(IsWindowVisible(c2));
+    EXPECT_EQ(WindowFromPoint(p), c3);
+    DestroyWindow(top);
+    EXPECT_FALSE(SetWindowPos(c1, 0, 0, 0, 1, 1, SWP_NOZORDER));
+}
+
 TEST_F(WindowTest, EnableAndShowReportTheirPreviousStateAndNotify)
 {
     HWND w = Top("Recorder", WS_POPUP);

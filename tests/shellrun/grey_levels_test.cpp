@@ -49,6 +49,14 @@ TEST_F(GreyLevels, CmykTableWithoutColourServices)
         {0, {102, 127, 127, 0, 0xEE, 0xEE}},
         {255, {255, 255, 255, 255, 0xEE, 0xEE}},
         {90, {156, 172, 172, 90, 0xEE, 0xEE}},
+        // Levels where the two precisions truncate apart: each module build keeps its own.
+#if defined(ZT_SHELL_DOUBLE)
+        {73, {145, 163, 163, 73, 0xEE, 0xEE}},
+        {130, {179, 192, 192, 130, 0xEE, 0xEE}},
+#else
+        {73, {145, 164, 164, 73, 0xEE, 0xEE}},
+        {130, {180, 192, 192, 130, 0xEE, 0xEE}},
+#endif
         {-3, {102, 127, 127, 0, 0xEE, 0xEE}},   // clamped to 0
         {300, {255, 255, 255, 255, 0xEE, 0xEE}}, // clamped to 255
     };

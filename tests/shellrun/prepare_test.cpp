@@ -107,6 +107,57 @@ TEST_F(Prepare, RefusalTable)
     }
 }
 
+// With the dialog wanted the host checks run at Parameters already, and refuse there; the
+// re-run step of kind 3 still comes at Prepare.
+TEST_F(Prepare, HostRefusalsWhenParametersIsCalled)
+{
+    struct Case {
+        const char* what;
+        const char* hostClass;
+        UINT greyedItem;
+        int16_t result;
+        int16_t refusedAt;
+        std::vector<int16_t> messages;
+        int boxes;
+    };
+    const Case cases[] = {
+        {"kind 0 without the 16-bit module", "Photoshop", 0, 5, kSelectorParameters, {}, 1},
+        {"kind 3, greyed transparency-mask item", "CPPMainWindow", kCmdRemoveTransparencyMask, 1, kSelectorParameters,
+         {17006}, 0},
+        {"kind 3, first invocation", "CPPMainWindow", 0, 1, kSelectorPrepare, {}, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ZtTestResetWindows();
+        ZtTestClearMessageBoxLog();
+        ForgetHost();
+        gMessagesShown.clear();
+        gRun = ShellRun{};
+        if (ATOM atom = GlobalFindAtom("VNCOREQTW")) {
+            GlobalDeleteAtom(atom);
+        }
+        gShiftDrawsOutside = 0;
+        std::vector<MiniMenuItem> menus = FullHostMenus(kTestFilterMenuName);
+        if (c.greyedItem != 0) {
+            SetItemFlags(menus, c.greyedItem, MF_GRAYED);
+        }
+        MiniHost host;
+        host.image = PatternImage(80, 60, 3);
+        host.window = MakeHostWindow(c.hostClass, menus);
+        host.dialog = true;
+        Select(host, Selection::Mask);
+        EXPECT_EQ(host.Prepare(), c.result);
+        EXPECT_EQ(host.lastSelector, c.refusedAt);
+        EXPECT_EQ(gMessagesShown, c.messages);
+        EXPECT_EQ(ZtTestMessageBoxCount(), c.boxes);
+        std::vector<UINT> posted;
+        if (c.refusedAt == kSelectorPrepare) {
+            posted = {kCmdMaskRemove, kCmdEffectsRerun};
+        }
+        EXPECT_EQ(TakePostedCommands(host.window), posted);
+    }
+}
+
 #ifdef ZT_SIXTEEN_BIT_MODULE
 TEST_F(Prepare, KindZeroRunsWithTheSixteenBitModuleLoaded)
 {
