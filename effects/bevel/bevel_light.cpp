@@ -20,6 +20,28 @@ uint8_t ToByte(float fraction) {
 
 }  // namespace
 
+float BevelHighlightPower(float r, float exponent) {
+  const double x = r;
+  const int n = static_cast<int>(exponent);
+  if (x > 0 && x <= 1 && n >= 1 && n <= 64 && static_cast<float>(n) == exponent) {
+    // By squaring: within n - 1 double roundings of the true power (every partial power
+    // lies between it and 1, so none is subnormal once it is not), and pow within a
+    // rounding or two. When everything within a far wider margin rounds to one float,
+    // that float is the one pow gives; otherwise pow decides.
+    double p = 1, square = x;
+    for (int k = n;;) {
+      if (k & 1) p *= square;
+      k >>= 1;
+      if (k == 0) break;
+      square *= square;
+    }
+    constexpr double kMargin = 0x1p-45;
+    if (p >= 0x1p-1000 && static_cast<float>(p * (1 - kMargin)) == static_cast<float>(p * (1 + kMargin)))
+      return static_cast<float>(p);
+  }
+  return static_cast<float>(std::pow(x, static_cast<double>(exponent)));
+}
+
 BevelLighting MakeBevelLighting(const BevelParams& params) {
   const double a = params.angle * kPi / 180;
   const double d = params.direction * kPi / 180;
@@ -51,9 +73,7 @@ void BevelLight(const float* colour, int n, int16_t mode, float gx, float gy, fl
   }
   const float r = 2 * dot / len - light[2];
   if (r <= 0) return;
-  const float h = r > 1 ? strength
-                        : strength * static_cast<float>(std::pow(static_cast<double>(r),
-                                                                 static_cast<double>(exponent)));
+  const float h = r > 1 ? strength : strength * BevelHighlightPower(r, exponent);
   if (mode == kBevelCmykMode) {
     // Toward byte 255, which is no ink in the host's CMYK bytes.
     for (int p = 0; p < n; ++p) out[p] = out[p] * (1 - h) + h;

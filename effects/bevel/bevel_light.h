@@ -25,6 +25,10 @@ struct BevelLighting {
 // The lighting constants of a (clamped) record.
 BevelLighting MakeBevelLighting(const BevelParams& params);
 
+// The highlight's power r^exponent for r in (0, 1], exactly as float(pow(r, exponent)),
+// quicker for the whole exponents the settings give.
+float BevelHighlightPower(float r, float exponent);
+
 // Lights one pixel. colour holds n fractions (byte / 255); gx and gy are the slopes;
 // black holds the image mode's black as n fractions. out receives n fractions, not yet
 // clamped.

@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <cstdint>
+#include <cstring>
 #include <vector>
 
 #include "bevel_light.h"
@@ -240,3 +241,29 @@ TEST(BevelShadePixel, ClampsAndTruncates) {
 }
 
 }  // namespace
+
+// The quick power must give pow's float for every exponent the settings make, over mirror
+// terms spread across (0, 1] and crowded near its ends, and for other exponents too.
+TEST(BevelHighlightPower, GivesPowsFloat) {
+  std::vector<float> terms = {1.0f, 0.5f, 1e-30f, 1e-6f, std::nextafter(1.0f, 0.0f), 0.99999f, 0.9f};
+  uint32_t seed = 2024;
+  for (int i = 0; i < 40000; ++i) {
+    seed = seed * 1664525u + 1013904223u;
+    const float t = static_cast<float>(seed >> 8) / 16777216.0f;  // [0, 1)
+    terms.push_back(t > 0 ? t : 0.25f);
+    terms.push_back(1.0f - t * t * 1e-3f);
+    terms.push_back(t * t * t);
+  }
+  std::vector<float> exponents;
+  for (int e = 1; e <= 64; ++e) exponents.push_back(static_cast<float>(e));
+  for (float e : {0.5f, 2.25f, 65.0f, 100.0f}) exponents.push_back(e);
+  int wrong = 0;
+  for (float e : exponents)
+    for (float r : terms) {
+      const float expected = static_cast<float>(std::pow(static_cast<double>(r), static_cast<double>(e)));
+      const float got = BevelHighlightPower(r, e);
+      if (std::memcmp(&got, &expected, sizeof got) != 0 && ++wrong <= 5)
+        ADD_FAILURE() << "r=" << r << " e=" << e << ": " << got << " != " << expected;
+    }
+  EXPECT_EQ(wrong, 0);
+}
