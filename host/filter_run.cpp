@@ -58,6 +58,9 @@ struct HostSession {
     // column. Beyond it the destination still holds the source.
     std::vector<int32_t> untouchedFrom;
     Area outBounds{};  // the bounds of every output area delivered, in the image
+    // The destination's rows from here down do not hold the source yet: they are copied as
+    // the output reaches them, so that each band is still in the cache when it is written.
+    int32_t copiedRows = 0;
     PlatformData platform{};
 };
 
@@ -222,6 +225,17 @@ void TakeOutput(HostSession& s)
     s.outTile.used = false;
 }
 
+// Gives the destination the source's rows down to `bottom`.
+void CopyRowsDownTo(HostSession& s, int32_t bottom)
+{
+    bottom = std::min(bottom, s.dest->height);
+    if (bottom <= s.copiedRows)
+        return;
+    std::memcpy(s.dest->Row(s.copiedRows), s.source->Row(s.copiedRows),
+                static_cast<size_t>(bottom - s.copiedRows) * static_cast<size_t>(s.dest->RowBytes()));
+    s.copiedRows = bottom;
+}
+
 // Fills the record's data pointers for the rectangles the last call requested.
 void ServeRequests(HostSession& s)
 {
@@ -249,6 +263,8 @@ void ServeRequests(HostSession& s)
             s.outSettle = s.untouchedFrom[y] <= out.left;
     }
     s.outArea = out;
+    if (!inImage.Empty())
+        CopyRowsDownTo(s, inImage.bottom);
     if (!inImage.Empty())
         s.outBounds = s.outBounds.Empty() ? inImage
                                           : Area{std::min(s.outBounds.top, inImage.top), std::min(s.outBounds.left, inImage.left),
@@ -374,16 +390,16 @@ RunOutcome RunOver(PluginEntryProc entry, const Image& source, Image& image, con
     s.entry = entry;
     s.options = &options;
     s.selection = &selection;
-    // The plug-in reads the source and writes into the destination, which starts as a copy;
-    // its storage is reused when it already has the size.
+    // The plug-in reads the source and writes into the destination, a copy of it made row
+    // band by row band ahead of the output; its storage is reused when it already has the size.
     image.width = source.width;
     image.height = source.height;
     image.planes = source.planes;
     image.mode = source.mode;
-    if (!imageHoldsSource)
-        image.pixels.assign(source.pixels.begin(), source.pixels.end());
+    image.pixels.resize(source.pixels.size());
     s.dest = &image;
     s.source = &source;
+    s.copiedRows = imageHoldsSource ? image.height : 0;
     s.untouchedFrom.assign(static_cast<size_t>(std::max(image.height, 0)), 0);
     SetUpRecord(s, image, selection);
     s.record.parameters = parameters ? *parameters : nullptr;
@@ -416,6 +432,7 @@ RunOutcome RunOver(PluginEntryProc entry, const Image& source, Image& image, con
     }
     if (result == 0)
         result = Call(s, kSelectorFinish);
+    CopyRowsDownTo(s, image.height);
     if (ownService && options.failAllocAfter >= 0)
         ZtFailGlobalAllocAfter(-1);
     if (options.progressBar)

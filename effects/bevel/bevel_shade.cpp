@@ -74,6 +74,10 @@ int32_t RunLength(const uint8_t* kinds, int32_t count) {
   return n;
 }
 
+// A copy through the C library's own: inlined, a copy of a size the compiler can bound
+// becomes a string instruction that is slow for the short runs here.
+[[gnu::noinline]] void CopyRun(uint8_t* d, const uint8_t* s, size_t bytes) { std::memcpy(d, s, bytes); }
+
 // One row. N is the colour plane count when it is known at compile time (the common
 // layouts, where the pixels are exactly the colour planes), 0 for any other. The row is
 // classified a stretch at a time, without branches, then each run of one kind is shaded.
@@ -107,7 +111,7 @@ void ShadeRowOf(const BevelShading& shading, const FloorTable& floor, int n, int
       switch (kinds[i]) {
         case kKeep:
           if constexpr (N != 0) {
-            std::memcpy(d, s, static_cast<size_t>(run) * N);
+            CopyRun(d, s, static_cast<size_t>(run) * N);
           } else {
             for (int32_t c = 0; c < run; ++c, s += srcStep, d += dstStep)
               for (int p = 0; p < n; ++p) d[p] = s[p];
