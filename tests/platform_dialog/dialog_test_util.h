@@ -5,6 +5,7 @@
 
 #include "dialog/dlg_template.h"
 #include "zt/dialog_driver.h"
+#include "zt/display.h"
 
 #include <gtest/gtest.h>
 
@@ -129,15 +130,40 @@ protected:
         ZtTestResetWindows();
         ZtTestSetIdleHook(nullptr, nullptr);
         ZtTestClearMessageBoxLog();
+        WarmUp();
         g_record = &record;
+        objects_ = ZtGdiLiveObjectCount();
+        dcs_ = ZtGdiLiveDCCount();
     }
     void TearDown() override
     {
         ZtTestSetIdleHook(nullptr, nullptr);
         ZtTestResetWindows();
         g_record = nullptr;
+        // Dialogs, controls, menus and boxes give back every DC, font, brush and bitmap they made.
+        EXPECT_EQ(ZtTestLiveWindowCount(), 0);
+        EXPECT_EQ(ZtTestLiveDCCount(), 0);
+        EXPECT_EQ(ZtGdiLiveObjectCount(), objects_);
+        EXPECT_EQ(ZtGdiLiveDCCount(), dcs_);
     }
     Record record;
+    int objects_ = 0, dcs_ = 0;
+
+private:
+    // The platform makes the menu font once and keeps it; it is made before the counts are taken.
+    static void WarmUp()
+    {
+        static bool done = false;
+        if (done) return;
+        done = true;
+        HWND dlg = Create(NameBox());
+        HMENU menu = CreatePopupMenu();
+        AppendMenu(menu, MF_STRING, 1, "One");
+        TrackPopupMenu(menu, TPM_LEFTALIGN, 10, 10, 0, dlg, nullptr);
+        DestroyMenu(menu);
+        DestroyWindow(dlg);
+        ZtTestResetWindows();
+    }
 };
 
 }  // namespace dlgtest
