@@ -163,6 +163,44 @@ void ShadeRowOf(const BevelShading& shading, const FloorTable& floor, int n, int
   }
 }
 
+// What the floor's darkening depends on; no padding, so that keys compare bytewise.
+struct FloorKey {
+  int32_t n;
+  int32_t mode;
+  float height;
+  float darkening;
+  float black[kBevelMaxPlanes];
+};
+
+// The floor's table for the shading. Every tile of a run asks for the same one, so the last
+// made is kept and made again only when the values it depends on change.
+const FloorTable& FloorTableFor(const BevelShading& shading, int n) {
+  static FloorKey lastKey;
+  static FloorTable last;
+  static bool made = false;
+  FloorKey key{};
+  key.n = n;
+  key.mode = shading.mode;
+  key.height = shading.height;
+  key.darkening = shading.darkening;
+  for (int p = 0; p < n; ++p) key.black[p] = shading.black[p];
+  if (made && std::memcmp(&key, &lastKey, sizeof key) == 0) return last;
+  FloorTable& floor = last;
+  uint8_t src[kBevelMaxPlanes], dst[kBevelMaxPlanes];
+  for (int v = 0; v < 256; ++v) {
+    for (int p = 0; p < n; ++p) src[p] = static_cast<uint8_t>(v);
+    BevelShadeFlatPixel(shading, src, 0.0f, dst);
+    for (int p = 0; p < n; ++p) floor.byPlane[p][v] = dst[p];
+  }
+  floor.shared = true;
+  for (int p = 1; p < n; ++p) floor.shared = floor.shared && std::memcmp(floor.byPlane[p], floor.byPlane[0], 256) == 0;
+  floor.scale = 0;
+  floor.scaled = floor.shared && FindFloorScale(floor.byPlane[0], &floor.scale);
+  lastKey = key;
+  made = true;
+  return last;
+}
+
 }  // namespace
 
 void BevelShadeRect(const BevelShading& shading, const PixelBuffer* source, PixelBuffer* dest,
@@ -178,21 +216,8 @@ void BevelShadeRect(const BevelShading& shading, const PixelBuffer* source, Pixe
   // Most pixels have no slope. Without Carve's darkening they keep their bytes; with it,
   // those at the edge height u keep them too (D = 1 exactly) and those on the floor (height
   // 0) all take the same darkening, tabulated once per byte value and plane.
-  FloorTable floor;
-  floor.shared = false;
-  floor.scaled = false;
-  floor.scale = 0;
-  if (shading.darkenDeep) {
-    uint8_t src[kBevelMaxPlanes], dst[kBevelMaxPlanes];
-    for (int v = 0; v < 256; ++v) {
-      for (int p = 0; p < n; ++p) src[p] = static_cast<uint8_t>(v);
-      BevelShadeFlatPixel(shading, src, 0.0f, dst);
-      for (int p = 0; p < n; ++p) floor.byPlane[p][v] = dst[p];
-    }
-    floor.shared = true;
-    for (int p = 1; p < n; ++p) floor.shared = floor.shared && std::memcmp(floor.byPlane[p], floor.byPlane[0], 256) == 0;
-    floor.scaled = floor.shared && FindFloorScale(floor.byPlane[0], &floor.scale);
-  }
+  static const FloorTable kNoFloor{};
+  const FloorTable& floor = shading.darkenDeep ? FloorTableFor(shading, n) : kNoFloor;
 
   auto shade = &ShadeRowOf<0>;
   if (srcStep == n && dstStep == n) {  // at most four planes: the unrolled runs above
