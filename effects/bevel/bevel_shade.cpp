@@ -225,7 +225,18 @@ void BevelShadeRect(const BevelShading& shading, const PixelBuffer* source, Pixe
     if (n == 3) shade = &ShadeRowOf<3>;
     if (n == 4) shade = &ShadeRowOf<4>;
   }
+  // The rows of a tile lie far apart in the image: the next row's pixels are fetched while
+  // this one is shaded.
+  const int64_t rowSpan = static_cast<int64_t>(std::max(0, right - left)) * std::max(srcStep, dstStep);
   for (int32_t y = top; y < bottom; ++y) {
+    if (y + 1 < bottom) {
+      const uint8_t* nextSource = PixelAt(source, left, y + 1);
+      const uint8_t* nextDest = PixelAt(dest, left, y + 1);
+      for (int64_t b = 0; b < rowSpan; b += 64) {
+        __builtin_prefetch(nextSource + b);
+        __builtin_prefetch(nextDest + b, 1);
+      }
+    }
     const ShadeRow r{FloatPixelAt(plane, 0, y - 1), FloatPixelAt(plane, 0, y), FloatPixelAt(plane, 0, y + 1),
                      PixelAt(source, left, y), PixelAt(dest, left, y), left, right};
     shade(shading, floor, n, srcStep, dstStep, r);
