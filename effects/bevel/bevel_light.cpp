@@ -110,7 +110,7 @@ void BevelShadeFlatPixel(const BevelShading& s, const uint8_t* src, float centre
     return;
   }
   float out[kBevelMaxPlanes];
-  for (int p = 0; p < n; ++p) out[p] = static_cast<float>(src[p]) / 255.0f;
+  for (int p = 0; p < n; ++p) out[p] = kBevelByteFractions.of[src[p]];
   DarkenDeep(s, n, centre, out);
   for (int p = 0; p < n; ++p) dst[p] = ToByte(out[p]);
 }
@@ -122,7 +122,7 @@ void BevelShadePixel(const BevelShading& s, const uint8_t* src, float centre, fl
   const float gy = down - up;
   float colour[kBevelMaxPlanes] = {};
   float out[kBevelMaxPlanes];
-  for (int p = 0; p < n; ++p) colour[p] = static_cast<float>(src[p]) / 255.0f;
+  for (int p = 0; p < n; ++p) colour[p] = kBevelByteFractions.of[src[p]];
 
   const float m = gx * gx + gy * gy;
   if (m == 0) {

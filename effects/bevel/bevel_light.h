@@ -25,6 +25,18 @@ struct BevelLighting {
 // The lighting constants of a (clamped) record.
 BevelLighting MakeBevelLighting(const BevelParams& params);
 
+// Every byte value as a fraction, byte / 255.0f, worked out when compiling (to the same
+// correctly rounded floats the division gives at run time).
+struct BevelByteFractions {
+  float of[256];
+};
+constexpr BevelByteFractions MakeBevelByteFractions() {
+  BevelByteFractions f{};
+  for (int v = 0; v < 256; ++v) f.of[v] = static_cast<float>(v) / 255.0f;
+  return f;
+}
+inline constexpr BevelByteFractions kBevelByteFractions = MakeBevelByteFractions();
+
 // The highlight's power r^exponent for r in (0, 1], exactly as float(pow(r, exponent)),
 // quicker for the whole exponents the settings give.
 float BevelHighlightPower(float r, float exponent);

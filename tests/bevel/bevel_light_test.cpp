@@ -267,3 +267,13 @@ TEST(BevelHighlightPower, GivesPowsFloat) {
     }
   EXPECT_EQ(wrong, 0);
 }
+
+// The fractions worked out when compiling are the run time's divisions, bit for bit.
+TEST(BevelByteFractions, AreTheRunTimeDivisions) {
+  volatile float divisor = 255.0f;
+  for (int v = 0; v < 256; ++v) {
+    volatile float byte = static_cast<float>(v);
+    const float expected = byte / divisor;
+    EXPECT_EQ(std::memcmp(&kBevelByteFractions.of[v], &expected, sizeof expected), 0) << v;
+  }
+}
