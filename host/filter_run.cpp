@@ -58,9 +58,10 @@ struct HostSession {
     // column. Beyond it the destination still holds the source.
     std::vector<int32_t> untouchedFrom;
     Area outBounds{};  // the bounds of every output area delivered, in the image
-    // The destination's rows from here down do not hold the source yet: they are copied as
-    // the output reaches them, so that each band is still in the cache when it is written.
-    int32_t copiedRows = 0;
+    // Per image row: the destination holds the source left of this column. The rest is
+    // copied as the output reaches it, so that each area is still in the cache when the
+    // plug-in writes it, and what no output reaches at the end of the run.
+    std::vector<int32_t> copiedTo;
     PlatformData platform{};
 };
 
@@ -225,15 +226,18 @@ void TakeOutput(HostSession& s)
     s.outTile.used = false;
 }
 
-// Gives the destination the source's rows down to `bottom`.
-void CopyRowsDownTo(HostSession& s, int32_t bottom)
+// Gives the destination the source's pixels in the rows of `a` (inside the image) up to its
+// right edge.
+void CopyAhead(HostSession& s, const Area& a)
 {
-    bottom = std::min(bottom, s.dest->height);
-    if (bottom <= s.copiedRows)
-        return;
-    std::memcpy(s.dest->Row(s.copiedRows), s.source->Row(s.copiedRows),
-                static_cast<size_t>(bottom - s.copiedRows) * static_cast<size_t>(s.dest->RowBytes()));
-    s.copiedRows = bottom;
+    const size_t planes = static_cast<size_t>(s.dest->planes);
+    for (int32_t y = a.top; y < a.bottom; ++y) {
+        int32_t& from = s.copiedTo[y];
+        if (from >= a.right)
+            continue;
+        std::memcpy(s.dest->Row(y) + from * planes, s.source->Row(y) + from * planes, (a.right - from) * planes);
+        from = a.right;
+    }
 }
 
 // Fills the record's data pointers for the rectangles the last call requested.
@@ -264,7 +268,7 @@ void ServeRequests(HostSession& s)
     }
     s.outArea = out;
     if (!inImage.Empty())
-        CopyRowsDownTo(s, inImage.bottom);
+        CopyAhead(s, inImage);
     if (!inImage.Empty())
         s.outBounds = s.outBounds.Empty() ? inImage
                                           : Area{std::min(s.outBounds.top, inImage.top), std::min(s.outBounds.left, inImage.left),
@@ -390,8 +394,8 @@ RunOutcome RunOver(PluginEntryProc entry, const Image& source, Image& image, con
     s.entry = entry;
     s.options = &options;
     s.selection = &selection;
-    // The plug-in reads the source and writes into the destination, a copy of it made row
-    // band by row band ahead of the output; its storage is reused when it already has the size.
+    // The plug-in reads the source and writes into the destination, a copy of it made area
+    // by area ahead of the output; its storage is reused when it already has the size.
     image.width = source.width;
     image.height = source.height;
     image.planes = source.planes;
@@ -399,7 +403,7 @@ RunOutcome RunOver(PluginEntryProc entry, const Image& source, Image& image, con
     image.pixels.resize(source.pixels.size());
     s.dest = &image;
     s.source = &source;
-    s.copiedRows = imageHoldsSource ? image.height : 0;
+    s.copiedTo.assign(static_cast<size_t>(std::max(image.height, 0)), imageHoldsSource ? image.width : 0);
     s.untouchedFrom.assign(static_cast<size_t>(std::max(image.height, 0)), 0);
     SetUpRecord(s, image, selection);
     s.record.parameters = parameters ? *parameters : nullptr;
@@ -432,7 +436,7 @@ RunOutcome RunOver(PluginEntryProc entry, const Image& source, Image& image, con
     }
     if (result == 0)
         result = Call(s, kSelectorFinish);
-    CopyRowsDownTo(s, image.height);
+    CopyAhead(s, Area{0, 0, image.height, image.width});
     if (ownService && options.failAllocAfter >= 0)
         ZtFailGlobalAllocAfter(-1);
     if (options.progressBar)
