@@ -35,6 +35,8 @@ namespace {
 constexpr int32_t kSide = 4096;
 constexpr int32_t kTile = 128;
 constexpr double kTarget = 1.5;
+// Each figure is the best of its runs: on a busy machine single runs are slowed at random.
+constexpr int kIterations = 5;
 
 struct Filter {
   const char* module;
@@ -240,19 +242,19 @@ int main(int argc, char** argv) {
   if (gPluginDir.empty()) gPluginDir = DefaultPluginDir();
   for (const Filter& f : kFilters) {
     benchmark::RegisterBenchmark((std::string("filter/") + f.module).c_str(), BM_Filter, f)
-        ->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);
+        ->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(kIterations);
     benchmark::RegisterBenchmark((std::string("kernels/") + f.module).c_str(), BM_Tiles, f, false)
-        ->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);
+        ->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(kIterations);
     benchmark::RegisterBenchmark((std::string("render/") + f.module).c_str(), BM_Tiles, f, true)
-        ->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);
+        ->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(kIterations);
   }
   int count = static_cast<int>(rest.size());
   benchmark::Initialize(&count, rest.data());
   benchmark::RunSpecifiedBenchmarks();
   benchmark::Shutdown();
 
-  std::printf("\n%-10s %12s %12s %8s %12s %8s  (target: filter <= %.1f x kernels)\n", "module",
-              "filter ms", "kernels ms", "ratio", "render ms", "ratio", kTarget);
+  std::printf("\n%-10s %12s %12s %8s %12s %8s  (best of %d runs; target: filter <= %.1f x kernels)\n",
+              "module", "filter ms", "kernels ms", "ratio", "render ms", "ratio", kIterations, kTarget);
   bool allMet = true;
   for (const Filter& f : kFilters) {
     const auto fi = gSeconds.find(std::string("filter/") + f.module);
