@@ -267,13 +267,13 @@ void ServeRequests(HostSession& s)
             s.outSettle = s.untouchedFrom[y] <= out.left;
     }
     s.outArea = out;
-    if (!inImage.Empty())
+    if (!inImage.Empty()) {
         CopyAhead(s, inImage);
-    if (!inImage.Empty())
         s.outBounds = s.outBounds.Empty() ? inImage
                                           : Area{std::min(s.outBounds.top, inImage.top), std::min(s.outBounds.left, inImage.left),
                                                  std::max(s.outBounds.bottom, inImage.bottom),
                                                  std::max(s.outBounds.right, inImage.right)};
+    }
     for (int32_t y = inImage.top; y < inImage.bottom; ++y)
         s.untouchedFrom[y] = std::max(s.untouchedFrom[y], inImage.right);
     if (s.outDirect || s.outSettle) {
@@ -400,7 +400,11 @@ RunOutcome RunOver(PluginEntryProc entry, const Image& source, Image& image, con
     image.height = source.height;
     image.planes = source.planes;
     image.mode = source.mode;
-    image.pixels.resize(source.pixels.size());
+    if (image.pixels.size() != source.pixels.size()) {
+        // New storage: filled as it is allocated rather than cleared first.
+        image.pixels.assign(source.pixels.begin(), source.pixels.end());
+        imageHoldsSource = true;
+    }
     s.dest = &image;
     s.source = &source;
     s.copiedTo.assign(static_cast<size_t>(std::max(image.height, 0)), imageHoldsSource ? image.width : 0);
