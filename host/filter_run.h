@@ -36,7 +36,7 @@ struct RunOutcome {
     int64_t leakedBuffers = 0;   // buffers of the host's procedures left allocated
     int64_t leakedGlobalBlocks = 0;  // blocks of the global heap the run left behind
     std::string error;           // a host-side failure (not a plug-in result)
-    bool wroteOutput = false;    // the run succeeded and delivered output (else dest equals the source)
+    bool wroteOutput = false;    // the run succeeded and may have changed dest (else dest equals the source)
 };
 
 // Runs the plug-in's entry point over `source` (in its image mode), writing the result into
