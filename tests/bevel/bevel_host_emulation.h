@@ -54,3 +54,13 @@ HostImage RunBevel(const BevelModule& module, const RunSetup& setup, int16_t* co
 HostImage PatternImage(int32_t width, int32_t height, int16_t planes, int32_t dx = 0, int32_t dy = 0);
 HostImage EllipseMask(int32_t width, int32_t height, double cx, double cy, double rx, double ry);
 Rect32 MaskBounds(const HostImage& mask);
+
+// The usual setup: the source, its selection mask and the mask's bounds as the filter rectangle.
+inline RunSetup MaskedSetup(const HostImage& source, const HostImage& mask, const void* params) {
+  RunSetup setup;
+  setup.source = &source;
+  setup.mask = &mask;
+  setup.filterRect = MaskBounds(mask);
+  setup.params = params;
+  return setup;
+}

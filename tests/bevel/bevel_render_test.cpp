@@ -57,11 +57,7 @@ TEST(BevelRender, TilesEqualOneRenderOfTheWholeArea) {
     const HostImage source = PatternImage(300, 260, mode.planes);
     for (const NamedModule& m : kModules) {
       for (const BevelParams& params : records) {
-        RunSetup setup;
-        setup.source = &source;
-        setup.mask = &mask;
-        setup.filterRect = MaskBounds(mask);
-        setup.params = &params;
+        RunSetup setup = MaskedSetup(source, mask, &params);
         setup.imageMode = mode.imageMode;
         int16_t code = -1;
         setup.tileSize = 0;
@@ -103,11 +99,7 @@ TEST(BevelRender, OuterBevelFromTheNeededMaskEqualsTheSavedWholeMask) {
   const HostImage mask = EllipseMask(300, 260, 150, 130, 100, 80);
   const HostImage source = PatternImage(300, 260, 3);
   for (const BevelParams& params : {kBevelDefaultRecord, Record(60, 10, 2)}) {
-    RunSetup setup;
-    setup.source = &source;
-    setup.mask = &mask;
-    setup.filterRect = MaskBounds(mask);
-    setup.params = &params;
+    RunSetup setup = MaskedSetup(source, mask, &params);
     int16_t code = -1;
     const HostImage saved = RunBevel(kOuter, setup, &code);
     ASSERT_EQ(code, 0);
@@ -126,11 +118,7 @@ TEST(BevelRender, ShiftedImageAndMaskGiveTheShiftedOutput) {
   const HostImage source = PatternImage(320, 260, 3);
   const HostImage shiftedSource = PatternImage(320, 260, 3, dx, dy);
   for (const NamedModule& m : kModules) {
-    RunSetup setup;
-    setup.source = &source;
-    setup.mask = &mask;
-    setup.filterRect = MaskBounds(mask);
-    setup.params = &params;
+    RunSetup setup = MaskedSetup(source, mask, &params);
     int16_t code = -1;
     const HostImage out = RunBevel(*m.module, setup, &code);
     ASSERT_EQ(code, 0);
@@ -165,11 +153,7 @@ TEST(BevelRender, LitFromTheUpperLeftByDefault) {
     bool raised;
   } cases[] = {{"Carve", &kCarve, 8, false}, {"Inner bevel", &kInner, 8, true}, {"Outer bevel", &kOuter, -8, true}};
   for (const Case& c : cases) {
-    RunSetup setup;
-    setup.source = &source;
-    setup.mask = &mask;
-    setup.filterRect = MaskBounds(mask);
-    setup.params = &kBevelDefaultRecord;
+    RunSetup setup = MaskedSetup(source, mask, &kBevelDefaultRecord);
     setup.imageMode = 1;
     int16_t code = -1;
     const HostImage out = RunBevel(*c.module, setup, &code);
@@ -193,11 +177,7 @@ TEST(BevelRender, FlatAreasKeepTheSourceAndCarveDarkensItsFloor) {
   const HostImage source = PatternImage(260, 220, 3);
   const HostImage mask = EllipseMask(260, 220, 130, 110, 110, 95);
   for (const NamedModule& m : kModules) {
-    RunSetup setup;
-    setup.source = &source;
-    setup.mask = &mask;
-    setup.filterRect = MaskBounds(mask);
-    setup.params = &kBevelDefaultRecord;
+    RunSetup setup = MaskedSetup(source, mask, &kBevelDefaultRecord);
     int16_t code = -1;
     const HostImage out = RunBevel(*m.module, setup, &code);
     ASSERT_EQ(code, 0);
@@ -223,11 +203,7 @@ TEST(BevelRender, OuterBevelDrawsOnlyWithinItsWidthOutsideTheSelection) {
   const HostImage source = PatternImage(300, 260, 3);
   const HostImage mask = EllipseMask(300, 260, 150, 130, 80, 60);
   BevelParams params = Record(30, 3, 3);
-  RunSetup setup;
-  setup.source = &source;
-  setup.mask = &mask;
-  setup.filterRect = MaskBounds(mask);
-  setup.params = &params;
+  RunSetup setup = MaskedSetup(source, mask, &params);
   int16_t code = -1;
   const HostImage out = RunBevel(kOuter, setup, &code);
   ASSERT_EQ(code, 0);
@@ -283,11 +259,7 @@ TEST(BevelRender, InnerBevelKeepsTheRecordsDropoff) {
   const HostImage mask = EllipseMask(100, 100, 50, 50, 40, 40);
   for (int16_t dropoff : {0, 1, 2, 3}) {
     BevelParams record = Record(20, 3, dropoff);
-    RunSetup setup;
-    setup.source = &source;
-    setup.mask = &mask;
-    setup.filterRect = MaskBounds(mask);
-    setup.params = &record;
+    RunSetup setup = MaskedSetup(source, mask, &record);
     int16_t code = -1;
     RunBevel(kInner, setup, &code);
     ASSERT_EQ(code, 0);
@@ -305,11 +277,7 @@ TEST(BevelRender, InnerBevelTradesButtonAndMesa) {
     BevelParams params = Record(20, 2, dropoff);
     params.direction = direction;
     params.darkenDeep = 0;
-    RunSetup setup;
-    setup.source = &source;
-    setup.mask = &mask;
-    setup.filterRect = MaskBounds(mask);
-    setup.params = &params;
+    RunSetup setup = MaskedSetup(source, mask, &params);
     int16_t code = -1;
     HostImage out = RunBevel(module, setup, &code);
     EXPECT_EQ(code, 0);
@@ -341,11 +309,7 @@ TEST(BevelRender, AbortProcedureStopsTheRender) {
   BevelParams params = kBevelDefaultRecord;
   params.smoothness = 0;  // the distance pass alone polls
   for (const NamedModule& m : kModules) {
-    RunSetup setup;
-    setup.source = &source;
-    setup.mask = &mask;
-    setup.filterRect = MaskBounds(mask);
-    setup.params = &params;
+    RunSetup setup = MaskedSetup(source, mask, &params);
     setup.abortProc = StopAtOnce;
     int16_t code = -1;
     RunBevel(*m.module, setup, &code);
