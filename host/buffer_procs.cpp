@@ -41,7 +41,7 @@ int16_t Allocate(int64_t size, BufferID* id)
         ++stats.failedAllocations;
         return -108;
     }
-    auto* b = new (block) HostBuffer{size, 0, kBufferMagic};
+    auto* b = new (block) HostBuffer {size, 0, kBufferMagic};
     live.insert(b);
     ++stats.allocations;
     ++stats.liveBuffers;
@@ -79,17 +79,21 @@ void Free(BufferID id)
     std::free(b);
 }
 
-int32_t Space() { return std::numeric_limits<int32_t>::max(); }
+int32_t Space()
+{
+    return std::numeric_limits<int32_t>::max();
+}
 
 }  // namespace
 
 void ResetHostBuffers(BufferTableForm form, int64_t failAfter)
 {
     FreeLeftoverHostBuffers();
-    stats = HostBufferStats{};
+    stats = HostBufferStats {};
     tableForm = form;
     failAfterCount = failAfter;
-    table = BufferProcs{kCurrentBufferProcsVersion, kCurrentBufferProcsCount, Allocate, Lock, Unlock, Free, Space};
+    table = BufferProcs {
+        kCurrentBufferProcsVersion, kCurrentBufferProcsCount, Allocate, Lock, Unlock, Free, Space};
     if (form == BufferTableForm::Version1)
         table.bufferProcsVersion = 1;
     if (form == BufferTableForm::FourProcs) {
@@ -98,9 +102,15 @@ void ResetHostBuffers(BufferTableForm form, int64_t failAfter)
     }
 }
 
-BufferProcs* HostBufferTable() { return tableForm == BufferTableForm::None ? nullptr : &table; }
+BufferProcs* HostBufferTable()
+{
+    return tableForm == BufferTableForm::None ? nullptr : &table;
+}
 
-HostBufferStats GetHostBufferStats() { return stats; }
+HostBufferStats GetHostBufferStats()
+{
+    return stats;
+}
 
 int64_t FreeLeftoverHostBuffers()
 {

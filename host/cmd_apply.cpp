@@ -240,9 +240,10 @@ int CommandApply(const Args& args)
         if (!ParseSelect(a.select, selection))
             return Fail("--select needs four whole numbers L,T,R,B");
         if (selection.left < 0 || selection.top < 0 || selection.right > png.width ||
-            selection.bottom > png.height || selection.left >= selection.right || selection.top >= selection.bottom)
-            return Fail("the selection " + a.select + " is empty or lies outside the " + std::to_string(png.width) +
-                        " by " + std::to_string(png.height) + " image");
+            selection.bottom > png.height || selection.left >= selection.right ||
+            selection.top >= selection.bottom)
+            return Fail("the selection " + a.select + " is empty or lies outside the " +
+                        std::to_string(png.width) + " by " + std::to_string(png.height) + " image");
         selection.kind = Selection::Rectangle;
     }
     if (!a.maskFile.empty()) {
@@ -321,7 +322,8 @@ int CommandApply(const Args& args)
         std::fprintf(stderr, "painthost apply: %s\n", outcome.error.c_str());
         status = kExitFilterFailed;
     } else if (outcome.result != 0) {
-        std::fprintf(stderr, "painthost apply: %s failed with result %d\n", info.file.c_str(), outcome.result);
+        std::fprintf(stderr, "painthost apply: %s failed with result %d\n", info.file.c_str(),
+                     outcome.result);
         status = kExitFilterFailed;
     }
     if (outcome.leakedBuffers > 0 || outcome.leakedGlobalBlocks > 0) {
@@ -335,7 +337,8 @@ int CommandApply(const Args& args)
         // A block the plug-in made is saved whole; one read from the file as long as it was.
         int64_t size = parameters == loadedBlock ? paramsFileSize : HostParameterBlockSize(parameters);
         if (size <= 0 || !WriteFileAtomically(a.paramsFile, parameters->data, static_cast<size_t>(size))) {
-            std::fprintf(stderr, "painthost apply: cannot write the parameter file %s\n", a.paramsFile.c_str());
+            std::fprintf(stderr, "painthost apply: cannot write the parameter file %s\n",
+                         a.paramsFile.c_str());
             status = kExitWriteFailed;
         }
     }

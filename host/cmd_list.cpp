@@ -32,7 +32,8 @@ int CommandList(const Args& args)
         }
         PluginInfo info;
         if (ReadPluginInfo(module, info, error))
-            std::printf("%s\t%s\t%s\t0x%04X\n", file.c_str(), info.category.c_str(), info.menuName.c_str(), info.modes);
+            std::printf("%s\t%s\t%s\t0x%04X\n", file.c_str(), info.category.c_str(), info.menuName.c_str(),
+                        info.modes);
         else
             std::fprintf(stderr, "painthost list: %s: %s\n", file.c_str(), error.c_str());
         FreeLibrary(module);

@@ -14,7 +14,7 @@ int CommandGui(const Args& args);
 
 // Exit statuses.
 inline constexpr int kExitOK = 0;
-inline constexpr int kExitUsage = 1;        // bad command line or bad input; nothing written
-inline constexpr int kExitFilterFailed = 2; // the plug-in answered a non-zero result
-inline constexpr int kExitLeak = 3;         // the run left buffers allocated
-inline constexpr int kExitWriteFailed = 4;  // the output could not be written
+inline constexpr int kExitUsage = 1;         // bad command line or bad input; nothing written
+inline constexpr int kExitFilterFailed = 2;  // the plug-in answered a non-zero result
+inline constexpr int kExitLeak = 3;          // the run left buffers allocated
+inline constexpr int kExitWriteFailed = 4;   // the output could not be written

@@ -23,15 +23,16 @@ struct Area {
 
 Area Intersect(const Area& a, const Area& b)
 {
-    Area r{std::max(a.top, b.top), std::max(a.left, b.left), std::min(a.bottom, b.bottom), std::min(a.right, b.right)};
-    return r.Empty() ? Area{0, 0, 0, 0} : r;
+    Area r {std::max(a.top, b.top), std::max(a.left, b.left), std::min(a.bottom, b.bottom),
+            std::min(a.right, b.right)};
+    return r.Empty() ? Area {0, 0, 0, 0} : r;
 }
 
 // A delivered area that could not point into an image: a copy of its own, written back
 // (for output) after the call.
 struct Tile {
     std::vector<uint8_t> bytes;
-    Area area{};
+    Area area {};
     int32_t planes = 0;
     int32_t loPlane = 0;
     bool used = false;
@@ -40,29 +41,29 @@ struct Tile {
 }  // namespace
 
 struct HostSession {
-    FilterRecord record{};
+    FilterRecord record {};
     PluginEntryProc entry = nullptr;
     const RunOptions* options = nullptr;
     const Selection* selection = nullptr;
-    Image* dest = nullptr;     // the image the result goes to
-    const Image* source = nullptr;  // the image as it was before the run
-    Area selectionArea{};      // image coordinates
+    Image* dest = nullptr;             // the image the result goes to
+    const Image* source = nullptr;     // the image as it was before the run
+    Area selectionArea {};             // image coordinates
     int32_t originV = 0, originH = 0;  // image = host coordinates + origin (floating selection)
     Tile inTile, outTile, maskTile;
     // How the output of the current call reaches the destination: through outTile, or
     // written straight into it (outDirect), then settled when it had to be masked.
     bool outDirect = false;
     bool outSettle = false;
-    Area outArea{};
+    Area outArea {};
     // Per image row: every output area delivered so far in this run lies left of this
     // column. Beyond it the destination still holds the source.
     std::vector<int32_t> untouchedFrom;
-    Area outBounds{};  // the bounds of every output area delivered, in the image
+    Area outBounds {};  // the bounds of every output area delivered, in the image
     // Per image row: the destination holds the source left of this column. The rest is
     // copied as the output reaches it, so that each area is still in the cache when the
     // plug-in writes it, and what no output reaches at the end of the run.
     std::vector<int32_t> copiedTo;
-    PlatformData platform{};
+    PlatformData platform {};
 };
 
 namespace {
@@ -95,7 +96,7 @@ void TraceRect(FILE* f, const char* name, const HostRect& r)
 
 Area ToImage(const HostSession& s, const HostRect& r)
 {
-    return Area{r.top + s.originV, r.left + s.originH, r.bottom + s.originV, r.right + s.originH};
+    return Area {r.top + s.originV, r.left + s.originH, r.bottom + s.originV, r.right + s.originH};
 }
 
 // Copies the area `a` (image coordinates), planes lo..hi, of `image` into `tile`, zero
@@ -108,9 +109,9 @@ void FillTile(const Image& image, const Area& a, int lo, int hi, Tile& tile)
     tile.loPlane = lo;
     tile.used = true;
     const size_t size = static_cast<size_t>(a.Width()) * static_cast<size_t>(a.Height()) * planes;
-    Area inside = Intersect(a, Area{0, 0, image.height, image.width});
-    const bool covered = inside.top == a.top && inside.left == a.left && inside.bottom == a.bottom &&
-                         inside.right == a.right;
+    Area inside = Intersect(a, Area {0, 0, image.height, image.width});
+    const bool covered =
+        inside.top == a.top && inside.left == a.left && inside.bottom == a.bottom && inside.right == a.right;
     if (covered)
         tile.bytes.resize(size);  // every byte is copied below
     else
@@ -119,7 +120,7 @@ void FillTile(const Image& image, const Area& a, int lo, int hi, Tile& tile)
     for (int32_t y = inside.top; y < inside.bottom; ++y) {
         const uint8_t* src = image.Row(y) + static_cast<int64_t>(inside.left) * image.planes + lo;
         uint8_t* dst = tile.bytes.data() +
-                       (static_cast<int64_t>(y - a.top) * a.Width() + (inside.left - a.left)) * planes;
+            (static_cast<int64_t>(y - a.top) * a.Width() + (inside.left - a.left)) * planes;
         if (allPlanes) {
             std::memcpy(dst, src, static_cast<size_t>(inside.Width()) * planes);
             continue;
@@ -133,8 +134,8 @@ void FillTile(const Image& image, const Area& a, int lo, int hi, Tile& tile)
 // Points `data` at the rectangle `r` (host coordinates) of `image`, planes lo..hi: directly
 // into the image when allowed and it lies inside and covers every plane, else into a
 // zero-padded copy.
-void Deliver(HostSession& s, const Image& image, const HostRect& r, int lo, int hi, bool allowDirect, Tile& tile,
-             void*& data, int32_t& rowBytes)
+void Deliver(HostSession& s, const Image& image, const HostRect& r, int lo, int hi, bool allowDirect,
+             Tile& tile, void*& data, int32_t& rowBytes)
 {
     tile.used = false;
     Area a = ToImage(s, r);
@@ -145,10 +146,10 @@ void Deliver(HostSession& s, const Image& image, const HostRect& r, int lo, int 
     }
     lo = std::clamp(lo, 0, image.planes - 1);
     hi = std::clamp(hi, lo, image.planes - 1);
-    Area inside = Intersect(a, Area{0, 0, image.height, image.width});
+    Area inside = Intersect(a, Area {0, 0, image.height, image.width});
     bool allPlanes = lo == 0 && hi == image.planes - 1;
-    if (allowDirect && allPlanes && inside.top == a.top && inside.left == a.left && inside.bottom == a.bottom &&
-        inside.right == a.right) {
+    if (allowDirect && allPlanes && inside.top == a.top && inside.left == a.left &&
+        inside.bottom == a.bottom && inside.right == a.right) {
         data = const_cast<uint8_t*>(image.Row(a.top)) + static_cast<int64_t>(a.left) * image.planes;
         rowBytes = static_cast<int32_t>(image.RowBytes());
         return;
@@ -171,7 +172,8 @@ void SettleDirectOutput(HostSession& s)
     const size_t planes = static_cast<size_t>(dest.planes);
     auto restore = [&](int32_t y, int32_t left, int32_t right) {
         if (right > left)
-            std::memcpy(dest.Row(y) + left * planes, s.source->Row(y) + left * planes, (right - left) * planes);
+            std::memcpy(dest.Row(y) + left * planes, s.source->Row(y) + left * planes,
+                        (right - left) * planes);
     };
     for (int32_t y = out.top; y < out.bottom; ++y) {
         if (sel.Empty() || y < sel.top || y >= sel.bottom) {
@@ -200,13 +202,13 @@ void TakeOutput(HostSession& s)
         return;
     Image& dest = *s.dest;
     const Tile& t = s.outTile;
-    Area a = Intersect(Intersect(t.area, Area{0, 0, dest.height, dest.width}), s.selectionArea);
+    Area a = Intersect(Intersect(t.area, Area {0, 0, dest.height, dest.width}), s.selectionArea);
     // Without a mask image the blend takes the output as it is (m = 255 everywhere).
     const bool blend = s.record.haveMask && s.record.autoMask && s.selection->kind == Selection::Mask;
     const bool allPlanes = t.planes == dest.planes;
     for (int32_t y = a.top; y < a.bottom; ++y) {
-        const uint8_t* src = t.bytes.data() + (static_cast<int64_t>(y - t.area.top) * t.area.Width() +
-                                               (a.left - t.area.left)) * t.planes;
+        const uint8_t* src = t.bytes.data() +
+            (static_cast<int64_t>(y - t.area.top) * t.area.Width() + (a.left - t.area.left)) * t.planes;
         uint8_t* dst = dest.Row(y) + static_cast<int64_t>(a.left) * dest.planes + t.loPlane;
         const uint8_t* orig = s.source->Row(y) + static_cast<int64_t>(a.left) * dest.planes + t.loPlane;
         const uint8_t* mask = blend ? s.selection->mask.Row(y) + a.left : nullptr;
@@ -235,7 +237,8 @@ void CopyAhead(HostSession& s, const Area& a)
         int32_t& from = s.copiedTo[y];
         if (from >= a.right)
             continue;
-        std::memcpy(s.dest->Row(y) + from * planes, s.source->Row(y) + from * planes, (a.right - from) * planes);
+        std::memcpy(s.dest->Row(y) + from * planes, s.source->Row(y) + from * planes,
+                    (a.right - from) * planes);
         from = a.right;
     }
 }
@@ -254,7 +257,7 @@ void ServeRequests(HostSession& s)
     bool blend = r.haveMask && r.autoMask;
     bool allPlanes = r.outLoPlane == 0 && r.outHiPlane == s.dest->planes - 1;
     Area inSel = Intersect(out, s.selectionArea);
-    Area inImage = Intersect(out, Area{0, 0, s.dest->height, s.dest->width});
+    Area inImage = Intersect(out, Area {0, 0, s.dest->height, s.dest->width});
     auto same = [](const Area& a, const Area& b) {
         return a.top == b.top && a.left == b.left && a.bottom == b.bottom && a.right == b.right;
     };
@@ -269,10 +272,10 @@ void ServeRequests(HostSession& s)
     s.outArea = out;
     if (!inImage.Empty()) {
         CopyAhead(s, inImage);
-        s.outBounds = s.outBounds.Empty() ? inImage
-                                          : Area{std::min(s.outBounds.top, inImage.top), std::min(s.outBounds.left, inImage.left),
-                                                 std::max(s.outBounds.bottom, inImage.bottom),
-                                                 std::max(s.outBounds.right, inImage.right)};
+        s.outBounds = s.outBounds.Empty()
+            ? inImage
+            : Area {std::min(s.outBounds.top, inImage.top), std::min(s.outBounds.left, inImage.left),
+                    std::max(s.outBounds.bottom, inImage.bottom), std::max(s.outBounds.right, inImage.right)};
     }
     for (int32_t y = inImage.top; y < inImage.bottom; ++y)
         s.untouchedFrom[y] = std::max(s.untouchedFrom[y], inImage.right);
@@ -281,7 +284,8 @@ void ServeRequests(HostSession& s)
         r.outRowBytes = static_cast<int32_t>(s.dest->RowBytes());
         s.outTile.used = false;
     } else {
-        Deliver(s, *s.source, r.outRect, r.outLoPlane, r.outHiPlane, false, s.outTile, r.outData, r.outRowBytes);
+        Deliver(s, *s.source, r.outRect, r.outLoPlane, r.outHiPlane, false, s.outTile, r.outData,
+                r.outRowBytes);
     }
     if (r.haveMask && s.selection->kind == Selection::Mask)
         Deliver(s, s.selection->mask, r.maskRect, 0, 0, true, s.maskTile, r.maskData, r.maskRowBytes);
@@ -304,7 +308,8 @@ bool OutputChanged(const HostSession& s)
         return true;
     const size_t planes = static_cast<size_t>(s.dest->planes);
     for (int32_t y = a.top; y < a.bottom; ++y)
-        if (std::memcmp(s.dest->Row(y) + a.left * planes, s.source->Row(y) + a.left * planes, a.Width() * planes) != 0)
+        if (std::memcmp(s.dest->Row(y) + a.left * planes, s.source->Row(y) + a.left * planes,
+                        a.Width() * planes) != 0)
             return true;
     return false;
 }
@@ -346,9 +351,9 @@ int16_t Call(HostSession& s, int16_t selector)
 void SetUpRecord(HostSession& s, Image& image, const Selection& sel)
 {
     FilterRecord& r = s.record;
-    s.selectionArea = Area{0, 0, image.height, image.width};
+    s.selectionArea = Area {0, 0, image.height, image.width};
     if (sel.kind != Selection::None)
-        s.selectionArea = Area{sel.top, sel.left, sel.bottom, sel.right};
+        s.selectionArea = Area {sel.top, sel.left, sel.bottom, sel.right};
     r.abortProc = HostAbort;
     r.progressProc = HostProgress;
     r.planes = static_cast<int16_t>(image.planes);
@@ -358,15 +363,16 @@ void SetUpRecord(HostSession& s, Image& image, const Selection& sel)
         s.originV = sel.top;
         s.originH = sel.left;
         r.isFloating = 1;
-        r.imageSize = HostPoint{static_cast<int16_t>(sel.bottom - sel.top), static_cast<int16_t>(sel.right - sel.left)};
-        r.floatCoord = HostPoint{static_cast<int16_t>(sel.top), static_cast<int16_t>(sel.left)};
-        r.wholeSize = HostPoint{static_cast<int16_t>(image.height), static_cast<int16_t>(image.width)};
-        r.filterRect = HostRect{0, 0, r.imageSize.v, r.imageSize.h};
+        r.imageSize = HostPoint {static_cast<int16_t>(sel.bottom - sel.top),
+                                 static_cast<int16_t>(sel.right - sel.left)};
+        r.floatCoord = HostPoint {static_cast<int16_t>(sel.top), static_cast<int16_t>(sel.left)};
+        r.wholeSize = HostPoint {static_cast<int16_t>(image.height), static_cast<int16_t>(image.width)};
+        r.filterRect = HostRect {0, 0, r.imageSize.v, r.imageSize.h};
     } else {
-        r.imageSize = HostPoint{static_cast<int16_t>(image.height), static_cast<int16_t>(image.width)};
-        r.filterRect = HostRect{static_cast<int16_t>(s.selectionArea.top), static_cast<int16_t>(s.selectionArea.left),
-                                static_cast<int16_t>(s.selectionArea.bottom),
-                                static_cast<int16_t>(s.selectionArea.right)};
+        r.imageSize = HostPoint {static_cast<int16_t>(image.height), static_cast<int16_t>(image.width)};
+        r.filterRect = HostRect {
+            static_cast<int16_t>(s.selectionArea.top), static_cast<int16_t>(s.selectionArea.left),
+            static_cast<int16_t>(s.selectionArea.bottom), static_cast<int16_t>(s.selectionArea.right)};
     }
     r.haveMask = sel.kind == Selection::Mask ? 1 : 0;
     // Foreground black, background white.
@@ -440,7 +446,7 @@ RunOutcome RunOver(PluginEntryProc entry, const Image& source, Image& image, con
     }
     if (result == 0)
         result = Call(s, kSelectorFinish);
-    CopyAhead(s, Area{0, 0, image.height, image.width});
+    CopyAhead(s, Area {0, 0, image.height, image.width});
     if (ownService && options.failAllocAfter >= 0)
         ZtFailGlobalAllocAfter(-1);
     if (options.progressBar)
@@ -475,14 +481,14 @@ RunOutcome RunFilter(PluginEntryProc entry, const Image& source, Image& image, c
     return RunOver(entry, source, image, selection, options, parameters, false);
 }
 
-RunOutcome RunFilterAgain(PluginEntryProc entry, const Image& source, Image& image, const Selection& selection,
-                          const RunOptions& options, MemHandle* parameters)
+RunOutcome RunFilterAgain(PluginEntryProc entry, const Image& source, Image& image,
+                          const Selection& selection, const RunOptions& options, MemHandle* parameters)
 {
     return RunOver(entry, source, image, selection, options, parameters, true);
 }
 
-RunOutcome RunFilter(PluginEntryProc entry, Image& image, const Selection& selection, const RunOptions& options,
-                     MemHandle* parameters)
+RunOutcome RunFilter(PluginEntryProc entry, Image& image, const Selection& selection,
+                     const RunOptions& options, MemHandle* parameters)
 {
     // The run needs the image as it was beside the one it writes: the pixels move into the
     // source, and the destination gets the one copy of them.

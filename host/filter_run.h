@@ -23,20 +23,20 @@ struct RunOptions {
     BufferTableForm bufferTable = BufferTableForm::Full;
     int64_t failAllocAfter = -1;
     bool progressBar = false;
-    FILE* trace = nullptr;       // one line per call, request and progress report (tests)
-    bool probe = false;          // call probeSelector first and trace its result (tests)
+    FILE* trace = nullptr;  // one line per call, request and progress report (tests)
+    bool probe = false;     // call probeSelector first and trace its result (tests)
     int probeSelector = 0;
-    int64_t abortAfter = -1;     // the abort procedure asks to stop from this poll on (tests)
+    int64_t abortAfter = -1;  // the abort procedure asks to stop from this poll on (tests)
 };
 
 struct HostSession;
 
 struct RunOutcome {
     int16_t result = 0;
-    int64_t leakedBuffers = 0;   // buffers of the host's procedures left allocated
+    int64_t leakedBuffers = 0;       // buffers of the host's procedures left allocated
     int64_t leakedGlobalBlocks = 0;  // blocks of the global heap the run left behind
-    std::string error;           // a host-side failure (not a plug-in result)
-    bool wroteOutput = false;    // the run succeeded and may have changed dest (else dest equals the source)
+    std::string error;               // a host-side failure (not a plug-in result)
+    bool wroteOutput = false;  // the run succeeded and may have changed dest (else dest equals the source)
 };
 
 // Runs the plug-in's entry point over `source` (in its image mode), writing the result into
@@ -49,8 +49,8 @@ RunOutcome RunFilter(PluginEntryProc entry, const Image& source, Image& dest, co
 RunOutcome RunFilterAgain(PluginEntryProc entry, const Image& source, Image& dest, const Selection& selection,
                           const RunOptions& options, MemHandle* parameters);
 // The same over one image, whose pixels the result replaces.
-RunOutcome RunFilter(PluginEntryProc entry, Image& image, const Selection& selection, const RunOptions& options,
-                     MemHandle* parameters);
+RunOutcome RunFilter(PluginEntryProc entry, Image& image, const Selection& selection,
+                     const RunOptions& options, MemHandle* parameters);
 
 // The parameter block as the host keeps it: an own handle on the global heap, holding `size`
 // bytes of `data` in a zero-filled block of at least kMinParameterBlock bytes.

@@ -52,7 +52,7 @@ struct Gui {
     CanvasBitmap canvas;
     Selection selection;
     bool dragging = false;
-    POINT anchor{0, 0};
+    POINT anchor {0, 0};
     int phase = 0;
     std::vector<Plugin> plugins;
     int lastFilter = -1;
@@ -70,11 +70,15 @@ std::string Stem(const std::string& path)
 void UpdateTitle()
 {
     std::string title = "painthost";
-    if (!g.path.empty()) title += " - " + Stem(g.path);
+    if (!g.path.empty())
+        title += " - " + Stem(g.path);
     SetWindowText(g.frame, title.c_str());
 }
 
-bool HasSelection() { return g.selection.kind == Selection::Rectangle; }
+bool HasSelection()
+{
+    return g.selection.kind == Selection::Rectangle;
+}
 
 RECT SelectionRect()
 {
@@ -85,7 +89,8 @@ RECT SelectionRect()
 
 void InvalidateSelection()
 {
-    if (!HasSelection()) return;
+    if (!HasSelection())
+        return;
     RECT r = SelectionRect();
     InflateRect(&r, 1, 1);
     InvalidateRect(g.frame, &r, FALSE);
@@ -98,10 +103,12 @@ void SetSelection(int left, int top, int right, int bottom)
     right = std::clamp(right, 0, g.image.width);
     top = std::clamp(top, 0, g.image.height);
     bottom = std::clamp(bottom, 0, g.image.height);
-    if (left > right) std::swap(left, right);
-    if (top > bottom) std::swap(top, bottom);
+    if (left > right)
+        std::swap(left, right);
+    if (top > bottom)
+        std::swap(top, bottom);
     if (right - left < 1 || bottom - top < 1) {
-        g.selection = Selection{};
+        g.selection = Selection {};
         return;
     }
     g.selection.kind = Selection::Rectangle;
@@ -118,12 +125,15 @@ void ShowImage(Image&& image, const std::string& path)
     g.haveImage = true;
     g.path = path;
     g.canvas = MakeCanvasBitmap(g.image);
-    g.selection = Selection{};
+    g.selection = Selection {};
     UpdateTitle();
     InvalidateRect(g.frame, nullptr, TRUE);
 }
 
-void Complain(const std::string& text) { MessageBox(g.frame, text.c_str(), "painthost", MB_OK | MB_ICONEXCLAMATION); }
+void Complain(const std::string& text)
+{
+    MessageBox(g.frame, text.c_str(), "painthost", MB_OK | MB_ICONEXCLAMATION);
+}
 
 // ---- Files -------------------------------------------------------------------------------
 #if defined(OFN_HIDEREADONLY) && defined(ZT_HOST_HAVE_DRIVES)
@@ -134,7 +144,7 @@ std::string AskFile(bool save)
         std::string dos = ZtHostPathToDos(g.path);
         std::snprintf(file, sizeof file, "%s", dos.c_str());
     }
-    OPENFILENAME ofn{};
+    OPENFILENAME ofn {};
     ofn.lStructSize = sizeof ofn;
     ofn.hwndOwner = g.frame;
     ofn.lpstrFilter = "PNG images (*.png)\0*.png\0All files (*.*)\0*.*\0";
@@ -145,13 +155,18 @@ std::string AskFile(bool save)
     ofn.Flags = OFN_HIDEREADONLY | OFN_PATHMUSTEXIST | (save ? OFN_OVERWRITEPROMPT : OFN_FILEMUSTEXIST);
     ofn.lpstrDefExt = "png";
     BOOL ok = save ? GetSaveFileName(&ofn) : GetOpenFileName(&ofn);
-    if (!ok) return {};
+    if (!ok)
+        return {};
     std::string host;
-    if (!ZtDosPathToHost(file, &host)) return {};
+    if (!ZtDosPathToHost(file, &host))
+        return {};
     return host;
 }
 #else
-std::string AskFile(bool) { return {}; }
+std::string AskFile(bool)
+{
+    return {};
+}
 #endif
 
 void Open(const std::string& path)
@@ -167,7 +182,8 @@ void Open(const std::string& path)
 
 void SaveTo(const std::string& path)
 {
-    if (!g.haveImage) return;
+    if (!g.haveImage)
+        return;
     Image copy = g.image;
     std::string error;
     if (!WritePng(path, ConvertToPng(std::move(copy)), error)) {
@@ -182,26 +198,31 @@ void SaveTo(const std::string& path)
 std::string ShortName(const std::string& menuName)
 {
     std::string s = menuName;
-    while (!s.empty() && s.back() == '.') s.pop_back();
+    while (!s.empty() && s.back() == '.')
+        s.pop_back();
     return s;
 }
 
 void UpdateFilterMenu()
 {
-    if (!g.filterMenu) return;
-    std::string text = g.lastFilter >= 0 ? ShortName(g.plugins[static_cast<std::size_t>(g.lastFilter)].info.menuName)
-                                         : std::string("Last Filter");
+    if (!g.filterMenu)
+        return;
+    std::string text = g.lastFilter >= 0
+        ? ShortName(g.plugins[static_cast<std::size_t>(g.lastFilter)].info.menuName)
+        : std::string("Last Filter");
     ModifyMenu(g.filterMenu, 0, MF_BYPOSITION | MF_STRING | (g.lastFilter >= 0 ? 0 : MF_GRAYED), kLastFilter,
                text.c_str());
     for (std::size_t i = 0; i < g.plugins.size(); ++i) {
         bool accepts = g.haveImage && (g.plugins[i].info.modes & (1u << g.image.mode));
-        EnableMenuItem(g.filterMenu, kPluginBase + static_cast<UINT>(i), MF_BYCOMMAND | (accepts ? MF_ENABLED : MF_GRAYED));
+        EnableMenuItem(g.filterMenu, kPluginBase + static_cast<UINT>(i),
+                       MF_BYCOMMAND | (accepts ? MF_ENABLED : MF_GRAYED));
     }
 }
 
 void RunPlugin(int index)
 {
-    if (!g.haveImage || index < 0 || index >= static_cast<int>(g.plugins.size())) return;
+    if (!g.haveImage || index < 0 || index >= static_cast<int>(g.plugins.size()))
+        return;
     Plugin& p = g.plugins[static_cast<std::size_t>(index)];
     auto entry = reinterpret_cast<PluginEntryProc>(GetProcAddress(p.module, kPluginEntryName));
     if (!entry) {
@@ -232,7 +253,8 @@ void RunPlugin(int index)
     }
     if (outcome.result != 0) {
         // 5 is the user's own cancel; anything else is reported.
-        if (outcome.result != 5) Complain(p.info.menuName + " failed with result " + std::to_string(outcome.result));
+        if (outcome.result != 5)
+            Complain(p.info.menuName + " failed with result " + std::to_string(outcome.result));
         return;
     }
     g.image = std::move(work);
@@ -268,10 +290,13 @@ HMENU BuildMenus()
             categories[cat] = CreatePopupMenu();
             order.push_back(cat);
         }
-        AppendMenu(categories[cat], MF_STRING, kPluginBase + static_cast<UINT>(i), g.plugins[i].info.menuName.c_str());
+        AppendMenu(categories[cat], MF_STRING, kPluginBase + static_cast<UINT>(i),
+                   g.plugins[i].info.menuName.c_str());
     }
-    for (const std::string& cat : order) AppendMenu(filter, MF_POPUP, categories[cat], cat.c_str());
-    if (order.empty()) AppendMenu(filter, MF_STRING | MF_GRAYED, 0, "(no plug-ins)");
+    for (const std::string& cat : order)
+        AppendMenu(filter, MF_POPUP, categories[cat], cat.c_str());
+    if (order.empty())
+        AppendMenu(filter, MF_STRING | MF_GRAYED, 0, "(no plug-ins)");
     AppendMenu(bar, MF_POPUP, filter, "Fil&ter");
     g.filterMenu = filter;
     return bar;
@@ -298,7 +323,8 @@ void LoadPlugins(const std::string& dir)
         p.module = module;
         g.plugins.push_back(std::move(p));
     }
-    if (!error.empty()) std::fprintf(stderr, "painthost gui: %s\n", error.c_str());
+    if (!error.empty())
+        std::fprintf(stderr, "painthost gui: %s\n", error.c_str());
 }
 
 // ---- The frame window ---------------------------------------------------------------------
@@ -317,7 +343,8 @@ void Paint(HWND h)
         FillRect(dc, &right, back);
         FillRect(dc, &below, back);
         if (HasSelection())
-            DrawMarquee(dc, g.selection.left, g.selection.top, g.selection.right, g.selection.bottom, g.phase);
+            DrawMarquee(dc, g.selection.left, g.selection.top, g.selection.right, g.selection.bottom,
+                        g.phase);
     } else {
         FillRect(dc, &rc, back);
     }
@@ -328,11 +355,8 @@ void Paint(HWND h)
 LRESULT CALLBACK FrameProc(HWND h, UINT m, WPARAM w, LPARAM l)
 {
     switch (m) {
-    case WM_PAINT:
-        Paint(h);
-        return 0;
-    case WM_ERASEBKGND:
-        return 1;
+    case WM_PAINT: Paint(h); return 0;
+    case WM_ERASEBKGND: return 1;
     case WM_TIMER:
         if (w == kMarqueeTimer && HasSelection() && !g.dragging) {
             g.phase = (g.phase + 1) % 8;
@@ -340,14 +364,16 @@ LRESULT CALLBACK FrameProc(HWND h, UINT m, WPARAM w, LPARAM l)
         }
         return 0;
     case WM_LBUTTONDOWN:
-        if (!g.haveImage) return 0;
+        if (!g.haveImage)
+            return 0;
         g.dragging = true;
-        g.anchor = POINT{GET_X_LPARAM(l), GET_Y_LPARAM(l)};
+        g.anchor = POINT {GET_X_LPARAM(l), GET_Y_LPARAM(l)};
         SetCapture(h);
         SetSelection(0, 0, 0, 0);
         return 0;
     case WM_MOUSEMOVE:
-        if (g.dragging) SetSelection(g.anchor.x, g.anchor.y, GET_X_LPARAM(l), GET_Y_LPARAM(l));
+        if (g.dragging)
+            SetSelection(g.anchor.x, g.anchor.y, GET_X_LPARAM(l), GET_Y_LPARAM(l));
         return 0;
     case WM_LBUTTONUP:
         if (g.dragging) {
@@ -356,43 +382,40 @@ LRESULT CALLBACK FrameProc(HWND h, UINT m, WPARAM w, LPARAM l)
             SetSelection(g.anchor.x, g.anchor.y, GET_X_LPARAM(l), GET_Y_LPARAM(l));
         }
         return 0;
-    case WM_INITMENU:
-        UpdateFilterMenu();
-        return 0;
+    case WM_INITMENU: UpdateFilterMenu(); return 0;
     case WM_COMMAND:
-        if (g.running) return 0;
+        if (g.running)
+            return 0;
         switch (w) {
         case kOpen:
-            if (std::string p = AskFile(false); !p.empty()) Open(p);
+            if (std::string p = AskFile(false); !p.empty())
+                Open(p);
             return 0;
         case kSave:
-            if (!g.path.empty()) SaveTo(g.path);
+            if (!g.path.empty())
+                SaveTo(g.path);
             return 0;
         case kSaveAs:
-            if (std::string p = AskFile(true); !p.empty()) SaveTo(p);
+            if (std::string p = AskFile(true); !p.empty())
+                SaveTo(p);
             return 0;
-        case kExit:
-            DestroyWindow(h);
-            return 0;
+        case kExit: DestroyWindow(h); return 0;
         case kSelectAll:
-            if (g.haveImage) SetSelection(0, 0, g.image.width, g.image.height);
+            if (g.haveImage)
+                SetSelection(0, 0, g.image.width, g.image.height);
             return 0;
-        case kSelectNone:
-            SetSelection(0, 0, 0, 0);
-            return 0;
-        case kLastFilter:
-            RunPlugin(g.lastFilter);
-            return 0;
+        case kSelectNone: SetSelection(0, 0, 0, 0); return 0;
+        case kLastFilter: RunPlugin(g.lastFilter); return 0;
         default:
-            if (w >= kPluginBase && w < kPluginBase + g.plugins.size()) RunPlugin(static_cast<int>(w - kPluginBase));
+            if (w >= kPluginBase && w < kPluginBase + g.plugins.size())
+                RunPlugin(static_cast<int>(w - kPluginBase));
             return 0;
         }
     case WM_DESTROY:
         KillTimer(h, kMarqueeTimer);
         PostQuitMessage(0);
         return 0;
-    default:
-        return DefWindowProc(h, m, w, l);
+    default: return DefWindowProc(h, m, w, l);
     }
 }
 
@@ -409,20 +432,26 @@ std::string ParseArgs(const Args& args, GuiArgs& a)
     for (std::size_t i = 0; i < args.size(); ++i) {
         const std::string& arg = args[i];
         auto value = [&](std::string& to) {
-            if (i + 1 >= args.size()) return false;
+            if (i + 1 >= args.size())
+                return false;
             to = args[++i];
             return true;
         };
         if (arg == "--screenshot") {
-            if (!value(a.screenshot)) return "--screenshot needs a file";
+            if (!value(a.screenshot))
+                return "--screenshot needs a file";
         } else if (arg == "--plugins") {
-            if (!value(a.pluginDir)) return "--plugins needs a directory";
+            if (!value(a.pluginDir))
+                return "--plugins needs a directory";
         } else if (arg == "--windir") {
-            if (!value(a.windir)) return "--windir needs a directory";
+            if (!value(a.windir))
+                return "--windir needs a directory";
         } else if (arg == "--host-kind") {
-            if (!value(a.hostKind)) return "--host-kind needs a kind";
+            if (!value(a.hostKind))
+                return "--host-kind needs a kind";
         } else if (std::string error; ParseHostKindOption(args, i, error)) {
-            if (!error.empty()) return error;
+            if (!error.empty())
+                return error;
         } else if (arg.size() > 1 && arg[0] == '-') {
             return "unknown option " + arg;
         } else if (a.in.empty()) {
@@ -445,31 +474,36 @@ int Fail(const std::string& message)
 int CommandGui(const Args& args)
 {
     GuiArgs a;
-    if (std::string problem = ParseArgs(args, a); !problem.empty()) return Fail(problem);
-    if (!a.windir.empty()) setenv("ZT_WINDOWS_DIR", a.windir.c_str(), 1);
+    if (std::string problem = ParseArgs(args, a); !problem.empty())
+        return Fail(problem);
+    if (!a.windir.empty())
+        setenv("ZT_WINDOWS_DIR", a.windir.c_str(), 1);
     std::string error;
-    if (!SelectHostKind(a.hostKind, error)) return Fail(error);
+    if (!SelectHostKind(a.hostKind, error))
+        return Fail(error);
 
     Image png;
-    if (!a.in.empty() && !ReadPng(a.in, png, error)) return Fail(error);
+    if (!a.in.empty() && !ReadPng(a.in, png, error))
+        return Fail(error);
     if (!ZtOpenSdlDisplay("painthost"))
         return Fail("cannot open a window (no display, or SDL2 was not available when this was built)");
 
     LoadPlugins(a.pluginDir.empty() ? DefaultPluginDir() : a.pluginDir);
 
-    WNDCLASS wc{};
+    WNDCLASS wc {};
     wc.style = CS_DBLCLKS;
     wc.lpfnWndProc = FrameProc;
     wc.hCursor = LoadCursor(0, IDC_CROSS);
     wc.lpszClassName = kFrameClass;
     RegisterClass(&wc);
-    g.frame = CreateWindow(kFrameClass, "painthost", WS_OVERLAPPEDWINDOW, 0, 0, ZtScreenWidth(), ZtScreenHeight(), 0,
-                           BuildMenus(), 0, nullptr);
+    g.frame = CreateWindow(kFrameClass, "painthost", WS_OVERLAPPEDWINDOW, 0, 0, ZtScreenWidth(),
+                           ZtScreenHeight(), 0, BuildMenus(), 0, nullptr);
     if (!g.frame) {
         ZtCloseSdlDisplay();
         return Fail("cannot create the main window");
     }
-    if (!a.in.empty()) ShowImage(std::move(png), a.in);
+    if (!a.in.empty())
+        ShowImage(std::move(png), a.in);
     UpdateTitle();
     UpdateFilterMenu();
     ShowWindow(g.frame, SW_SHOWNORMAL);
@@ -481,12 +515,14 @@ int CommandGui(const Args& args)
         // The first frame: everything painted, shown in the window, then written out.
         MSG msg;
         while (PeekMessage(&msg, 0, 0, 0, PM_REMOVE)) {
-            if (msg.message == WM_TIMER) continue;
+            if (msg.message == WM_TIMER)
+                continue;
             TranslateMessage(&msg);
             DispatchMessage(&msg);
         }
         ZtSdlPresent();
-        if (!ZtSaveScreenPng(a.screenshot.c_str())) status = Fail("cannot write " + a.screenshot);
+        if (!ZtSaveScreenPng(a.screenshot.c_str()))
+            status = Fail("cannot write " + a.screenshot);
         DestroyWindow(g.frame);
     } else {
         MSG msg;

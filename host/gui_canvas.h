@@ -11,7 +11,7 @@
 
 // A 24-bit bottom-up DIB of an image in any mode (converted for display as the PNG output is).
 struct CanvasBitmap {
-    BITMAPINFOHEADER header{};
+    BITMAPINFOHEADER header {};
     std::vector<uint8_t> bits;
     int width = 0;
     int height = 0;

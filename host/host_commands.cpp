@@ -38,7 +38,7 @@ RunOutcome RunFilterAsHost(PluginEntryProc entry, const Image& source, Image& de
             case HostCommand::Deselect:
                 if (selection.kind != Selection::None || selection.floating) {
                     removed = std::move(selection);
-                    selection = Selection{};
+                    selection = Selection {};
                 }
                 break;
             case HostCommand::UndoMask:
@@ -50,7 +50,8 @@ RunOutcome RunFilterAsHost(PluginEntryProc entry, const Image& source, Image& de
                 break;
             case HostCommand::Rerun:
                 if (runs >= kMaxRuns) {
-                    outcome.error = "the filter asked to be run again more than " + std::to_string(kMaxRuns) + " times";
+                    outcome.error =
+                        "the filter asked to be run again more than " + std::to_string(kMaxRuns) + " times";
                     outcome.leakedBuffers = leaked;
                     outcome.leakedGlobalBlocks = leakedGlobal;
                     return outcome;

@@ -14,31 +14,31 @@ namespace {
 
 struct MenuItem {
     const char* text;
-    UINT id;                        // 0 with items: a pop-up
+    UINT id;  // 0 with items: a pop-up
     std::vector<MenuItem> items;
 };
 
 struct KindConfig {
-    int kind = -1;                  // -1: the plain host; 7: a patch host
+    int kind = -1;  // -1: the plain host; 7: a patch host
     std::string className;
     bool german = false;
     bool thirtyTwoBit = false;
     bool colourServices = false;
-    std::map<UINT, UINT> states;    // command id -> MF_GRAYED / MF_DISABLED / 0
+    std::map<UINT, UINT> states;  // command id -> MF_GRAYED / MF_DISABLED / 0
     std::string filterMenuName = "Filter";
 };
 
 KindConfig config;
 HWND mainWindow;
 
-const char* const kClassOfKind[] = {"Photoshop", "MatisseMDIFrame", "PP4", "CPPMainWindow",
+const char* const kClassOfKind[] = {"Photoshop", "MatisseMDIFrame", "PP4",      "CPPMainWindow",
                                     "PP5",       "ZMIMainWndClass", "Photoshop"};
 constexpr int kPatchKind = 7;
 const char kPatchClass[] = "PainthostPatchFrame";
 
 MenuItem Zeltramor()
 {
-    return MenuItem{"Zeltramor", 0, {{config.filterMenuName.c_str(), kHostCmdRerun, {}}}};
+    return MenuItem {"Zeltramor", 0, {{config.filterMenuName.c_str(), kHostCmdRerun, {}}}};
 }
 
 // The menu bar of each kind: the items its built-in menu paths look for, and a file menu.
@@ -62,13 +62,15 @@ std::vector<MenuItem> MenusOfKind(int kind)
         bar.push_back({"&Image", 0, {Zeltramor()}});
         break;
     case 3:
-        bar.push_back({"&Mask", 0,
+        bar.push_back({"&Mask",
+                       0,
                        {{"&Remove", kHostCmdMaskRemove, {}},
                         {"Remove &transparency mask", kHostCmdRemoveTransparencyMask, {}}}});
         bar.push_back({"&Effects", 0, {Zeltramor()}});
         break;
     case 4:
-        bar.push_back({"&Mask", 0, {{"&Remove mask", kHostCmdMaskRemoveMask, {}}, {"&Undo", kHostCmdMaskUndo, {}}}});
+        bar.push_back(
+            {"&Mask", 0, {{"&Remove mask", kHostCmdMaskRemoveMask, {}}, {"&Undo", kHostCmdMaskUndo, {}}}});
         bar.push_back({"&Image", 0, {Zeltramor()}});
         break;
     case 5:
@@ -77,7 +79,8 @@ std::vector<MenuItem> MenusOfKind(int kind)
         break;
     default:  // a patch host: every command, found only through the patch's ids
         bar.push_back({"&Select", 0, {{"&None", kHostCmdSelectNone, {}}}});
-        bar.push_back({"&Mask", 0, {{"&Remove mask", kHostCmdMaskRemoveMask, {}}, {"&Undo", kHostCmdMaskUndo, {}}}});
+        bar.push_back(
+            {"&Mask", 0, {{"&Remove mask", kHostCmdMaskRemoveMask, {}}, {"&Undo", kHostCmdMaskUndo, {}}}});
         bar.push_back({"&Plug-ins", 0, {{config.filterMenuName.c_str(), kHostCmdPluginsRerun, {}}}});
         break;
     }
@@ -126,8 +129,9 @@ void LoadSixteenBitModule()
 // Converts a grey level to the host's CMYK bytes (255: no ink), as the host converts colours.
 int16_t HostColourServices(ColourConvertRequest* request)
 {
-    if (request->size != 36 || request->selector != kColourConvert || request->sourceSpace != kColourSpaceGrey ||
-        request->resultSpace != kColourSpaceCMYK || request->colour[0] < 0 || request->colour[0] > 255) {
+    if (request->size != 36 || request->selector != kColourConvert ||
+        request->sourceSpace != kColourSpaceGrey || request->resultSpace != kColourSpaceCMYK ||
+        request->colour[0] < 0 || request->colour[0] > 255) {
         return -1;
     }
     uint8_t grey = static_cast<uint8_t>(request->colour[0]);
@@ -241,7 +245,10 @@ bool ParseHostKindOption(const std::vector<std::string>& args, size_t& i, std::s
         size_t eq = spec.find('=');
         long id = 0;
         std::string state = eq == std::string::npos ? "" : spec.substr(eq + 1);
-        UINT flags = state == "grey" ? MF_GRAYED : state == "disabled" ? MF_DISABLED : state == "enabled" ? 0 : 0xFFFF;
+        UINT flags = state == "grey" ? MF_GRAYED
+            : state == "disabled"    ? MF_DISABLED
+            : state == "enabled"     ? 0
+                                     : 0xFFFF;
         if (eq == std::string::npos || !ParseNumber(spec.substr(0, eq), 1, 0xFFFF, id) || flags == 0xFFFF) {
             error = "--menu-state needs ID=grey, ID=disabled or ID=enabled";
         } else {
@@ -280,13 +287,13 @@ void PrepareHostKind(FilterRecord& record)
         return;
     }
     if (mainWindow == 0) {
-        WNDCLASS wc{};
+        WNDCLASS wc {};
         wc.lpfnWndProc = MainWindowProc;
         wc.hInstance = GetModuleHandle(nullptr);
         wc.lpszClassName = config.className.c_str();
         RegisterClass(&wc);
-        mainWindow = CreateWindow(config.className.c_str(), "painthost", WS_OVERLAPPEDWINDOW, 0, 0, 640, 480, 0,
-                                  BuildMenu(MenusOfKind(config.kind), true), wc.hInstance, nullptr);
+        mainWindow = CreateWindow(config.className.c_str(), "painthost", WS_OVERLAPPEDWINDOW, 0, 0, 640, 480,
+                                  0, BuildMenu(MenusOfKind(config.kind), true), wc.hInstance, nullptr);
         // Kind 6 shares kind 0's class, so the filters take it for kind 0 and look for its module.
         if ((config.kind == 0 || config.kind == 6) && !config.thirtyTwoBit) {
             LoadSixteenBitModule();

@@ -18,10 +18,13 @@
 
 namespace {
 
-constexpr ModeEntry kModes[] = {{"gray", 1}, {"grey", 1}, {"rgb", 3},   {"cmyk", 4},
-                               {"lab", 9},  {"multichannel", 7},      {"duotone", 8}};
+constexpr ModeEntry kModes[] = {{"gray", 1}, {"grey", 1},         {"rgb", 3},    {"cmyk", 4},
+                                {"lab", 9},  {"multichannel", 7}, {"duotone", 8}};
 
-uint8_t Luminance(const uint8_t* p) { return static_cast<uint8_t>((299 * p[0] + 587 * p[1] + 114 * p[2] + 500) / 1000); }
+uint8_t Luminance(const uint8_t* p)
+{
+    return static_cast<uint8_t>((299 * p[0] + 587 * p[1] + 114 * p[2] + 500) / 1000);
+}
 
 double SrgbToLinear(double c)
 {
@@ -33,10 +36,16 @@ double LinearToSrgb(double c)
     c = c <= 0.0031308 ? c * 12.92 : 1.055 * std::pow(c, 1.0 / 2.4) - 0.055;
     return c * 255.0;
 }
-uint8_t ClampByte(double v) { return static_cast<uint8_t>(std::clamp(std::lround(v), 0L, 255L)); }
+uint8_t ClampByte(double v)
+{
+    return static_cast<uint8_t>(std::clamp(std::lround(v), 0L, 255L));
+}
 
 constexpr double kXn = 0.95047, kYn = 1.0, kZn = 1.08883;
-double LabF(double t) { return t > 216.0 / 24389.0 ? std::cbrt(t) : (24389.0 / 27.0 * t + 16.0) / 116.0; }
+double LabF(double t)
+{
+    return t > 216.0 / 24389.0 ? std::cbrt(t) : (24389.0 / 27.0 * t + 16.0) / 116.0;
+}
 double LabFInv(double f)
 {
     double f3 = f * f * f;
@@ -87,8 +96,7 @@ void CmykToRgb(const uint8_t* cmyk, uint8_t* rgb)
 }
 
 // Maps every pixel of `from` through `fn` into a new image of `planes` planes.
-template <typename Fn>
-Image MapPixels(const Image& from, int32_t planes, int16_t mode, Fn fn)
+template <typename Fn> Image MapPixels(const Image& from, int32_t planes, int16_t mode, Fn fn)
 {
     Image to;
     ResizeImage(to, from.width, from.height, planes, mode);
@@ -108,7 +116,8 @@ void ResizeImage(Image& image, int32_t width, int32_t height, int32_t planes, in
     image.height = height;
     image.planes = planes;
     image.mode = mode;
-    image.pixels.resize(static_cast<size_t>(width) * static_cast<size_t>(height) * static_cast<size_t>(planes));
+    image.pixels.resize(static_cast<size_t>(width) * static_cast<size_t>(height) *
+                        static_cast<size_t>(planes));
 }
 
 int16_t ModeFromName(const std::string& name)

@@ -33,7 +33,10 @@ bool ResourceBytes(HINSTANCE module, const char* type, std::vector<uint8_t>& byt
     return true;
 }
 
-uint16_t ReadU16(const std::vector<uint8_t>& b, size_t at) { return static_cast<uint16_t>(b[at] | (b[at + 1] << 8)); }
+uint16_t ReadU16(const std::vector<uint8_t>& b, size_t at)
+{
+    return static_cast<uint16_t>(b[at] | (b[at + 1] << 8));
+}
 
 // A NUL-terminated string at `at`; false when it runs past the end.
 bool ReadCString(const std::vector<uint8_t>& b, size_t at, std::string& out)
@@ -126,7 +129,7 @@ HINSTANCE FindPlugin(const std::string& dir, const std::string& name, PluginInfo
         std::string infoError;
         bool haveInfo = ReadPluginInfo(module, candidate, infoError);
         bool matches = strcasecmp(stem.c_str(), name.c_str()) == 0 ||
-                       (haveInfo && strcasecmp(candidate.menuName.c_str(), name.c_str()) == 0);
+            (haveInfo && strcasecmp(candidate.menuName.c_str(), name.c_str()) == 0);
         if (matches && haveInfo) {
             candidate.file = file;
             candidate.path = path;

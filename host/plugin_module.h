@@ -10,11 +10,11 @@
 #include "win/types.h"
 
 struct PluginInfo {
-    std::string file;      // file name, e.g. "zmbvin16.8bf"
+    std::string file;  // file name, e.g. "zmbvin16.8bf"
     std::string path;
     std::string category;
     std::string menuName;
-    uint16_t modes = 0;    // bit n: image mode n accepted
+    uint16_t modes = 0;  // bit n: image mode n accepted
 };
 
 // Reads the two resources of a loaded module; false with a message when either is missing

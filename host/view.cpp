@@ -17,7 +17,7 @@ constexpr char kViewClass[] = "PainthostView";
 
 // The image as a bottom-up 24-bit DIB, the form every display driver takes.
 struct Dib {
-    BITMAPINFO info{};
+    BITMAPINFO info {};
     std::vector<BYTE> bits;
     int width = 0;
     int height = 0;
@@ -27,7 +27,8 @@ Dib g_dib;
 
 bool MakeDib(const Image& image, Dib& dib)
 {
-    if (image.width <= 0 || image.height <= 0 || (image.planes != 1 && image.planes != 3)) return false;
+    if (image.width <= 0 || image.height <= 0 || (image.planes != 1 && image.planes != 3))
+        return false;
     dib.width = image.width;
     dib.height = image.height;
     std::size_t stride = (static_cast<std::size_t>(image.width) * 3 + 3) & ~static_cast<std::size_t>(3);
@@ -37,7 +38,8 @@ bool MakeDib(const Image& image, Dib& dib)
         BYTE* dst = dib.bits.data() + stride * static_cast<std::size_t>(image.height - 1 - y);
         for (int32_t x = 0; x < image.width; ++x) {
             uint8_t r, g, b;
-            if (image.planes == 1) r = g = b = src[x];
+            if (image.planes == 1)
+                r = g = b = src[x];
             else {
                 r = src[x * 3];
                 g = src[x * 3 + 1];
@@ -100,7 +102,8 @@ int CommandView(const Args& args)
     std::string in, out;
     for (std::size_t i = 0; i < args.size(); ++i) {
         if (args[i] == "--screenshot") {
-            if (i + 1 >= args.size()) return ViewUsage();
+            if (i + 1 >= args.size())
+                return ViewUsage();
             out = args[++i];
         } else if (!args[i].empty() && args[i][0] == '-') {
             std::fprintf(stderr, "painthost view: unknown option \"%s\"\n", args[i].c_str());
@@ -111,7 +114,8 @@ int CommandView(const Args& args)
             return ViewUsage();
         }
     }
-    if (in.empty() || out.empty()) return ViewUsage();
+    if (in.empty() || out.empty())
+        return ViewUsage();
 
     Image image;
     std::string error;
@@ -125,7 +129,7 @@ int CommandView(const Args& args)
     }
 
     HINSTANCE instance = GetModuleHandle(nullptr);
-    WNDCLASS wc{};
+    WNDCLASS wc {};
     wc.lpfnWndProc = ViewProc;
     wc.hInstance = instance;
     wc.hCursor = LoadCursor(0, IDC_ARROW);
@@ -138,16 +142,16 @@ int CommandView(const Args& args)
 
     // The window fits the image; the screen grows when the window would not fit on it.
     const DWORD style = WS_OVERLAPPEDWINDOW;
-    RECT frame{0, 0, static_cast<std::int16_t>(std::min(image.width, 8000)),
-               static_cast<std::int16_t>(std::min(image.height, 8000))};
+    RECT frame {0, 0, static_cast<std::int16_t>(std::min(image.width, 8000)),
+                static_cast<std::int16_t>(std::min(image.height, 8000))};
     AdjustWindowRect(&frame, style, TRUE);
     int width = frame.right - frame.left, height = frame.bottom - frame.top;
     if (width > ZtScreenWidth() || height > ZtScreenHeight())
         ZtSetScreenSize(std::max(width, ZtScreenWidth()), std::max(height, ZtScreenHeight()));
 
     std::string title = "painthost - " + in.substr(in.find_last_of('/') + 1);
-    HWND main = CreateWindow(kViewClass, title.c_str(), style, 0, 0, width, height, 0, MakeMenuBar(), instance,
-                             nullptr);
+    HWND main = CreateWindow(kViewClass, title.c_str(), style, 0, 0, width, height, 0, MakeMenuBar(),
+                             instance, nullptr);
     if (!main) {
         std::fprintf(stderr, "painthost view: cannot create the main window\n");
         UnregisterClass(kViewClass, instance);

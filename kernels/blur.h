@@ -15,30 +15,26 @@
 #include "shell/filter_record.h"
 #include "shell/pixel_buffer.h"
 
-template <typename Real>
-std::int16_t BlurPlane(PixelBuffer* plane, Real s, AbortProc abort);
+template <typename Real> std::int16_t BlurPlane(PixelBuffer* plane, Real s, AbortProc abort);
 
 // The two paths, with the kernel width w = s + 1 (reduced to fit the plane as BlurPlane does).
-template <typename Real>
-std::int16_t BlurPlaneDirect(PixelBuffer* plane, Real w, AbortProc abort);
-template <typename Real>
-std::int16_t BlurPlaneSpectral(PixelBuffer* plane, Real w, AbortProc abort);
+template <typename Real> std::int16_t BlurPlaneDirect(PixelBuffer* plane, Real w, AbortProc abort);
+template <typename Real> std::int16_t BlurPlaneSpectral(PixelBuffer* plane, Real w, AbortProc abort);
 
 // Building blocks of the two paths, for the tests.
 
 // One-sided normalised kernel of the direct path: k[0] = 1, k[i] = exp(-(2i/w)^2) for
 // i < count, cut where it falls below 1/300, scaled so the 2T - 1 taps sum to 1. Returns T.
-template <typename Real>
-std::int32_t MakeGaussKernel(Real* kernel, Real w, std::int32_t count);
+template <typename Real> std::int32_t MakeGaussKernel(Real* kernel, Real w, std::int32_t count);
 
 // out[i] = k[0] in[i] + right-hand taps + left-hand taps, each side in ascending order, the
 // line mirrored about its outer edges (position L reads L - 1, position -1 reads 0). T <= L.
 template <typename Real>
-void ConvolveLineMirrored(std::int32_t length, std::int32_t taps, const Real* kernel, const Real* in, Real* out);
+void ConvolveLineMirrored(std::int32_t length, std::int32_t taps, const Real* kernel, const Real* in,
+                          Real* out);
 
 // Circular normalised Gaussian of N entries for the spectral path (no cut-off).
-template <typename Real>
-void MakeWrappedGaussKernel(Real* kernel, Real w, std::int32_t n);
+template <typename Real> void MakeWrappedGaussKernel(Real* kernel, Real w, std::int32_t n);
 
 // Fills the spectral path's work line of N entries from a line of L samples with reach n:
 // the samples, the end mirrored, the start mirrored around the array's end, the first sample

@@ -11,24 +11,20 @@
 
 #include <cstdint>
 
-template <typename Real>
-struct FftPlan {
-  std::int32_t n = 0;        // complex points of the core transform (a power of two, >= 1)
-  Real* tables = nullptr;    // twiddle tables, FftTableReals(n) reals
-  Real* scratch = nullptr;   // split real/imaginary ping-pong lines, 4 n reals
+template <typename Real> struct FftPlan {
+    std::int32_t n = 0;       // complex points of the core transform (a power of two, >= 1)
+    Real* tables = nullptr;   // twiddle tables, FftTableReals(n) reals
+    Real* scratch = nullptr;  // split real/imaginary ping-pong lines, 4 n reals
 };
 
 // Reals of work memory FftPlanInit needs for n complex points (tables and scratch together).
 std::int32_t FftWorkReals(std::int32_t n);
 
 // Lays the plan over work (FftWorkReals(n) reals, owned by the caller) and fills its tables.
-template <typename Real>
-void FftPlanInit(FftPlan<Real>* plan, std::int32_t n, Real* work);
+template <typename Real> void FftPlanInit(FftPlan<Real>* plan, std::int32_t n, Real* work);
 
 // n complex values stored as interleaved (real, imaginary) pairs, n = plan.n.
-template <typename Real>
-void ComplexFFT(const FftPlan<Real>& plan, Real* data, int sign);
+template <typename Real> void ComplexFFT(const FftPlan<Real>& plan, Real* data, int sign);
 
 // 2n real samples, n = plan.n.
-template <typename Real>
-void RealFFT(const FftPlan<Real>& plan, Real* data, int sign);
+template <typename Real> void RealFFT(const FftPlan<Real>& plan, Real* data, int sign);

@@ -39,7 +39,7 @@ int16_t RenderFinalTile()
             gRun.constantMask = maskImage;
     }
 
-    RenderArgs args{};
+    RenderArgs args {};
     args.bounds = &gRun.bounds;
     args.filterRect = &gRun.filterRect;
     args.outRect = &gRun.outRect;
@@ -63,19 +63,13 @@ bool DoStateWork(PixelBuffer** previewImage)
     FilterRecord* record = gRun.record;
     int16_t code = 0;
     switch (gRun.runState) {
-    case kRunIdle:
-        code = StartFinalRun();
-        break;
+    case kRunIdle: code = StartFinalRun(); break;
     case kRunDialogWanted:
         gRun.runState = kRunPreviewRender;
         gRun.effectAbortProc = PreviewInterrupt;
         break;
-    case kRunPreviewRender:
-        code = RenderPreview(previewImage);
-        break;
-    case kRunPreviewViewMoved:
-        code = BuildSourcePreview(previewImage);
-        break;
+    case kRunPreviewRender: code = RenderPreview(previewImage); break;
+    case kRunPreviewViewMoved: code = BuildSourcePreview(previewImage); break;
     case kRunMaskPass:
         if (HostAskedToStop()) {
             gRun.runState = kRunFinalRender;
@@ -90,11 +84,8 @@ bool DoStateWork(PixelBuffer** previewImage)
         gRun.runState = kRunFinalRender;
         gRun.effectAbortProc = record->abortProc;
         break;
-    case kRunFinalRender:
-        code = RenderFinalTile();
-        break;
-    default:
-        break;
+    case kRunFinalRender: code = RenderFinalTile(); break;
+    default: break;
     }
     if (code != 0) {
         gRun.result = code;
@@ -112,8 +103,8 @@ bool DoDialogStep(PixelBuffer* previewImage)
     }
     FilterRecord* record = gRun.record;
     HWND hostWindow = record->platformData ? static_cast<HWND>(record->platformData->hwnd) : 0;
-    int16_t step = RunSetupStep(CurrentParams(), &gRun.previewView, previewImage, &gRun.bounds, &gRun.filterRect,
-                                record->imageMode, hostWindow);
+    int16_t step = RunSetupStep(CurrentParams(), &gRun.previewView, previewImage, &gRun.bounds,
+                                &gRun.filterRect, record->imageMode, hostWindow);
     ComputeAffectedRect();
     switch (step) {
     case 0: {
@@ -140,20 +131,20 @@ bool ChooseNextRequest()
     switch (gRun.runState) {
     case kRunPreviewRender:
         IntersectRect32(&gRun.previewView, &gRun.affectedRect, &gRun.renderRect);
-        gRun.maskRect = Rect32{};
-        gRun.inRect = Rect32{};
+        gRun.maskRect = Rect32 {};
+        gRun.inRect = Rect32 {};
         NeededRects(&gRun.renderRect, &gRun.inRect, &gRun.maskRect, params, gRun.maskMode);
         UnionRect32(&gRun.previewView, &gRun.inRect, &gRun.inRect);
         if (gRun.maskMode == kMaskHost && gRun.autoMask && RectIsEmpty(&gRun.maskRect))
             gRun.maskRect = gRun.renderRect;
         if (gRun.maskMode == kMaskRectangular)
             gRun.maskRect = gRun.filterRect;
-        gRun.outRect = Rect32{};
+        gRun.outRect = Rect32 {};
         break;
     case kRunPreviewViewMoved:
         gRun.inRect = gRun.previewView;
         IntersectRect32(&gRun.previewView, &gRun.filterRect, &gRun.maskRect);
-        gRun.outRect = Rect32{};
+        gRun.outRect = Rect32 {};
         break;
     case kRunMaskPass:
         if (gRun.maskMode != kMaskHost) {
@@ -165,8 +156,8 @@ bool ChooseNextRequest()
             EndOfData();
             return false;
         }
-        gRun.inRect = Rect32{};
-        gRun.outRect = Rect32{};
+        gRun.inRect = Rect32 {};
+        gRun.outRect = Rect32 {};
         break;
     case kRunFinalRender:
         NextRenderTile(&gRun.affectedRect, &gRun.outRect);
@@ -174,12 +165,11 @@ bool ChooseNextRequest()
             EndOfData();
             return false;
         }
-        gRun.inRect = Rect32{};
-        gRun.maskRect = Rect32{};
+        gRun.inRect = Rect32 {};
+        gRun.maskRect = Rect32 {};
         NeededRects(&gRun.outRect, &gRun.inRect, &gRun.maskRect, params, gRun.maskMode);
         break;
-    default:
-        break;
+    default: break;
     }
     IntersectRect32(&gRun.inRect, &gRun.bounds, &gRun.inRect);
     IntersectRect32(&gRun.maskRect, &gRun.filterRect, &gRun.maskRect);

@@ -38,7 +38,10 @@ void* CurrentParams()
     return record && record->parameters ? record->parameters->data : nullptr;
 }
 
-void DoAbout() { ShowAboutBox(); }
+void DoAbout()
+{
+    ShowAboutBox();
+}
 
 void DoParameters()
 {
@@ -90,9 +93,9 @@ void DoStart()
 
 int16_t StartFinalRun()
 {
-    gRun.inRect = Rect32{};
-    gRun.outRect = Rect32{};
-    gRun.maskRect = Rect32{};
+    gRun.inRect = Rect32 {};
+    gRun.outRect = Rect32 {};
+    gRun.maskRect = Rect32 {};
     gRun.effectAbortProc = HostAbortProc();
     if (gRun.drawsOutside) {
         gRun.runState = kRunMaskPass;
@@ -108,9 +111,9 @@ int16_t StartFinalRun()
 void EndOfData()
 {
     FilterRecord* record = gRun.record;
-    record->inRect = HostRect{};
-    record->outRect = HostRect{};
-    record->maskRect = HostRect{};
+    record->inRect = HostRect {};
+    record->outRect = HostRect {};
+    record->maskRect = HostRect {};
     ReportProgress(gRun.totalTiles, gRun.totalTiles);
 }
 
@@ -162,8 +165,7 @@ void ReleaseRun()
     // The saved mask belongs to this run from the start of the mask pass (or its restore) on;
     // before that it may still be referenced by a stored run state.
     bool holdsSavedMask = gRun.drawsOutside && gRun.maskMode == kMaskHost &&
-                          (gRun.runState == kRunMaskPass || gRun.runState == kRunRestored ||
-                           gRun.runState == kRunFinalRender);
+        (gRun.runState == kRunMaskPass || gRun.runState == kRunRestored || gRun.runState == kRunFinalRender);
     if (holdsSavedMask)
         FreeSavedMask();
 }

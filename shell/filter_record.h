@@ -16,8 +16,8 @@ inline constexpr int16_t kSelectorContinue = 4;
 inline constexpr int16_t kSelectorFinish = 5;
 
 inline constexpr int16_t kResultOK = 0;
-inline constexpr int16_t kResultRefused = 1;       // refused after telling the user (or the silent re-run step)
-inline constexpr int16_t kResultCancelled = 5;     // user cancel, host abort, or after a refusal message
+inline constexpr int16_t kResultRefused = 1;    // refused after telling the user (or the silent re-run step)
+inline constexpr int16_t kResultCancelled = 5;  // user cancel, host abort, or after a refusal message
 inline constexpr int16_t kResultOutOfMemory = -108;
 inline constexpr int16_t kResultBadHandle = -109;  // the handle service's own error, never a run result
 inline constexpr int16_t kResultBadSelector = -30100;
@@ -50,7 +50,7 @@ struct HostPoint {
 };
 
 // ---- Host procedures -----------------------------------------------------------------------
-using AbortProc = uint8_t (*)();                        // non-zero: stop
+using AbortProc = uint8_t (*)();  // non-zero: stop
 using ProgressProc = void (*)(int32_t done, int32_t total);
 
 // A buffer id from the host's allocate procedure. Pointer-sized, so that a host (or the
@@ -83,8 +83,8 @@ struct PlatformData {
     int16_t hwnd;
 };
 
-struct HostPixelMap;           // handed to displayPixels (preview drawing)
-struct ColourConvertRequest;   // handed to colorServices (grey table)
+struct HostPixelMap;          // handed to displayPixels (preview drawing)
+struct ColourConvertRequest;  // handed to colorServices (grey table)
 using DisplayPixelsProc = int16_t (*)(const HostPixelMap* source, const int32_t* srcRect, int32_t dstRow,
                                       int32_t dstCol, intptr_t platformContext);
 using ColorServicesProc = int16_t (*)(ColourConvertRequest* request);
@@ -105,10 +105,10 @@ struct FilterRecord {
     AbortProc abortProc;
     ProgressProc progressProc;
     MemHandle parameters;
-    HostPoint imageSize;          // height, width
+    HostPoint imageSize;  // height, width
     int16_t planes;
-    HostRect filterRect;          // the selection's bounding box, host coordinates
-    uint16_t background[3];       // red, green, blue as 16-bit components
+    HostRect filterRect;     // the selection's bounding box, host coordinates
+    uint16_t background[3];  // red, green, blue as 16-bit components
     uint16_t foreground[3];
     int32_t reserved42;
     int32_t bufferSpace;
@@ -128,14 +128,14 @@ struct FilterRecord {
     HostRect maskRect;
     void* maskData;
     int32_t maskRowBytes;
-    uint8_t backColor[4];         // colours as bytes of the image mode
+    uint8_t backColor[4];  // colours as bytes of the image mode
     uint8_t foreColor[4];
     uint32_t hostSig;
     uint8_t reserved121[4];
     int16_t imageMode;
     uint8_t reserved127[8];
-    HostPoint floatCoord;         // top-left of a floating selection in image coordinates
-    HostPoint wholeSize;          // size of the whole image under a floating selection
+    HostPoint floatCoord;  // top-left of a floating selection in image coordinates
+    HostPoint wholeSize;   // size of the whole image under a floating selection
     uint8_t reserved143[40];
     PlatformData* platformData;
     BufferProcs* bufferProcs;

@@ -20,7 +20,10 @@ namespace {
 bool greyTableBuilt;
 uint8_t greyTable[256][4];  // C, M, Y, K; 255 means no ink
 
-GreyReal Clamp01(GreyReal v) { return v < 0 ? GreyReal(0) : (v > 1 ? GreyReal(1) : v); }
+GreyReal Clamp01(GreyReal v)
+{
+    return v < 0 ? GreyReal(0) : (v > 1 ? GreyReal(1) : v);
+}
 
 void FormulaEntry(int i, uint8_t* entry)
 {
@@ -35,7 +38,7 @@ void FormulaEntry(int i, uint8_t* entry)
 // One conversion of grey level i through the host; true when the host answered 0.
 bool AskHost(ColorServicesProc service, int i, uint8_t* entry)
 {
-    ColourConvertRequest request{};
+    ColourConvertRequest request {};
     request.size = sizeof request;
     request.selector = kColourConvert;
     request.sourceSpace = kColourSpaceGrey;

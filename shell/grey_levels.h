@@ -7,14 +7,14 @@
 // The request handed to the host's colorServices procedure (the host's format, 36 bytes).
 #pragma pack(push, 1)
 struct ColourConvertRequest {
-    int32_t size;            // 36
-    int16_t selector;        // kColourConvert
-    int16_t sourceSpace;     // kColourSpaceGrey
-    int16_t resultSpace;     // kColourSpaceCMYK
-    uint8_t hostBytes[2];    // the host may fill these; not read
+    int32_t size;          // 36
+    int16_t selector;      // kColourConvert
+    int16_t sourceSpace;   // kColourSpaceGrey
+    int16_t resultSpace;   // kColourSpaceCMYK
+    uint8_t hostBytes[2];  // the host may fill these; not read
     int32_t reserved12;
     int32_t reserved16;
-    int16_t colour[4];       // in: the grey level first; out: C, M, Y, K
+    int16_t colour[4];  // in: the grey level first; out: C, M, Y, K
     int32_t reserved28;
     int32_t reserved32;
 };

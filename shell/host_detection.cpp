@@ -20,8 +20,8 @@ struct ClassRow {
     std::int16_t kind;
 };
 const ClassRow kClassTable[] = {
-    {"Photoshop", 0}, {"PP4", 2}, {"MatisseMDIFrame", 1}, {"CPPMainWindow", 3},
-    {"PP5", 4},       {"ZMIMainWndClass", 5}, {"Photoshop", 6},
+    {"Photoshop", 0},       {"PP4", 2},       {"MatisseMDIFrame", 1}, {"CPPMainWindow", 3}, {"PP5", 4},
+    {"ZMIMainWndClass", 5}, {"Photoshop", 6},
 };
 static_assert(sizeof kClassTable / sizeof kClassTable[0] == kFirstPatchHostKind);
 
@@ -38,10 +38,9 @@ const MenuPathStep kImageRerun[] = {{"Image", "Zeltramor", "&"}};
 const MenuPathStep kEffectsRerun[] = {{"Effects", "Zeltramor", "&"}};
 const MenuPathStep kMaskUndo[] = {{"Mask", "", "Undo"}};
 
-template <std::size_t N>
-constexpr MenuPath PathOf(const MenuPathStep (&steps)[N])
+template <std::size_t N> constexpr MenuPath PathOf(const MenuPathStep (&steps)[N])
 {
-    return MenuPath{steps, static_cast<int>(N)};
+    return MenuPath {steps, static_cast<int>(N)};
 }
 
 const MenuPath kPathSelectNone = PathOf(kSelectNone);
@@ -60,13 +59,13 @@ struct KindPaths {
     const MenuPath* undoMask;
 };
 const KindPaths kKindPaths[] = {
-    {&kPathSelectNone, &kPathFilterRerun, nullptr},       // 0
-    {nullptr, nullptr, nullptr},                          // 1
-    {&kPathMaskRemove, &kPathImageRerun, nullptr},        // 2
-    {&kPathMaskRemove, &kPathEffectsRerun, nullptr},      // 3
-    {&kPathMaskRemoveMask, &kPathImageRerun, &kPathMaskUndo}, // 4
-    {&kPathMaskRemoveMask, &kPathEffectsRerun, nullptr},  // 5
-    {nullptr, &kPathFilterRerun, nullptr},                // 6
+    {&kPathSelectNone, &kPathFilterRerun, nullptr},            // 0
+    {nullptr, nullptr, nullptr},                               // 1
+    {&kPathMaskRemove, &kPathImageRerun, nullptr},             // 2
+    {&kPathMaskRemove, &kPathEffectsRerun, nullptr},           // 3
+    {&kPathMaskRemoveMask, &kPathImageRerun, &kPathMaskUndo},  // 4
+    {&kPathMaskRemoveMask, &kPathEffectsRerun, nullptr},       // 5
+    {nullptr, &kPathFilterRerun, nullptr},                     // 6
 };
 
 char FoldCase(char c)
@@ -103,7 +102,7 @@ UINT CommandIdAt(HMENU menu, int position)
     return id == static_cast<UINT>(-1) ? 0 : id;
 }
 
-} // namespace
+}  // namespace
 
 // ---- Detection --------------------------------------------------------------------------------
 
@@ -156,7 +155,8 @@ std::int16_t DetectHost()
         return hostKind;
     }
     if (topClass[0] != '\0') {
-        int patch = static_cast<std::int16_t>(GetPrivateProfileInt(kPatchSection, topClass, -1, kSettingsFile));
+        int patch =
+            static_cast<std::int16_t>(GetPrivateProfileInt(kPatchSection, topClass, -1, kSettingsFile));
         if (patch >= kFirstPatchHostKind) {
             hostKind = static_cast<std::int16_t>(patch);
             hostWindow = topWindow;
@@ -216,8 +216,9 @@ int16_t HostCannotRun()
     if (CheckHostModule() != 3) {
         return 0;
     }
-    static const char text[] = "This filter is designed for Adobe Photoshop 2.5 and other 16-bit hosts only.\n"
-                               "Please install the 32-bit filters for Photoshop 3.0.";
+    static const char text[] =
+        "This filter is designed for Adobe Photoshop 2.5 and other 16-bit hosts only.\n"
+        "Please install the 32-bit filters for Photoshop 3.0.";
     static const char caption[] = "Cannot run 16-bit filter:";
     MessageBox(GetHostWindow(), text, caption, MB_OK | MB_ICONHAND);
     gRun.result = kResultCancelled;

@@ -7,10 +7,16 @@
 
 namespace {
 
-int64_t PixelBytes(const PixelBuffer* b) { return static_cast<int64_t>(b->planes) * b->bytesPerChannel; }
+int64_t PixelBytes(const PixelBuffer* b)
+{
+    return static_cast<int64_t>(b->planes) * b->bytesPerChannel;
+}
 
 // The table as allocated (rows is stored biased by -top).
-uint8_t** TableBase(const PixelBuffer* b) { return b->rows + b->rect.top; }
+uint8_t** TableBase(const PixelBuffer* b)
+{
+    return b->rows + b->rect.top;
+}
 
 }  // namespace
 
@@ -90,7 +96,7 @@ int16_t NewBuffer(PixelBuffer** header, const Rect32* rect, int16_t planes, int1
 
 void ResetBuffer(PixelBuffer* header, int16_t planes, int16_t bytesPerChannel)
 {
-    header->rect = Rect32{0, 0, 0, 0};
+    header->rect = Rect32 {0, 0, 0, 0};
     header->planes = planes;
     header->bytesPerChannel = bytesPerChannel;
     header->rows = nullptr;

@@ -18,8 +18,8 @@
 struct PixelBuffer {
     Rect32 rect;
     int16_t planes;
-    int16_t bytesPerChannel;   // 1: bytes, 4: single-precision floats
-    uint8_t** rows;            // biased: rows[y] valid for y in [rect.top, rect.bottom)
+    int16_t bytesPerChannel;  // 1: bytes, 4: single-precision floats
+    uint8_t** rows;           // biased: rows[y] valid for y in [rect.top, rect.bottom)
 };
 
 // Address of column x, channel 0 of row y.

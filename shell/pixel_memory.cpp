@@ -32,18 +32,30 @@ int16_t OwnAllocate(int64_t size, BufferID* id)
     *id = reinterpret_cast<BufferID>(h);
     return h ? 0 : kResultOutOfMemory;
 }
-void* OwnLock(BufferID id, uint8_t) { return MemHandleData(reinterpret_cast<MemHandle>(id)); }
+void* OwnLock(BufferID id, uint8_t)
+{
+    return MemHandleData(reinterpret_cast<MemHandle>(id));
+}
 void OwnUnlock(BufferID) {}
-void OwnFree(BufferID id) { DisposeMemHandle(reinterpret_cast<MemHandle>(id)); }
-int32_t OwnSpace() { return std::numeric_limits<int32_t>::max(); }
+void OwnFree(BufferID id)
+{
+    DisposeMemHandle(reinterpret_cast<MemHandle>(id));
+}
+int32_t OwnSpace()
+{
+    return std::numeric_limits<int32_t>::max();
+}
 
 void InstallOwnProcs()
 {
-    procs = InstalledProcs{OwnAllocate, OwnLock, OwnUnlock, OwnFree, OwnSpace, false};
+    procs = InstalledProcs {OwnAllocate, OwnLock, OwnUnlock, OwnFree, OwnSpace, false};
 }
 
 // The global block that holds `pointer`, or 0.
-HGLOBAL BlockOf(const void* pointer) { return pointer ? static_cast<HGLOBAL>(GlobalHandle(pointer) & 0xFFFF) : 0; }
+HGLOBAL BlockOf(const void* pointer)
+{
+    return pointer ? static_cast<HGLOBAL>(GlobalHandle(pointer) & 0xFFFF) : 0;
+}
 
 void ReleaseBlock(HGLOBAL block)
 {
@@ -63,11 +75,14 @@ void InstallBufferProcs(BufferProcs* hostTable)
         return;
     if (IsHostKind(kHostKindOwnBuffers))
         return;
-    procs = InstalledProcs{hostTable->allocateProc, hostTable->lockProc, hostTable->unlockProc,
-                           hostTable->freeProc,     hostTable->spaceProc, true};
+    procs = InstalledProcs {hostTable->allocateProc, hostTable->lockProc,  hostTable->unlockProc,
+                            hostTable->freeProc,     hostTable->spaceProc, true};
 }
 
-bool UsingHostBufferProcs() { return procs.allocateProc && procs.fromHost; }
+bool UsingHostBufferProcs()
+{
+    return procs.allocateProc && procs.fromHost;
+}
 
 void BindHostCallbacks(FilterRecord* record)
 {
@@ -76,10 +91,19 @@ void BindHostCallbacks(FilterRecord* record)
     InstallBufferProcs(record->bufferProcs);
 }
 
-AbortProc HostAbortProc() { return hostAbort; }
-ProgressProc HostProgressProc() { return hostProgress; }
+AbortProc HostAbortProc()
+{
+    return hostAbort;
+}
+ProgressProc HostProgressProc()
+{
+    return hostProgress;
+}
 
-bool HostAskedToStop() { return hostAbort && hostAbort() != 0; }
+bool HostAskedToStop()
+{
+    return hostAbort && hostAbort() != 0;
+}
 
 void ReportProgress(int32_t done, int32_t total)
 {
@@ -176,11 +200,14 @@ void DisposeMemHandle(MemHandle handle)
     ReleaseBlock(BlockOf(handle));
 }
 
-int16_t MemHandleLastError() { return memLastError; }
+int16_t MemHandleLastError()
+{
+    return memLastError;
+}
 
 void ResetPixelMemory()
 {
-    procs = InstalledProcs{};
+    procs = InstalledProcs {};
     hostAbort = nullptr;
     hostProgress = nullptr;
     memLastError = 0;

@@ -40,7 +40,7 @@ int32_t CountTiles(const Rect32* a, const Rect32* b, int16_t both)
 void NextRenderTile(const Rect32* area, Rect32* tile)
 {
     if (RectIsEmpty(tile)) {
-        *tile = Rect32{area->top, area->left, area->top + kTileSize, area->left + kTileSize};
+        *tile = Rect32 {area->top, area->left, area->top + kTileSize, area->left + kTileSize};
     } else if (tile->right < area->right) {
         tile->left = tile->right;
         tile->right = tile->left + kTileSize;
@@ -53,7 +53,10 @@ void NextRenderTile(const Rect32* area, Rect32* tile)
     IntersectRect32(tile, area, tile);
 }
 
-void NextMaskTile(const Rect32* area, Rect32* tile) { NextRenderTile(area, tile); }
+void NextMaskTile(const Rect32* area, Rect32* tile)
+{
+    NextRenderTile(area, tile);
+}
 
 void ComputeAffectedRect()
 {
@@ -124,10 +127,10 @@ void DoPrepare()
         }
     }
 
-    gRun.inRect = Rect32{};
-    gRun.outRect = Rect32{};
-    gRun.maskRect = Rect32{};
-    gRun.previewView = Rect32{};
+    gRun.inRect = Rect32 {};
+    gRun.outRect = Rect32 {};
+    gRun.maskRect = Rect32 {};
+    gRun.previewView = Rect32 {};
     ResetBuffer(&gRun.source, record->planes, 1);
     ResetBuffer(&gRun.dest, record->planes, 1);
     ResetBuffer(&gRun.mask, 1, 1);
@@ -160,8 +163,8 @@ int16_t AttachHostData(PixelBuffer* source, const Rect32* inRect, PixelBuffer* d
     return 0;
 }
 
-void SetHostRects(const Rect32* input, const Rect32* output, const Rect32* mask, const Rect32* clip, bool floating,
-                  bool requestMask)
+void SetHostRects(const Rect32* input, const Rect32* output, const Rect32* mask, const Rect32* clip,
+                  bool floating, bool requestMask)
 {
     FilterRecord* record = gRun.record;
     Rect32 in = *input;
@@ -186,11 +189,11 @@ void SetHostRects(const Rect32* input, const Rect32* output, const Rect32* mask,
             shift(&record->maskRect);
     }
     if (requestMask && RectIsEmpty(&in) && RectIsEmpty(output))
-        record->inRect = HostRect{0, 0, 1, 1};
+        record->inRect = HostRect {0, 0, 1, 1};
 }
 
-int16_t ChooseMaskImage(PixelBuffer** image, int16_t maskMode, const Rect32* filterRect, const PixelBuffer* source,
-                        PixelBuffer* hostMask)
+int16_t ChooseMaskImage(PixelBuffer** image, int16_t maskMode, const Rect32* filterRect,
+                        const PixelBuffer* source, PixelBuffer* hostMask)
 {
     (void)source;
     if (maskMode == kMaskHost) {

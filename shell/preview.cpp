@@ -2,7 +2,10 @@
 
 void ShowAboutBox() {}
 
-uint8_t PreviewInterrupt() { return 0; }
+uint8_t PreviewInterrupt()
+{
+    return 0;
+}
 
 int16_t RenderPreview(PixelBuffer** previewImage)
 {

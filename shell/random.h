@@ -9,14 +9,11 @@ std::int32_t NextRandom();
 
 // The next state scaled into (0, 1): divided by 2^31 in single precision (so the largest states
 // round to exactly 1), by 2147483647 in double precision.
-template <typename Real>
-Real RandomUnit();
-template <>
-float RandomUnit<float>();
-template <>
-double RandomUnit<double>();
+template <typename Real> Real RandomUnit();
+template <> float RandomUnit<float>();
+template <> double RandomUnit<double>();
 
-template <typename Real>
-Real RandomRange(Real a, Real b) {
-  return a + RandomUnit<Real>() * (b - a);
+template <typename Real> Real RandomRange(Real a, Real b)
+{
+    return a + RandomUnit<Real>() * (b - a);
 }

@@ -4,7 +4,7 @@
 
 void SetRect32(Rect32* r, int32_t top, int32_t left, int32_t bottom, int32_t right)
 {
-    *r = Rect32{top, left, bottom, right};
+    *r = Rect32 {top, left, bottom, right};
 }
 
 bool RectEqual(const Rect32* a, const Rect32* b)
@@ -12,12 +12,15 @@ bool RectEqual(const Rect32* a, const Rect32* b)
     return a->top == b->top && a->left == b->left && a->bottom == b->bottom && a->right == b->right;
 }
 
-bool RectIsEmpty(const Rect32* r) { return r->top >= r->bottom && r->left >= r->right; }
+bool RectIsEmpty(const Rect32* r)
+{
+    return r->top >= r->bottom && r->left >= r->right;
+}
 
 bool RectInside(const Rect32* a, const Rect32* b)
 {
     return RectIsEmpty(a) ||
-           (a->top >= b->top && a->left >= b->left && a->bottom <= b->bottom && a->right <= b->right);
+        (a->top >= b->top && a->left >= b->left && a->bottom <= b->bottom && a->right <= b->right);
 }
 
 void OffsetRect32(Rect32* r, int32_t dx, int32_t dy)
@@ -38,17 +41,17 @@ void GrowRect32(Rect32* r, int32_t n)
 
 void IntersectRect32(const Rect32* a, const Rect32* b, Rect32* out)
 {
-    Rect32 r{std::max(a->top, b->top), std::max(a->left, b->left), std::min(a->bottom, b->bottom),
-             std::min(a->right, b->right)};
+    Rect32 r {std::max(a->top, b->top), std::max(a->left, b->left), std::min(a->bottom, b->bottom),
+              std::min(a->right, b->right)};
     if (!(r.top < r.bottom && r.left < r.right))
-        r = Rect32{0, 0, 0, 0};
+        r = Rect32 {0, 0, 0, 0};
     *out = r;
 }
 
 void UnionRect32(const Rect32* a, const Rect32* b, Rect32* out)
 {
-    *out = Rect32{std::min(a->top, b->top), std::min(a->left, b->left), std::max(a->bottom, b->bottom),
-                  std::max(a->right, b->right)};
+    *out = Rect32 {std::min(a->top, b->top), std::min(a->left, b->left), std::max(a->bottom, b->bottom),
+                   std::max(a->right, b->right)};
 }
 
 void ToHostRect(const Rect32* r, HostRect* host)
@@ -61,5 +64,5 @@ void ToHostRect(const Rect32* r, HostRect* host)
 
 void FromHostRect(const HostRect* host, Rect32* r)
 {
-    *r = Rect32{host->top, host->left, host->bottom, host->right};
+    *r = Rect32 {host->top, host->left, host->bottom, host->right};
 }

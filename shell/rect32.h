@@ -13,8 +13,14 @@ struct Rect32 {
     int32_t right;
 };
 
-inline int32_t RectWidth(const Rect32* r) { return r->right - r->left; }
-inline int32_t RectHeight(const Rect32* r) { return r->bottom - r->top; }
+inline int32_t RectWidth(const Rect32* r)
+{
+    return r->right - r->left;
+}
+inline int32_t RectHeight(const Rect32* r)
+{
+    return r->bottom - r->top;
+}
 
 void SetRect32(Rect32* r, int32_t top, int32_t left, int32_t bottom, int32_t right);
 bool RectEqual(const Rect32* a, const Rect32* b);

@@ -26,20 +26,20 @@ inline constexpr int32_t kTileSize = 128;
 inline constexpr int32_t kBufferSpace = 10000;
 
 struct ShellRun {
-    FilterRecord* record;     // of the current call
-    int16_t result;           // of the current call
+    FilterRecord* record;  // of the current call
+    int16_t result;        // of the current call
     int16_t runState;
-    int16_t drawsOutside;     // the effect's MaskPolicy
+    int16_t drawsOutside;  // the effect's MaskPolicy
     int16_t autoMask;
     int32_t totalTiles;
     int32_t doneTiles;
-    Rect32 inRect;            // requested for the next call
+    Rect32 inRect;  // requested for the next call
     Rect32 maskRect;
     Rect32 outRect;
-    PixelBuffer source;       // attached to the host's delivered areas
+    PixelBuffer source;  // attached to the host's delivered areas
     PixelBuffer mask;
     PixelBuffer dest;
-    Rect32 filterRect;        // image coordinates
+    Rect32 filterRect;  // image coordinates
     Rect32 affectedRect;
     Rect32 bounds;
     int16_t maskMode;

@@ -10,7 +10,7 @@
 #include "run_state.h"
 
 extern "C" __attribute__((visibility("default"))) void ENTRYPOINT1(int16_t selector, FilterRecord* record,
-                                                                    int32_t* data, int16_t* result);
+                                                                   int32_t* data, int16_t* result);
 
 void DoAbout();
 void DoParameters();
@@ -39,8 +39,8 @@ int16_t AttachHostData(PixelBuffer* source, const Rect32* inRect, PixelBuffer* d
                        PixelBuffer* mask, const Rect32* maskRect, bool attachMask);
 void SetHostRects(const Rect32* input, const Rect32* output, const Rect32* mask, const Rect32* clip,
                   bool floating, bool requestMask);
-int16_t ChooseMaskImage(PixelBuffer** image, int16_t maskMode, const Rect32* filterRect, const PixelBuffer* source,
-                        PixelBuffer* hostMask);
+int16_t ChooseMaskImage(PixelBuffer** image, int16_t maskMode, const Rect32* filterRect,
+                        const PixelBuffer* source, PixelBuffer* hostMask);
 void FreeMaskImage(PixelBuffer* image, const PixelBuffer* shared1, const PixelBuffer* shared2);
 // The affected rectangle of the filter rectangle under the current parameters, ∩ bounds.
 void ComputeAffectedRect();

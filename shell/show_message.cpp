@@ -15,4 +15,7 @@ int16_t ShowMessage(int16_t id)
     return 1;
 }
 
-int16_t LastMessageShown() { return lastMessage; }
+int16_t LastMessageShown()
+{
+    return lastMessage;
+}

@@ -16,9 +16,9 @@ namespace {
 const char kSettingsFile[] = "Vornell2.INI";
 
 // Token tags: the state, the saved mask's pixels, the copied parameter handle.
-constexpr DWORD kStateTag = 0x5352535A;    // "ZSRS"
-constexpr DWORD kMaskDataTag = 0x4B4D535A; // "ZSMK"
-constexpr DWORD kParamsTag = 0x5250535A;   // "ZSPR"
+constexpr DWORD kStateTag = 0x5352535A;     // "ZSRS"
+constexpr DWORD kMaskDataTag = 0x4B4D535A;  // "ZSMK"
+constexpr DWORD kParamsTag = 0x5250535A;    // "ZSPR"
 
 // Who may redeem a token: this filter on this host window of this host kind.
 struct TokenBinding {
@@ -29,7 +29,7 @@ struct TokenBinding {
 
 TokenBinding CurrentBinding()
 {
-    TokenBinding b{};
+    TokenBinding b {};
     b.window = GetHostWindow();
     b.kind = GetHostKind();
     std::strncpy(b.filter, kFilterNameString, sizeof b.filter - 1);
@@ -131,7 +131,8 @@ bool NextField(const char*& text, long* value)
 
 }  // namespace
 
-int16_t CopyMaskTile(PixelBuffer* savedMask, const Rect32* maskRect, const void* maskData, int32_t maskRowBytes)
+int16_t CopyMaskTile(PixelBuffer* savedMask, const Rect32* maskRect, const void* maskData,
+                     int32_t maskRowBytes)
 {
     if (savedMask == nullptr || savedMask->rows == nullptr || maskData == nullptr) {
         return 0;
@@ -236,10 +237,9 @@ int16_t RestoreSavedRunState(void* found)
     MemHandle params = TakeToken(state->paramsToken, kParamsTag);
     Rect32 maskRect = state->maskRect;
     // The saved mask is one plane of bytes over its rectangle, present whenever the host had a mask.
-    bool maskUsable = pixels == nullptr
-                          ? state->maskMode != kMaskHost
-                          : state->maskPlanes == 1 && state->maskBytesPerChannel == 1 &&
-                                GetMemHandleSize(pixels) >= int64_t(RectWidth(&maskRect)) * RectHeight(&maskRect);
+    bool maskUsable = pixels == nullptr ? state->maskMode != kMaskHost
+                                        : state->maskPlanes == 1 && state->maskBytesPerChannel == 1 &&
+            GetMemHandleSize(pixels) >= int64_t(RectWidth(&maskRect)) * RectHeight(&maskRect);
     bool usable = maskUsable && (state->paramsToken == 0 || params != nullptr);
     if (!usable) {
         DisposeMemHandle(pixels);

@@ -39,7 +39,8 @@ static_assert(sizeof(SavedRunState) == 74, "the saved run state is 74 bytes");
 
 // Copies the mask rectangle's rows from the host's mask data into the saved mask (only the
 // part inside the saved mask's own rectangle).
-int16_t CopyMaskTile(PixelBuffer* savedMask, const Rect32* maskRect, const void* maskData, int32_t maskRowBytes);
+int16_t CopyMaskTile(PixelBuffer* savedMask, const Rect32* maskRect, const void* maskData,
+                     int32_t maskRowBytes);
 
 // Where the saved run state waits between the two invocations (the parameter record's head; a
 // module global when the host gave no parameter block; [Temp] Save for the settings-file hosts).

@@ -33,7 +33,7 @@ BENCHMARK(Memcpy);
 void BitBltSrcCopyToScreen(benchmark::State& state)
 {
     ZtSetScreenSize(kWidth, kHeight);
-    HDC screen = zt::gdi::CreateScreenDC(POINT{0, 0}, {RECT{0, 0, kWidth, kHeight}});
+    HDC screen = zt::gdi::CreateScreenDC(POINT {0, 0}, {RECT {0, 0, kWidth, kHeight}});
     HDC mem = CreateCompatibleDC(screen);
     HBITMAP bm = CreateCompatibleBitmap(screen, kWidth, kHeight);
     HGDIOBJ old = SelectObject(mem, bm);
@@ -54,18 +54,19 @@ BENCHMARK(BitBltSrcCopyToScreen);
 void StretchDIBits24ToScreen(benchmark::State& state)
 {
     ZtSetScreenSize(kWidth, kHeight);
-    HDC screen = zt::gdi::CreateScreenDC(POINT{0, 0}, {RECT{0, 0, kWidth, kHeight}});
-    BITMAPINFO info{};
+    HDC screen = zt::gdi::CreateScreenDC(POINT {0, 0}, {RECT {0, 0, kWidth, kHeight}});
+    BITMAPINFO info {};
     info.bmiHeader.biSize = sizeof(BITMAPINFOHEADER);
     info.bmiHeader.biWidth = kWidth;
     info.bmiHeader.biHeight = kHeight;
     info.bmiHeader.biPlanes = 1;
     info.bmiHeader.biBitCount = 24;
     std::vector<std::uint8_t> bits(kBytes);
-    for (std::size_t i = 0; i < bits.size(); ++i) bits[i] = static_cast<std::uint8_t>(i * 7);
+    for (std::size_t i = 0; i < bits.size(); ++i)
+        bits[i] = static_cast<std::uint8_t>(i * 7);
     for (auto _ : state) {
-        StretchDIBits(screen, 0, 0, kWidth, kHeight, 0, 0, kWidth, kHeight, bits.data(), &info, DIB_RGB_COLORS,
-                      SRCCOPY);
+        StretchDIBits(screen, 0, 0, kWidth, kHeight, 0, 0, kWidth, kHeight, bits.data(), &info,
+                      DIB_RGB_COLORS, SRCCOPY);
         benchmark::ClobberMemory();
     }
     state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * kBytes));
@@ -73,6 +74,6 @@ void StretchDIBits24ToScreen(benchmark::State& state)
 }
 BENCHMARK(StretchDIBits24ToScreen);
 
-} // namespace
+}  // namespace
 
 BENCHMARK_MAIN();

@@ -123,12 +123,12 @@ int64_t ApplyPeakResident(const std::string& dir)
     TheImage().pixels.shrink_to_fit();
     pid_t child = fork();
     if (child == 0) {
-        execl(ZT_PAINTHOST, ZT_PAINTHOST, "apply", "--plugins", ZT_IDENTITY_DIR, "--filter", "ztident16", in.c_str(),
-              out.c_str(), static_cast<char*>(nullptr));
+        execl(ZT_PAINTHOST, ZT_PAINTHOST, "apply", "--plugins", ZT_IDENTITY_DIR, "--filter", "ztident16",
+              in.c_str(), out.c_str(), static_cast<char*>(nullptr));
         _exit(127);
     }
     int status = 0;
-    rusage usage{};
+    rusage usage {};
     if (wait4(child, &status, 0, &usage) < 0 || !WIFEXITED(status) || WEXITSTATUS(status) != 0) {
         std::fprintf(stderr, "painthost apply failed\n");
         return -1;
@@ -149,7 +149,8 @@ int main(int argc, char** argv)
     double host = reporter.rates["BM_IdentityThroughHost"];
     if (copy > 0 && host > 0) {
         double ratio = host / copy;
-        std::printf("speed (medians): identity through the host %.0f MB/s, memcpy %.0f MB/s, ratio %.3f (target >= 0.250): %s\n",
+        std::printf("speed (medians): identity through the host %.0f MB/s, memcpy %.0f MB/s, ratio %.3f "
+                    "(target >= 0.250): %s\n",
                     host / 1e6, copy / 1e6, ratio, ratio >= 0.25 ? "holds" : "DOES NOT HOLD");
     }
     TheImage().pixels.clear();

@@ -5,7 +5,10 @@
 #include "effect_hooks.h"
 #include "pixel_memory.h"
 
-void AffectedRect(Rect32* affected, const Rect32* filterRect, void*) { *affected = *filterRect; }
+void AffectedRect(Rect32* affected, const Rect32* filterRect, void*)
+{
+    *affected = *filterRect;
+}
 
 void NeededRects(const Rect32* tile, Rect32* input, Rect32* mask, void*, int16_t maskMode)
 {
@@ -14,7 +17,10 @@ void NeededRects(const Rect32* tile, Rect32* input, Rect32* mask, void*, int16_t
         *mask = *tile;
 }
 
-int16_t Begin(void*) { return 0; }
+int16_t Begin(void*)
+{
+    return 0;
+}
 void End(void*) {}
 
 int16_t Render(RenderArgs* args)

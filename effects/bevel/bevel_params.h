@@ -7,16 +7,16 @@
 
 #pragma pack(push, 1)
 struct BevelParams {
-  int32_t head;                 // owned by the shell (0, or its saved run state token)
-  int16_t width;                // bevel width in pixels
-  int16_t shadowDepth;          // bevel height control, percent
-  int16_t smoothness;           // blur radius in pixels
-  int16_t dropoff;              // profile shape: 0 button, 1 rounded, 2 mesa, 3 flat
-  int16_t highlightBrightness;  // highlight strength, percent
-  int16_t highlightSharpness;   // highlight tightness
-  int16_t direction;            // light direction in degrees, 0 right, 90 up
-  int16_t angle;                // light elevation in degrees
-  int16_t darkenDeep;           // Carve only: darkening of the deep floor, percent
+    int32_t head;                 // owned by the shell (0, or its saved run state token)
+    int16_t width;                // bevel width in pixels
+    int16_t shadowDepth;          // bevel height control, percent
+    int16_t smoothness;           // blur radius in pixels
+    int16_t dropoff;              // profile shape: 0 button, 1 rounded, 2 mesa, 3 flat
+    int16_t highlightBrightness;  // highlight strength, percent
+    int16_t highlightSharpness;   // highlight tightness
+    int16_t direction;            // light direction in degrees, 0 right, 90 up
+    int16_t angle;                // light elevation in degrees
+    int16_t darkenDeep;           // Carve only: darkening of the deep floor, percent
 };
 #pragma pack(pop)
 
@@ -28,8 +28,8 @@ inline constexpr int16_t kBevelParamsSize = sizeof(BevelParams);
 inline constexpr BevelParams kBevelDefaultRecord = {0, 20, 50, 3, 1, 80, 50, 135, 45, 50};
 
 struct BevelFieldRange {
-  int16_t low;
-  int16_t high;
+    int16_t low;
+    int16_t high;
 };
 
 // The widest values a record may legitimately carry: the dialog's ranges (which let the

@@ -3,14 +3,31 @@
 #include "bevel_render.h"
 #include "shell/effect_hooks.h"
 
-void AffectedRect(Rect32* affected, const Rect32* filterRect, void* params) {
-  BevelAffectedRect(affected, filterRect, params);
+void AffectedRect(Rect32* affected, const Rect32* filterRect, void* params)
+{
+    BevelAffectedRect(affected, filterRect, params);
 }
-void NeededRects(const Rect32* tile, Rect32* input, Rect32* mask, void* params, int16_t maskMode) {
-  BevelNeededRects(tile, input, mask, params, maskMode);
+void NeededRects(const Rect32* tile, Rect32* input, Rect32* mask, void* params, int16_t maskMode)
+{
+    BevelNeededRects(tile, input, mask, params, maskMode);
 }
-int16_t Begin(void* params) { return BevelBegin(params); }
-int16_t Render(RenderArgs* args) { return InnerBevelRender(args); }
-void End(void* params) { BevelEnd(params); }
-void MaskPolicy(int16_t* drawsOutside, int16_t* autoMask) { BevelMaskPolicy(drawsOutside, autoMask); }
-int16_t DefaultParams(void** record, int16_t* size) { return BevelDefaultParams(record, size); }
+int16_t Begin(void* params)
+{
+    return BevelBegin(params);
+}
+int16_t Render(RenderArgs* args)
+{
+    return InnerBevelRender(args);
+}
+void End(void* params)
+{
+    BevelEnd(params);
+}
+void MaskPolicy(int16_t* drawsOutside, int16_t* autoMask)
+{
+    BevelMaskPolicy(drawsOutside, autoMask);
+}
+int16_t DefaultParams(void** record, int16_t* size)
+{
+    return BevelDefaultParams(record, size);
+}

@@ -48,11 +48,15 @@ std::string HostToDos(const std::string& host)
 
 std::string WithSlash(std::string dir)
 {
-    if (!dir.empty() && dir.back() != '\\') dir.push_back('\\');
+    if (!dir.empty() && dir.back() != '\\')
+        dir.push_back('\\');
     return dir;
 }
 
-bool IsRoot(const std::string& dir) { return dir.size() <= 3 && dir.size() >= 2 && dir[1] == ':'; }
+bool IsRoot(const std::string& dir)
+{
+    return dir.size() <= 3 && dir.size() >= 2 && dir[1] == ':';
+}
 
 struct FileBox {
     OPENFILENAME* ofn = nullptr;
@@ -75,7 +79,8 @@ void Refresh(HWND box, FileBox& fb)
         std::error_code ec;
         for (fs::directory_iterator it(host, ec), end; !ec && it != end; it.increment(ec)) {
             std::string name = it->path().filename().string();
-            if (name.empty() || name[0] == '.') continue;
+            if (name.empty() || name[0] == '.')
+                continue;
             std::error_code e2;
             if (it->is_directory(e2))
                 dirs.push_back(name);
@@ -83,21 +88,27 @@ void Refresh(HWND box, FileBox& fb)
                 files.push_back(name);
         }
     }
-    auto byName = [](const std::string& a, const std::string& b) { return strcasecmp(a.c_str(), b.c_str()) < 0; };
+    auto byName = [](const std::string& a, const std::string& b) {
+        return strcasecmp(a.c_str(), b.c_str()) < 0;
+    };
     std::sort(files.begin(), files.end(), byName);
     std::sort(dirs.begin(), dirs.end(), byName);
     std::vector<std::string> dirLines;
-    if (!IsRoot(fb.dir) && !fb.dir.empty()) dirLines.push_back("[..]");
-    for (const std::string& d : dirs) dirLines.push_back("[" + d + "]");
+    if (!IsRoot(fb.dir) && !fb.dir.empty())
+        dirLines.push_back("[..]");
+    for (const std::string& d : dirs)
+        dirLines.push_back("[" + d + "]");
     SendDlgItemMessage(box, lst1, kListSetLines, 0, reinterpret_cast<LPARAM>(&files));
     SendDlgItemMessage(box, lst2, kListSetLines, 0, reinterpret_cast<LPARAM>(&dirLines));
     std::string shown = fb.dir;
-    std::transform(shown.begin(), shown.end(), shown.begin(), [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+    std::transform(shown.begin(), shown.end(), shown.begin(),
+                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
     SetDlgItemText(box, stc1, shown.c_str());
     if (fb.filterIndex >= 0 && fb.filterIndex < static_cast<int>(fb.filters.size()))
         SetDlgItemText(box, cmb1, fb.filters[static_cast<std::size_t>(fb.filterIndex)].description.c_str());
     std::string drive = fb.dir.size() >= 2 && fb.dir[1] == ':' ? fb.dir.substr(0, 2) : std::string("--");
-    std::transform(drive.begin(), drive.end(), drive.begin(), [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+    std::transform(drive.begin(), drive.end(), drive.begin(),
+                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
     SetDlgItemText(box, cmb2, drive.c_str());
 }
 
@@ -105,9 +116,11 @@ void ChangeDir(HWND box, FileBox& fb, const std::string& entry)
 {
     if (entry == "..") {
         std::string d = fb.dir;
-        if (!d.empty() && d.back() == '\\') d.pop_back();
+        if (!d.empty() && d.back() == '\\')
+            d.pop_back();
         std::size_t cut = d.find_last_of('\\');
-        if (cut != std::string::npos) fb.dir = d.substr(0, cut + 1);
+        if (cut != std::string::npos)
+            fb.dir = d.substr(0, cut + 1);
     } else {
         fb.dir = WithSlash(JoinDosPath(fb.dir, entry));
     }
@@ -118,7 +131,8 @@ void ChangeDir(HWND box, FileBox& fb, const std::string& entry)
 bool Exists(const std::string& dos, bool wantDir)
 {
     std::string host;
-    if (!DosToHost(dos, host)) return false;
+    if (!DosToHost(dos, host))
+        return false;
     std::error_code ec;
     return wantDir ? fs::is_directory(host, ec) : fs::exists(host, ec);
 }
@@ -137,9 +151,12 @@ void Accept(HWND box, FileBox& fb)
     char buf[260] = {};
     GetDlgItemText(box, edt1, buf, sizeof buf);
     std::string text = buf;
-    while (!text.empty() && text.front() == ' ') text.erase(text.begin());
-    while (!text.empty() && text.back() == ' ') text.pop_back();
-    if (text.empty()) return;
+    while (!text.empty() && text.front() == ' ')
+        text.erase(text.begin());
+    while (!text.empty() && text.back() == ' ')
+        text.pop_back();
+    if (text.empty())
+        return;
     if (HasWildcards(text)) {
         std::string d, name;
         SplitDosPath(text, d, name);
@@ -166,7 +183,8 @@ void Accept(HWND box, FileBox& fb)
     std::string fdir, fname;
     SplitDosPath(full, fdir, fname);
     const OPENFILENAME& o = *fb.ofn;
-    if (o.lpstrDefExt && *o.lpstrDefExt && fname.find('.') == std::string::npos && (fb.save || !Exists(full, false))) {
+    if (o.lpstrDefExt && *o.lpstrDefExt && fname.find('.') == std::string::npos &&
+        (fb.save || !Exists(full, false))) {
         full += ".";
         full += o.lpstrDefExt;
         fname += ".";
@@ -182,7 +200,8 @@ void Accept(HWND box, FileBox& fb)
     }
     if (fb.save && (o.Flags & OFN_OVERWRITEPROMPT) && Exists(full, false)) {
         std::string q = full + " already exists.\nDo you want to replace it?";
-        if (MessageBox(box, q.c_str(), fb.title.c_str(), MB_YESNO | MB_ICONEXCLAMATION) != IDYES) return;
+        if (MessageBox(box, q.c_str(), fb.title.c_str(), MB_YESNO | MB_ICONEXCLAMATION) != IDYES)
+            return;
     }
     OPENFILENAME& out = *fb.ofn;
     if (!out.lpstrFile || full.size() + 1 > out.nMaxFile) {
@@ -212,10 +231,12 @@ void ChooseFromMenu(HWND box, FileBox& fb, bool drives)
     if (drives) {
 #ifdef ZT_COMMDLG_HAVE_DRIVES
         for (char c = 'A'; c <= 'Z'; ++c)
-            if (ZtDriveMapped(c)) letters.push_back(c);
+            if (ZtDriveMapped(c))
+                letters.push_back(c);
 #endif
         for (std::size_t i = 0; i < letters.size(); ++i) {
-            char text[4] = {static_cast<char>(std::tolower(static_cast<unsigned char>(letters[i]))), ':', 0, 0};
+            char text[4] = {static_cast<char>(std::tolower(static_cast<unsigned char>(letters[i]))), ':', 0,
+                            0};
             AppendMenu(m, MF_STRING, static_cast<UINT>(100 + i), text);
         }
     } else {
@@ -235,7 +256,8 @@ BOOL CALLBACK BoxProc(HWND box, UINT m, WPARAM w, LPARAM l)
     static std::vector<std::pair<HWND, FileBox*>> boxes;
     FileBox* state = nullptr;
     for (auto& b : boxes)
-        if (b.first == box) state = b.second;
+        if (b.first == box)
+            state = b.second;
     switch (m) {
     case WM_INITDIALOG: {
         state = reinterpret_cast<FileBox*>(l);
@@ -252,16 +274,19 @@ BOOL CALLBACK BoxProc(HWND box, UINT m, WPARAM w, LPARAM l)
         RECT r;
         GetWindowRect(box, &r);
         SetWindowPos(box, 0, (GetSystemMetrics(SM_CXSCREEN) - (r.right - r.left)) / 2,
-                     (GetSystemMetrics(SM_CYSCREEN) - (r.bottom - r.top)) / 2, 0, 0, SWP_NOSIZE | SWP_NOZORDER);
+                     (GetSystemMetrics(SM_CYSCREEN) - (r.bottom - r.top)) / 2, 0, 0,
+                     SWP_NOSIZE | SWP_NOZORDER);
         SetFocus(GetDlgItem(box, edt1));
         SendDlgItemMessage(box, edt1, EM_SETSEL, 0, MAKELONG(0, 0xFFFF));
         return FALSE;
     }
     case WM_DESTROY:
-        boxes.erase(std::remove_if(boxes.begin(), boxes.end(), [box](auto& b) { return b.first == box; }), boxes.end());
+        boxes.erase(std::remove_if(boxes.begin(), boxes.end(), [box](auto& b) { return b.first == box; }),
+                    boxes.end());
         return FALSE;
     case WM_COMMAND: {
-        if (!state) return FALSE;
+        if (!state)
+            return FALSE;
         WORD code = HIWORD(l);
         switch (w) {
         case kOkId: Accept(box, *state); return TRUE;
@@ -269,22 +294,24 @@ BOOL CALLBACK BoxProc(HWND box, UINT m, WPARAM w, LPARAM l)
         case lst1: {
             int sel = static_cast<int>(SendDlgItemMessage(box, lst1, kListGetSelected, 0, 0));
             std::string name = ListLine(GetDlgItem(box, lst1), sel);
-            if (name.empty()) return TRUE;
+            if (name.empty())
+                return TRUE;
             SetDlgItemText(box, edt1, name.c_str());
-            if (code == kListActivate) Accept(box, *state);
+            if (code == kListActivate)
+                Accept(box, *state);
             return TRUE;
         }
         case lst2:
             if (code == kListActivate) {
                 int sel = static_cast<int>(SendDlgItemMessage(box, lst2, kListGetSelected, 0, 0));
                 std::string line = ListLine(GetDlgItem(box, lst2), sel);
-                if (line.size() > 2) ChangeDir(box, *state, line.substr(1, line.size() - 2));
+                if (line.size() > 2)
+                    ChangeDir(box, *state, line.substr(1, line.size() - 2));
             }
             return TRUE;
         case cmb1: ChooseFromMenu(box, *state, false); return TRUE;
         case cmb2: ChooseFromMenu(box, *state, true); return TRUE;
-        default:
-            break;
+        default: break;
         }
         if (w >= 100 && w < 200 && code == 0 && l == 0) {
             // A choice from the type or drive menu (both posted with lParam 0).
@@ -293,7 +320,8 @@ BOOL CALLBACK BoxProc(HWND box, UINT m, WPARAM w, LPARAM l)
 #ifdef ZT_COMMDLG_HAVE_DRIVES
                 std::vector<char> letters;
                 for (char c = 'A'; c <= 'Z'; ++c)
-                    if (ZtDriveMapped(c)) letters.push_back(c);
+                    if (ZtDriveMapped(c))
+                        letters.push_back(c);
                 if (index < letters.size()) {
                     state->dir = std::string(1, letters[index]) + ":\\";
                     Refresh(box, *state);
@@ -309,8 +337,7 @@ BOOL CALLBACK BoxProc(HWND box, UINT m, WPARAM w, LPARAM l)
         }
         return FALSE;
     }
-    default:
-        return FALSE;
+    default: return FALSE;
     }
 }
 
@@ -366,32 +393,45 @@ BOOL Run(OPENFILENAME* ofn, bool save)
     fb.save = save;
     fb.title = ofn->lpstrTitle ? ofn->lpstrTitle : (save ? "Save As" : "Open");
     fb.filters = ParseFilter(ofn->lpstrFilter);
-    if (fb.filters.empty()) fb.filters.push_back(FilterEntry{"All files (*.*)", "*.*"});
+    if (fb.filters.empty())
+        fb.filters.push_back(FilterEntry {"All files (*.*)", "*.*"});
     int index = static_cast<int>(ofn->nFilterIndex) - 1;
     fb.filterIndex = index >= 0 && index < static_cast<int>(fb.filters.size()) ? index : 0;
     fb.pattern = fb.filters[static_cast<std::size_t>(fb.filterIndex)].patterns;
     // The starting directory: the one asked for, else the one of the initial name, else the
     // current directory.
     std::string fileDir, fileName;
-    if (ofn->lpstrFile && ofn->lpstrFile[0]) SplitDosPath(ofn->lpstrFile, fileDir, fileName);
+    if (ofn->lpstrFile && ofn->lpstrFile[0])
+        SplitDosPath(ofn->lpstrFile, fileDir, fileName);
     std::error_code ec;
     std::string cwd = HostToDos(fs::current_path(ec).string());
     std::string start = ofn->lpstrInitialDir && ofn->lpstrInitialDir[0] ? ofn->lpstrInitialDir
-                        : !fileDir.empty()                             ? fileDir
-                                                                       : cwd;
+        : !fileDir.empty()                                              ? fileDir
+                                                                        : cwd;
     fb.dir = WithSlash(IsAbsoluteDos(start) ? start : JoinDosPath(cwd, start));
-    if (!Exists(fb.dir, true)) fb.dir = WithSlash(cwd);
+    if (!Exists(fb.dir, true))
+        fb.dir = WithSlash(cwd);
     std::vector<BYTE> bytes = BoxTemplate();
     HWND owner = ofn->hwndOwner && IsWindow(ofn->hwndOwner) ? ofn->hwndOwner : 0;
-    int r = DialogBoxIndirectParam(ofn->hInstance, bytes.data(), static_cast<DWORD>(bytes.size()), owner, BoxProc,
-                                   reinterpret_cast<LPARAM>(&fb));
-    if (r == -1) g_lastError = CDERR_INITIALIZATION;
+    int r = DialogBoxIndirectParam(ofn->hInstance, bytes.data(), static_cast<DWORD>(bytes.size()), owner,
+                                   BoxProc, reinterpret_cast<LPARAM>(&fb));
+    if (r == -1)
+        g_lastError = CDERR_INITIALIZATION;
     return r == IDOK ? TRUE : FALSE;
 }
 
 }  // namespace
 }  // namespace zt::commdlg
 
-BOOL GetOpenFileName(OPENFILENAME* ofn) { return zt::commdlg::Run(ofn, false); }
-BOOL GetSaveFileName(OPENFILENAME* ofn) { return zt::commdlg::Run(ofn, true); }
-DWORD CommDlgExtendedError() { return zt::commdlg::g_lastError; }
+BOOL GetOpenFileName(OPENFILENAME* ofn)
+{
+    return zt::commdlg::Run(ofn, false);
+}
+BOOL GetSaveFileName(OPENFILENAME* ofn)
+{
+    return zt::commdlg::Run(ofn, true);
+}
+DWORD CommDlgExtendedError()
+{
+    return zt::commdlg::g_lastError;
+}

@@ -43,20 +43,25 @@ int Visible(HWND h)
 
 void Notify(HWND h, WORD code)
 {
-    if (HWND p = GetParent(h)) SendMessage(p, WM_COMMAND, static_cast<WPARAM>(GetDlgCtrlID(h)), MAKELONG(h, code));
+    if (HWND p = GetParent(h))
+        SendMessage(p, WM_COMMAND, static_cast<WPARAM>(GetDlgCtrlID(h)), MAKELONG(h, code));
 }
 
 void Select(HWND h, List* l, int index, bool notify)
 {
     int n = static_cast<int>(l->lines.size());
-    if (n == 0) return;
+    if (n == 0)
+        return;
     index = std::clamp(index, 0, n - 1);
     l->selected = index;
     int vis = Visible(h);
-    if (index < l->top) l->top = index;
-    if (index >= l->top + vis) l->top = index - vis + 1;
+    if (index < l->top)
+        l->top = index;
+    if (index >= l->top + vis)
+        l->top = index - vis + 1;
     InvalidateRect(h, nullptr, FALSE);
-    if (notify) Notify(h, kListSelChange);
+    if (notify)
+        Notify(h, kListSelChange);
 }
 
 void Paint(HWND h, List* l)
@@ -81,8 +86,10 @@ void Paint(HWND h, List* l)
         SetTextColor(dc, sel ? GetSysColor(COLOR_HIGHLIGHTTEXT) : GetSysColor(COLOR_WINDOWTEXT));
         RECT text = line;
         text.left = static_cast<std::int16_t>(text.left + 3);
-        DrawText(dc, l->lines[static_cast<std::size_t>(i)].c_str(), -1, &text, DT_LEFT | DT_VCENTER | DT_SINGLELINE | DT_NOPREFIX);
-        if (sel && l->focused) DrawFocusRect(dc, &line);
+        DrawText(dc, l->lines[static_cast<std::size_t>(i)].c_str(), -1, &text,
+                 DT_LEFT | DT_VCENTER | DT_SINGLELINE | DT_NOPREFIX);
+        if (sel && l->focused)
+            DrawFocusRect(dc, &line);
     }
     SelectObject(dc, old);
     EndPaint(h, &ps);
@@ -100,7 +107,8 @@ LRESULT CALLBACK ListProc(HWND h, UINT m, WPARAM w, LPARAM l)
         return r;
     }
     List* list = Get(h);
-    if (!list) return DefWindowProc(h, m, w, l);
+    if (!list)
+        return DefWindowProc(h, m, w, l);
     switch (m) {
     case WM_PAINT: Paint(h, list); return 0;
     case WM_ERASEBKGND: return 1;
@@ -117,7 +125,8 @@ LRESULT CALLBACK ListProc(HWND h, UINT m, WPARAM w, LPARAM l)
         int index = list->top + GET_Y_LPARAM(l) / kLine;
         if (index >= 0 && index < static_cast<int>(list->lines.size())) {
             Select(h, list, index, true);
-            if (m == WM_LBUTTONDBLCLK) Notify(h, kListActivate);
+            if (m == WM_LBUTTONDBLCLK)
+                Notify(h, kListActivate);
         }
         return 0;
     }
@@ -131,23 +140,24 @@ LRESULT CALLBACK ListProc(HWND h, UINT m, WPARAM w, LPARAM l)
         case VK_END: Select(h, list, n - 1, true); break;
         case VK_PRIOR: Select(h, list, list->selected - vis, true); break;
         case VK_NEXT: Select(h, list, list->selected + vis, true); break;
-        case VK_RETURN: if (list->selected >= 0) Notify(h, kListActivate); break;
+        case VK_RETURN:
+            if (list->selected >= 0)
+                Notify(h, kListActivate);
+            break;
         default: break;
         }
         return 0;
     }
     case kListSetLines: {
         const auto* lines = reinterpret_cast<const std::vector<std::string>*>(l);
-        list->lines = lines ? *lines : std::vector<std::string>{};
+        list->lines = lines ? *lines : std::vector<std::string> {};
         list->selected = -1;
         list->top = 0;
         InvalidateRect(h, nullptr, FALSE);
         return 0;
     }
     case kListGetSelected: return list->selected;
-    case kListSetSelected:
-        Select(h, list, static_cast<std::int16_t>(w), false);
-        return list->selected;
+    case kListSetSelected: Select(h, list, static_cast<std::int16_t>(w), false); return list->selected;
     case kListGetCount: return static_cast<LRESULT>(list->lines.size());
     default: return DefWindowProc(h, m, w, l);
     }
@@ -158,9 +168,10 @@ LRESULT CALLBACK ListProc(HWND h, UINT m, WPARAM w, LPARAM l)
 void EnsureFileListClass()
 {
     static bool done = false;
-    if (done) return;
+    if (done)
+        return;
     done = true;
-    WNDCLASS wc{};
+    WNDCLASS wc {};
     wc.style = CS_DBLCLKS | CS_GLOBALCLASS;
     wc.lpfnWndProc = ListProc;
     wc.hCursor = LoadCursor(0, IDC_ARROW);
@@ -171,7 +182,8 @@ void EnsureFileListClass()
 std::string ListLine(HWND list, int index)
 {
     List* l = Get(list);
-    if (!l || index < 0 || index >= static_cast<int>(l->lines.size())) return {};
+    if (!l || index < 0 || index >= static_cast<int>(l->lines.size()))
+        return {};
     return l->lines[static_cast<std::size_t>(index)];
 }
 

@@ -11,8 +11,8 @@ namespace {
 struct Button {
     HFONT font = 0;
     UINT check = 0;
-    bool pushed = false;     // drawn pressed
-    bool tracking = false;   // mouse captured
+    bool pushed = false;    // drawn pressed
+    bool tracking = false;  // mouse captured
     bool spaceDown = false;
     bool focused = false;
 };
@@ -29,13 +29,20 @@ Button* Get(HWND h)
     return it == Buttons().end() ? nullptr : it->second.get();
 }
 
-DWORD Kind(HWND h) { return static_cast<DWORD>(GetWindowLong(h, GWL_STYLE)) & 0x0F; }
-bool IsPush(DWORD kind) { return kind == BS_PUSHBUTTON || kind == BS_DEFPUSHBUTTON; }
+DWORD Kind(HWND h)
+{
+    return static_cast<DWORD>(GetWindowLong(h, GWL_STYLE)) & 0x0F;
+}
+bool IsPush(DWORD kind)
+{
+    return kind == BS_PUSHBUTTON || kind == BS_DEFPUSHBUTTON;
+}
 
 void Notify(HWND h, WORD code)
 {
     HWND parent = GetParent(h);
-    if (parent) SendMessage(parent, WM_COMMAND, static_cast<WPARAM>(GetDlgCtrlID(h)), MAKELONG(h, code));
+    if (parent)
+        SendMessage(parent, WM_COMMAND, static_cast<WPARAM>(GetDlgCtrlID(h)), MAKELONG(h, code));
 }
 
 void Click(HWND h, Button* b)
@@ -47,7 +54,8 @@ void Click(HWND h, Button* b)
         // Unchecks the other automatic radio buttons of the group.
         HWND parent = GetParent(h);
         for (HWND c = GetWindow(parent, GW_CHILD); c; c = GetWindow(c, GW_HWNDNEXT)) {
-            if (c != h && ClassIs(c, "BUTTON") && Kind(c) == BS_AUTORADIOBUTTON) SendMessage(c, BM_SETCHECK, 0, 0);
+            if (c != h && ClassIs(c, "BUTTON") && Kind(c) == BS_AUTORADIOBUTTON)
+                SendMessage(c, BM_SETCHECK, 0, 0);
         }
         b->check = 1;
         break;
@@ -99,13 +107,15 @@ void DrawPush(HWND h, HDC dc, Button* b, const RECT& rc, const std::string& text
         FillSolid(dc, Rc(w - inset - 2, inset, w - inset, hgt - inset), dark);
     }
     RECT tr = rc;
-    if (b->pushed) OffsetRect(&tr, 1, 1);
+    if (b->pushed)
+        OffsetRect(&tr, 1, 1);
     SetBkMode(dc, TRANSPARENT);
     SetTextColor(dc, IsWindowEnabled(h) ? GetSysColor(COLOR_BTNTEXT) : GetSysColor(COLOR_GRAYTEXT));
     DrawText(dc, text.c_str(), -1, &tr, DT_CENTER | DT_VCENTER | DT_SINGLELINE);
     if (b->focused) {
         RECT fr = Rc(inset + 3, inset + 3, w - inset - 3, hgt - inset - 3);
-        if (b->pushed) OffsetRect(&fr, 1, 1);
+        if (b->pushed)
+            OffsetRect(&fr, 1, 1);
         DrawFocusRect(dc, &fr);
     }
 }
@@ -147,13 +157,14 @@ void Paint(HWND h, Button* b)
     if (IsPush(kind)) {
         DrawPush(h, dc, b, rc, text);
     } else {
-        HBRUSH brush = parent ? static_cast<HBRUSH>(SendMessage(parent, WM_CTLCOLOR, dc, MAKELONG(h, CTLCOLOR_BTN))) : 0;
+        HBRUSH brush =
+            parent ? static_cast<HBRUSH>(SendMessage(parent, WM_CTLCOLOR, dc, MAKELONG(h, CTLCOLOR_BTN))) : 0;
         if (brush)
             FillRect(dc, &rc, brush);
         else
             FillSolid(dc, rc, GetSysColor(COLOR_WINDOW));
         if (kind == BS_GROUPBOX) {
-            TEXTMETRIC tm{};
+            TEXTMETRIC tm {};
             GetTextMetrics(dc, &tm);
             RECT fr = rc;
             fr.top = static_cast<std::int16_t>(tm.tmHeight / 2);
@@ -173,7 +184,8 @@ void Paint(HWND h, Button* b)
 
 void SetPushed(HWND h, Button* b, bool pushed)
 {
-    if (b->pushed == pushed) return;
+    if (b->pushed == pushed)
+        return;
     b->pushed = pushed;
     InvalidateRect(h, nullptr, FALSE);
     UpdateWindow(h);
@@ -183,7 +195,7 @@ bool Inside(HWND h, LPARAM l)
 {
     RECT rc;
     GetClientRect(h, &rc);
-    POINT p{GET_X_LPARAM(l), GET_Y_LPARAM(l)};
+    POINT p {GET_X_LPARAM(l), GET_Y_LPARAM(l)};
     return PtInRect(&rc, p) != 0;
 }
 
@@ -201,7 +213,8 @@ LRESULT CALLBACK ButtonWndProc(HWND h, UINT m, WPARAM w, LPARAM l)
         return r;
     }
     Button* b = Get(h);
-    if (!b) return DefWindowProc(h, m, w, l);
+    if (!b)
+        return DefWindowProc(h, m, w, l);
     DWORD kind = Kind(h);
     switch (m) {
     case WM_GETDLGCODE:
@@ -215,28 +228,24 @@ LRESULT CALLBACK ButtonWndProc(HWND h, UINT m, WPARAM w, LPARAM l)
         }
     case WM_SETFONT:
         b->font = static_cast<HFONT>(w);
-        if (LOWORD(l)) InvalidateRect(h, nullptr, TRUE);
+        if (LOWORD(l))
+            InvalidateRect(h, nullptr, TRUE);
         return 0;
-    case WM_GETFONT:
-        return b->font;
+    case WM_GETFONT: return b->font;
     case WM_SETTEXT: {
         LRESULT r = DefWindowProc(h, m, w, l);
         InvalidateRect(h, nullptr, TRUE);
         return r;
     }
-    case WM_ENABLE:
-        InvalidateRect(h, nullptr, TRUE);
-        return 0;
-    case WM_ERASEBKGND:
-        return 1;
-    case WM_PAINT:
-        Paint(h, b);
-        return 0;
+    case WM_ENABLE: InvalidateRect(h, nullptr, TRUE); return 0;
+    case WM_ERASEBKGND: return 1;
+    case WM_PAINT: Paint(h, b); return 0;
     case WM_SETFOCUS:
         b->focused = true;
         InvalidateRect(h, nullptr, FALSE);
         if (IsPush(kind)) {
-            if (HWND d = DialogOf(h)) NoteFocusChange(d, h);
+            if (HWND d = DialogOf(h))
+                NoteFocusChange(d, h);
         }
         return 0;
     case WM_KILLFOCUS:
@@ -253,14 +262,17 @@ LRESULT CALLBACK ButtonWndProc(HWND h, UINT m, WPARAM w, LPARAM l)
         return 0;
     case WM_LBUTTONDOWN:
     case WM_LBUTTONDBLCLK:
-        if (kind == BS_GROUPBOX) return 0;
-        if (GetFocus() != h) SetFocus(h);
+        if (kind == BS_GROUPBOX)
+            return 0;
+        if (GetFocus() != h)
+            SetFocus(h);
         b->tracking = true;
         SetCapture(h);
         SetPushed(h, b, true);
         return 0;
     case WM_MOUSEMOVE:
-        if (b->tracking) SetPushed(h, b, Inside(h, l));
+        if (b->tracking)
+            SetPushed(h, b, Inside(h, l));
         return 0;
     case WM_LBUTTONUP:
         if (b->tracking) {
@@ -268,7 +280,8 @@ LRESULT CALLBACK ButtonWndProc(HWND h, UINT m, WPARAM w, LPARAM l)
             ReleaseCapture();
             bool inside = Inside(h, l);
             SetPushed(h, b, false);
-            if (inside) Click(h, b);
+            if (inside)
+                Click(h, b);
         }
         return 0;
     case WM_KEYDOWN:
@@ -284,25 +297,21 @@ LRESULT CALLBACK ButtonWndProc(HWND h, UINT m, WPARAM w, LPARAM l)
             Click(h, b);
         }
         return 0;
-    case BM_GETCHECK:
-        return b->check;
+    case BM_GETCHECK: return b->check;
     case BM_SETCHECK:
         b->check = w > 2 ? 1 : w;
         InvalidateRect(h, nullptr, FALSE);
         return 0;
-    case BM_GETSTATE:
-        return (b->check & 3) | (b->pushed ? 4 : 0) | (b->focused ? 8 : 0);
-    case BM_SETSTATE:
-        SetPushed(h, b, w != 0);
-        return 0;
+    case BM_GETSTATE: return (b->check & 3) | (b->pushed ? 4 : 0) | (b->focused ? 8 : 0);
+    case BM_SETSTATE: SetPushed(h, b, w != 0); return 0;
     case BM_SETSTYLE: {
         LONG style = GetWindowLong(h, GWL_STYLE);
         SetWindowLong(h, GWL_STYLE, (style & ~0x0FL) | (w & 0x0F));
-        if (LOWORD(l)) InvalidateRect(h, nullptr, TRUE);
+        if (LOWORD(l))
+            InvalidateRect(h, nullptr, TRUE);
         return 0;
     }
-    default:
-        break;
+    default: break;
     }
     return DefWindowProc(h, m, w, l);
 }

@@ -35,7 +35,10 @@ bool ClassIs(HWND hwnd, const char* name);
 HFONT ControlFont(HFONT set);
 
 // The character height in pixels of a font of `points` points on the 96-dpi screen.
-constexpr int PointsToPixels(int points) { return (points * 96 + 36) / 72; }
+constexpr int PointsToPixels(int points)
+{
+    return (points * 96 + 36) / 72;
+}
 
 // Whether a display shows the screen to a person (false: headless).
 bool HaveDisplay();

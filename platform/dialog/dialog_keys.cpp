@@ -7,16 +7,21 @@
 namespace zt::dialog {
 namespace {
 
-bool IsInDialog(HWND dialog, HWND hwnd) { return hwnd == dialog || IsChild(dialog, hwnd); }
+bool IsInDialog(HWND dialog, HWND hwnd)
+{
+    return hwnd == dialog || IsChild(dialog, hwnd);
+}
 
 // The control of `dialog` holding the focus, or 0.
 HWND FocusIn(HWND dialog)
 {
     HWND f = GetFocus();
-    if (!f || !IsChild(dialog, f)) return 0;
+    if (!f || !IsChild(dialog, f))
+        return 0;
     // The focus may sit on a window inside a control (a control's own child); use the
     // dialog's direct child.
-    while (GetParent(f) && GetParent(f) != dialog) f = GetParent(f);
+    while (GetParent(f) && GetParent(f) != dialog)
+        f = GetParent(f);
     return f;
 }
 
@@ -40,8 +45,10 @@ void PressDefault(HWND dialog, HWND focus)
 {
     LRESULT code = DlgCode(focus, nullptr);
     if (focus && (code & (DLGC_DEFPUSHBUTTON | DLGC_UNDEFPUSHBUTTON))) {
-        if (!IsWindowEnabled(focus)) return;
-        SendMessage(dialog, WM_COMMAND, static_cast<WPARAM>(GetDlgCtrlID(focus)), MAKELONG(focus, BN_CLICKED));
+        if (!IsWindowEnabled(focus))
+            return;
+        SendMessage(dialog, WM_COMMAND, static_cast<WPARAM>(GetDlgCtrlID(focus)),
+                    MAKELONG(focus, BN_CLICKED));
         return;
     }
     LRESULT def = SendMessage(dialog, DM_GETDEFID, 0, 0);
@@ -53,7 +60,8 @@ void PressDefault(HWND dialog, HWND focus)
 char MnemonicOf(const std::string& text)
 {
     for (std::size_t i = 0; i + 1 < text.size(); ++i) {
-        if (text[i] != '&') continue;
+        if (text[i] != '&')
+            continue;
         if (text[i + 1] == '&') {
             ++i;
             continue;
@@ -67,32 +75,41 @@ char MnemonicOf(const std::string& text)
 bool HandleMnemonic(HWND dialog, char ch)
 {
     char want = static_cast<char>(std::tolower(static_cast<unsigned char>(ch)));
-    if (!want) return false;
+    if (!want)
+        return false;
     HWND start = FocusIn(dialog);
     // Search from the control after the focus, wrapping round.
     std::vector<HWND> all;
-    for (HWND c = GetWindow(dialog, GW_CHILD); c; c = GetWindow(c, GW_HWNDNEXT)) all.push_back(c);
+    for (HWND c = GetWindow(dialog, GW_CHILD); c; c = GetWindow(c, GW_HWNDNEXT))
+        all.push_back(c);
     std::size_t n = all.size(), at = 0;
     for (std::size_t i = 0; i < n; ++i)
-        if (all[i] == start) at = i + 1;
+        if (all[i] == start)
+            at = i + 1;
     for (std::size_t k = 0; k < n; ++k) {
         HWND c = all[(at + k) % n];
-        if (!IsWindowVisible(c)) continue;
+        if (!IsWindowVisible(c))
+            continue;
         LRESULT code = DlgCode(c, nullptr);
         bool isStatic = (code & DLGC_STATIC) != 0;
-        if (!isStatic && !IsWindowEnabled(c)) continue;
-        if (isStatic && (GetWindowLong(c, GWL_STYLE) & SS_NOPREFIX)) continue;
-        if (MnemonicOf(WindowText(c)) != want) continue;
+        if (!isStatic && !IsWindowEnabled(c))
+            continue;
+        if (isStatic && (GetWindowLong(c, GWL_STYLE) & SS_NOPREFIX))
+            continue;
+        if (MnemonicOf(WindowText(c)) != want)
+            continue;
         if (isStatic) {
             // A label hands the focus to the next control that takes it.
             HWND next = GetNextDlgTabItem(dialog, c, FALSE);
-            if (next && next != c) DialogSetFocus(dialog, next);
+            if (next && next != c)
+                DialogSetFocus(dialog, next);
             return true;
         }
         if (code & DLGC_BUTTON) {
             DialogSetFocus(dialog, c);
             if (code & (DLGC_DEFPUSHBUTTON | DLGC_UNDEFPUSHBUTTON)) {
-                SendMessage(dialog, WM_COMMAND, static_cast<WPARAM>(GetDlgCtrlID(c)), MAKELONG(c, BN_CLICKED));
+                SendMessage(dialog, WM_COMMAND, static_cast<WPARAM>(GetDlgCtrlID(c)),
+                            MAKELONG(c, BN_CLICKED));
             } else {
                 // Check boxes and radio buttons act as if clicked.
                 SendMessage(c, WM_LBUTTONDOWN, 0, 0);
@@ -110,11 +127,14 @@ bool HandleMnemonic(HWND dialog, char ch)
 
 bool PreDispatchDialogMessage(MSG* msg)
 {
-    if (!msg || !msg->hwnd) return false;
+    if (!msg || !msg->hwnd)
+        return false;
     HWND dialog = DialogOf(msg->hwnd);
-    if (!dialog) return false;
+    if (!dialog)
+        return false;
     // Only keyboard input needs the dialog's handling; everything else dispatches as usual.
-    if (msg->message < WM_KEYFIRST || msg->message > WM_KEYLAST) return false;
+    if (msg->message < WM_KEYFIRST || msg->message > WM_KEYLAST)
+        return false;
     return IsDialogMessage(dialog, msg) != 0;
 }
 
@@ -124,8 +144,10 @@ using namespace zt::dialog;
 
 BOOL IsDialogMessage(HWND dialog, MSG* msg)
 {
-    if (!msg || !dialog || !IsWindow(dialog) || !msg->hwnd) return FALSE;
-    if (!IsInDialog(dialog, msg->hwnd)) return FALSE;
+    if (!msg || !dialog || !IsWindow(dialog) || !msg->hwnd)
+        return FALSE;
+    if (!IsInDialog(dialog, msg->hwnd))
+        return FALSE;
 
     HWND focus = FocusIn(dialog);
     UINT m = msg->message;
@@ -137,41 +159,44 @@ BOOL IsDialogMessage(HWND dialog, MSG* msg)
                     TrackSystemMenu(dialog);
                     return TRUE;
                 }
-                if (HandleMnemonic(dialog, static_cast<char>(msg->wParam))) return TRUE;
+                if (HandleMnemonic(dialog, static_cast<char>(msg->wParam)))
+                    return TRUE;
             } else if (m == WM_KEYDOWN) {
                 switch (msg->wParam) {
                 case VK_TAB:
-                    if (code & DLGC_WANTTAB) break;
+                    if (code & DLGC_WANTTAB)
+                        break;
                     {
                         bool back = (GetKeyState(VK_SHIFT) & 0x8000) != 0;
                         HWND next = GetNextDlgTabItem(dialog, focus, back);
-                        if (next) DialogSetFocus(dialog, next);
+                        if (next)
+                            DialogSetFocus(dialog, next);
                     }
                     return TRUE;
                 case VK_LEFT:
                 case VK_UP:
                 case VK_RIGHT:
                 case VK_DOWN:
-                    if (code & DLGC_WANTARROWS) break;
+                    if (code & DLGC_WANTARROWS)
+                        break;
                     if (focus) {
-                        HWND next = GetNextDlgGroupItem(dialog, focus, msg->wParam == VK_LEFT || msg->wParam == VK_UP);
-                        if (next && next != focus) DialogSetFocus(dialog, next);
+                        HWND next = GetNextDlgGroupItem(dialog, focus,
+                                                        msg->wParam == VK_LEFT || msg->wParam == VK_UP);
+                        if (next && next != focus)
+                            DialogSetFocus(dialog, next);
                     }
                     return TRUE;
-                case VK_RETURN:
-                    PressDefault(dialog, focus);
-                    return TRUE;
-                case VK_ESCAPE:
-                    PressButton(dialog, IDCANCEL);
-                    return TRUE;
-                default:
-                    break;
+                case VK_RETURN: PressDefault(dialog, focus); return TRUE;
+                case VK_ESCAPE: PressButton(dialog, IDCANCEL); return TRUE;
+                default: break;
                 }
             } else {  // WM_CHAR
                 WPARAM ch = msg->wParam;
                 // The characters of keys handled above never reach the controls.
-                if (ch == '\t' && !(code & DLGC_WANTTAB)) return TRUE;
-                if ((ch == '\r' || ch == 0x1B)) return TRUE;
+                if (ch == '\t' && !(code & DLGC_WANTTAB))
+                    return TRUE;
+                if ((ch == '\r' || ch == 0x1B))
+                    return TRUE;
                 if (!(code & DLGC_WANTCHARS) && ch > ' ' && HandleMnemonic(dialog, static_cast<char>(ch)))
                     return TRUE;
             }

@@ -13,7 +13,7 @@ namespace {
 
 void RegisterOne(const char* name, WNDPROC proc, UINT style, int extra, HBRUSH background, HCURSOR cursor)
 {
-    WNDCLASS wc{};
+    WNDCLASS wc {};
     wc.style = static_cast<UINT>(style | CS_GLOBALCLASS);
     wc.lpfnWndProc = proc;
     wc.cbWndExtra = extra;
@@ -24,7 +24,10 @@ void RegisterOne(const char* name, WNDPROC proc, UINT style, int extra, HBRUSH b
     RegisterClass(&wc);
 }
 
-LRESULT CALLBACK DialogClassProc(HWND h, UINT m, WPARAM w, LPARAM l) { return DefDlgProc(h, m, w, l); }
+LRESULT CALLBACK DialogClassProc(HWND h, UINT m, WPARAM w, LPARAM l)
+{
+    return DefDlgProc(h, m, w, l);
+}
 
 bool g_ready = false;
 
@@ -32,7 +35,8 @@ bool g_ready = false;
 
 void EnsureDialogLayer()
 {
-    if (g_ready) return;
+    if (g_ready)
+        return;
     g_ready = true;
     HCURSOR arrow = LoadCursor(0, IDC_ARROW);
     RegisterOne(kDialogClass, DialogClassProc, CS_DBLCLKS | CS_SAVEBITS, DLGWINDOWEXTRA,
@@ -72,19 +76,30 @@ std::string ClassNameOf(HWND hwnd)
     return buf;
 }
 
-bool ClassIs(HWND hwnd, const char* name) { return strcasecmp(ClassNameOf(hwnd).c_str(), name) == 0; }
+bool ClassIs(HWND hwnd, const char* name)
+{
+    return strcasecmp(ClassNameOf(hwnd).c_str(), name) == 0;
+}
 
-HFONT ControlFont(HFONT set) { return set ? set : static_cast<HFONT>(GetStockObject(SYSTEM_FONT)); }
+HFONT ControlFont(HFONT set)
+{
+    return set ? set : static_cast<HFONT>(GetStockObject(SYSTEM_FONT));
+}
 
-bool HaveDisplay() { return zt::user::GetHooks().pullEvents != nullptr; }
+bool HaveDisplay()
+{
+    return zt::user::GetHooks().pullEvents != nullptr;
+}
 
 bool WaitForInput()
 {
     zt::user::State& s = zt::user::S();
-    if (zt::user::AnythingPending()) return true;
+    if (zt::user::AnythingPending())
+        return true;
     if (s.idleHook) {
         s.idleHook(s.idleContext);
-        if (zt::user::AnythingPending()) return true;
+        if (zt::user::AnythingPending())
+            return true;
     }
     if (s.hooks.pullEvents) {
         s.hooks.pullEvents(true, 50);

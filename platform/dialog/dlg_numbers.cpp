@@ -5,7 +5,8 @@ namespace zt::dialog {
 std::optional<std::uint16_t> ParseDlgInt(const std::string& text, bool isSigned)
 {
     std::size_t i = 0, n = text.size();
-    while (i < n && (text[i] == ' ' || text[i] == '\t')) ++i;
+    while (i < n && (text[i] == ' ' || text[i] == '\t'))
+        ++i;
     bool negative = false;
     if (isSigned && i < n && text[i] == '-') {
         negative = true;
@@ -15,14 +16,20 @@ std::optional<std::uint16_t> ParseDlgInt(const std::string& text, bool isSigned)
     long value = 0;
     while (i < n && text[i] >= '0' && text[i] <= '9') {
         value = value * 10 + (text[i] - '0');
-        if (value > 65535) return std::nullopt;
+        if (value > 65535)
+            return std::nullopt;
         ++i;
     }
-    if (i == digitsStart) return std::nullopt;
-    while (i < n && (text[i] == ' ' || text[i] == '\t')) ++i;
-    if (i != n) return std::nullopt;
-    if (negative) value = -value;
-    if (isSigned ? (value < -32768 || value > 32767) : value > 65535) return std::nullopt;
+    if (i == digitsStart)
+        return std::nullopt;
+    while (i < n && (text[i] == ' ' || text[i] == '\t'))
+        ++i;
+    if (i != n)
+        return std::nullopt;
+    if (negative)
+        value = -value;
+    if (isSigned ? (value < -32768 || value > 32767) : value > 65535)
+        return std::nullopt;
     return static_cast<std::uint16_t>(value & 0xFFFF);
 }
 

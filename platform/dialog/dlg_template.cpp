@@ -15,7 +15,8 @@ public:
 
     WORD word()
     {
-        if (!need(2)) return 0;
+        if (!need(2))
+            return 0;
         WORD v = static_cast<WORD>(p_[pos_] | (p_[pos_ + 1] << 8));
         pos_ += 2;
         return v;
@@ -34,7 +35,8 @@ public:
         std::string s;
         for (;;) {
             WORD c = word();
-            if (!ok_ || c == 0) break;
+            if (!ok_ || c == 0)
+                break;
             s.push_back(c < 256 ? static_cast<char>(c) : '?');
         }
         return s;
@@ -42,7 +44,8 @@ public:
     NameOrId nameOrId()
     {
         NameOrId r;
-        if (!need(2)) return r;
+        if (!need(2))
+            return r;
         WORD first = static_cast<WORD>(p_[pos_] | (p_[pos_ + 1] << 8));
         if (first == 0) {
             pos_ += 2;
@@ -70,7 +73,8 @@ public:
     }
     bool bytes(std::size_t count, std::vector<BYTE>& out)
     {
-        if (!need(count)) return false;
+        if (!need(count))
+            return false;
         out.assign(p_ + pos_, p_ + pos_ + count);
         pos_ += count;
         return true;
@@ -103,7 +107,8 @@ void putDword(std::vector<BYTE>& v, DWORD d)
 }
 void putString(std::vector<BYTE>& v, const std::string& s)
 {
-    for (unsigned char c : s) putWord(v, c);
+    for (unsigned char c : s)
+        putWord(v, c);
     putWord(v, 0);
 }
 void putNameOrId(std::vector<BYTE>& v, const NameOrId& n)
@@ -119,7 +124,8 @@ void putNameOrId(std::vector<BYTE>& v, const NameOrId& n)
 }
 void align(std::vector<BYTE>& v)
 {
-    while (v.size() % 4) v.push_back(0);
+    while (v.size() % 4)
+        v.push_back(0);
 }
 
 }  // namespace
@@ -140,16 +146,19 @@ const char* PredefinedClassName(WORD atom)
 bool ParseDialogTemplate(const void* data, std::size_t size, DialogTemplate& out, std::string* error)
 {
     auto fail = [&](const char* why) {
-        if (error) *error = why;
+        if (error)
+            *error = why;
         return false;
     };
-    if (!data) return fail("no template");
+    if (!data)
+        return fail("no template");
     Reader r(static_cast<const BYTE*>(data), size);
     DialogTemplate t;
     t.style = r.dword();
     t.exStyle = r.dword();
     // An extended template starts with the words 1, 0xFFFF; only the plain layout is read.
-    if ((t.style & 0xFFFF) == 1 && (t.style >> 16) == 0xFFFF) return fail("extended dialog templates are not supported");
+    if ((t.style & 0xFFFF) == 1 && (t.style >> 16) == 0xFFFF)
+        return fail("extended dialog templates are not supported");
     WORD count = r.word();
     t.x = r.shortv();
     t.y = r.shortv();
@@ -162,7 +171,8 @@ bool ParseDialogTemplate(const void* data, std::size_t size, DialogTemplate& out
         t.pointSize = r.word();
         t.faceName = r.string();
     }
-    if (!r.ok()) return fail("template header is cut short");
+    if (!r.ok())
+        return fail("template header is cut short");
     for (WORD i = 0; i < count; ++i) {
         r.alignDword();
         DialogItem item;
@@ -174,17 +184,21 @@ bool ParseDialogTemplate(const void* data, std::size_t size, DialogTemplate& out
         item.cy = r.shortv();
         item.id = r.word();
         NameOrId cls = r.nameOrId();
-        if (!cls.present) return fail("control without a class");
+        if (!cls.present)
+            return fail("control without a class");
         if (cls.isId) {
             item.className = PredefinedClassName(cls.id);
-            if (item.className.empty()) return fail("unknown predefined control class");
+            if (item.className.empty())
+                return fail("unknown predefined control class");
         } else {
             item.className = cls.text;
         }
         item.text = r.nameOrId();
         WORD extra = r.word();
-        if (!r.ok()) return fail("control record is cut short");
-        if (extra && !r.bytes(extra, item.creationData)) return fail("control creation data is cut short");
+        if (!r.ok())
+            return fail("control record is cut short");
+        if (extra && !r.bytes(extra, item.creationData))
+            return fail("control creation data is cut short");
         t.items.push_back(std::move(item));
     }
     out = std::move(t);
@@ -195,7 +209,8 @@ std::vector<BYTE> BuildDialogTemplate(const DialogTemplate& t)
 {
     std::vector<BYTE> v;
     DWORD style = t.style;
-    if (!t.faceName.empty()) style |= kSetFont;
+    if (!t.faceName.empty())
+        style |= kSetFont;
     putDword(v, style);
     putDword(v, t.exStyle);
     putWord(v, static_cast<WORD>(t.items.size()));
@@ -237,7 +252,13 @@ static int scale(int v, int num, int den)
     long long q = (p >= 0 ? p + den / 2 : p - den / 2) / den;
     return static_cast<int>(q);
 }
-int DluToPixelsX(int dlu) { return scale(dlu, kBaseUnitX, 4); }
-int DluToPixelsY(int dlu) { return scale(dlu, kBaseUnitY, 8); }
+int DluToPixelsX(int dlu)
+{
+    return scale(dlu, kBaseUnitX, 4);
+}
+int DluToPixelsY(int dlu)
+{
+    return scale(dlu, kBaseUnitY, 8);
+}
 
 }  // namespace zt::dialog

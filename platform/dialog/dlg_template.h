@@ -23,8 +23,8 @@ struct DialogItem {
     DWORD exStyle = 0;
     std::int16_t x = 0, y = 0, cx = 0, cy = 0;
     WORD id = 0;
-    std::string className;   // predefined atoms 0x80..0x85 are turned into their names
-    NameOrId text;           // a numbered text names an icon or bitmap resource
+    std::string className;  // predefined atoms 0x80..0x85 are turned into their names
+    NameOrId text;          // a numbered text names an icon or bitmap resource
     std::vector<BYTE> creationData;
 };
 
@@ -35,7 +35,7 @@ struct DialogTemplate {
     NameOrId menu;
     NameOrId windowClass;
     std::string caption;
-    WORD pointSize = 0;      // with DS_SETFONT only
+    WORD pointSize = 0;  // with DS_SETFONT only
     std::string faceName;
     std::vector<DialogItem> items;
 };

@@ -33,17 +33,22 @@ Edit* Get(HWND h)
     return it == Edits().end() ? nullptr : it->second.get();
 }
 
-DWORD Style(HWND h) { return static_cast<DWORD>(GetWindowLong(h, GWL_STYLE)); }
+DWORD Style(HWND h)
+{
+    return static_cast<DWORD>(GetWindowLong(h, GWL_STYLE));
+}
 
 void Notify(HWND h, WORD code)
 {
     HWND parent = GetParent(h);
-    if (parent) SendMessage(parent, WM_COMMAND, static_cast<WPARAM>(GetDlgCtrlID(h)), MAKELONG(h, code));
+    if (parent)
+        SendMessage(parent, WM_COMMAND, static_cast<WPARAM>(GetDlgCtrlID(h)), MAKELONG(h, code));
 }
 
 std::string Shown(HWND h, const std::string& text)
 {
-    if (Style(h) & ES_PASSWORD) return std::string(text.size(), '*');
+    if (Style(h) & ES_PASSWORD)
+        return std::string(text.size(), '*');
     return text;
 }
 
@@ -51,11 +56,12 @@ std::string Shown(HWND h, const std::string& text)
 EditModel::MeasureFn Measurer(HWND h, Edit* e)
 {
     return [h, e](const std::string& text, int n) {
-        if (n <= 0) return 0;
+        if (n <= 0)
+            return 0;
         HDC dc = GetDC(h);
         HGDIOBJ old = SelectObject(dc, ControlFont(e->font));
         std::string shown = Shown(h, text);
-        SIZE sz{0, 0};
+        SIZE sz {0, 0};
         GetTextExtentPoint(dc, shown.c_str(), n, &sz);
         SelectObject(dc, old);
         ReleaseDC(h, dc);
@@ -76,7 +82,8 @@ void Changed(HWND h, Edit* e)
     e->model.scrollToCaret(Measurer(h, e), ViewWidth(h));
     InvalidateRect(h, nullptr, TRUE);
     Notify(h, EN_UPDATE);
-    if (IsWindow(h)) Notify(h, EN_CHANGE);
+    if (IsWindow(h))
+        Notify(h, EN_CHANGE);
 }
 
 void Moved(HWND h, Edit* e)
@@ -93,8 +100,10 @@ void TypeChars(HWND h, Edit* e, std::string chars)
         return;
     }
     for (char& c : chars) {
-        if (style & ES_UPPERCASE) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-        if (style & ES_LOWERCASE) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+        if (style & ES_UPPERCASE)
+            c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+        if (style & ES_LOWERCASE)
+            c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
     }
     EditModel before = e->model;
     bool hit = false;
@@ -108,7 +117,8 @@ void TypeChars(HWND h, Edit* e, std::string chars)
             hit = true;
         }
     }
-    if (changed) Changed(h, e);
+    if (changed)
+        Changed(h, e);
     if (hit && IsWindow(h)) {
         MessageBeep(0);
         Notify(h, EN_MAXTEXT);
@@ -122,24 +132,27 @@ void Paint(HWND h, Edit* e)
     RECT rc;
     GetClientRect(h, &rc);
     HWND parent = GetParent(h);
-    HBRUSH brush = parent ? static_cast<HBRUSH>(SendMessage(parent, WM_CTLCOLOR, dc, MAKELONG(h, CTLCOLOR_EDIT))) : 0;
+    HBRUSH brush =
+        parent ? static_cast<HBRUSH>(SendMessage(parent, WM_CTLCOLOR, dc, MAKELONG(h, CTLCOLOR_EDIT))) : 0;
     if (!brush) {
         brush = static_cast<HBRUSH>(GetStockObject(WHITE_BRUSH));
         SetTextColor(dc, GetSysColor(COLOR_WINDOWTEXT));
         SetBkColor(dc, GetSysColor(COLOR_WINDOW));
     }
     FillRect(dc, &rc, brush);
-    if (!IsWindowEnabled(h)) SetTextColor(dc, GetSysColor(COLOR_GRAYTEXT));
+    if (!IsWindowEnabled(h))
+        SetTextColor(dc, GetSysColor(COLOR_GRAYTEXT));
     HGDIOBJ oldFont = SelectObject(dc, ControlFont(e->font));
     SetBkMode(dc, TRANSPARENT);
 
-    TEXTMETRIC tm{};
+    TEXTMETRIC tm {};
     GetTextMetrics(dc, &tm);
     const std::string shown = Shown(h, e->model.text());
     const int first = e->model.firstVisible();
     auto measure = [&](int n) {
-        SIZE sz{0, 0};
-        if (n > 0) GetTextExtentPoint(dc, shown.c_str(), n, &sz);
+        SIZE sz {0, 0};
+        if (n > 0)
+            GetTextExtentPoint(dc, shown.c_str(), n, &sz);
         return sz.cx;
     };
     const int base = measure(first);
@@ -180,13 +193,27 @@ LRESULT OnKeyDown(HWND h, Edit* e, WPARAM vk)
 {
     bool shift = (GetKeyState(VK_SHIFT) & 0x8000) != 0;
     switch (vk) {
-    case VK_LEFT: e->model.move(EditModel::Move::Left, shift); Moved(h, e); break;
-    case VK_RIGHT: e->model.move(EditModel::Move::Right, shift); Moved(h, e); break;
-    case VK_HOME: e->model.move(EditModel::Move::Home, shift); Moved(h, e); break;
-    case VK_END: e->model.move(EditModel::Move::End, shift); Moved(h, e); break;
+    case VK_LEFT:
+        e->model.move(EditModel::Move::Left, shift);
+        Moved(h, e);
+        break;
+    case VK_RIGHT:
+        e->model.move(EditModel::Move::Right, shift);
+        Moved(h, e);
+        break;
+    case VK_HOME:
+        e->model.move(EditModel::Move::Home, shift);
+        Moved(h, e);
+        break;
+    case VK_END:
+        e->model.move(EditModel::Move::End, shift);
+        Moved(h, e);
+        break;
     case VK_DELETE:
-        if (Style(h) & ES_READONLY) break;
-        if (e->model.deleteForward()) Changed(h, e);
+        if (Style(h) & ES_READONLY)
+            break;
+        if (e->model.deleteForward())
+            Changed(h, e);
         break;
     default: break;
     }
@@ -202,7 +229,8 @@ LRESULT CALLBACK EditWndProc(HWND h, UINT m, WPARAM w, LPARAM l)
     case WM_NCCREATE: {
         auto edit = std::make_unique<Edit>();
         auto* cs = reinterpret_cast<CREATESTRUCT*>(l);
-        if (cs && cs->lpszName) edit->model.setText(cs->lpszName);
+        if (cs && cs->lpszName)
+            edit->model.setText(cs->lpszName);
         Edits()[h] = std::move(edit);
         return DefWindowProc(h, m, w, l);
     }
@@ -211,10 +239,10 @@ LRESULT CALLBACK EditWndProc(HWND h, UINT m, WPARAM w, LPARAM l)
         Edits().erase(h);
         return r;
     }
-    default:
-        break;
+    default: break;
     }
-    if (!e) return DefWindowProc(h, m, w, l);
+    if (!e)
+        return DefWindowProc(h, m, w, l);
 
     switch (m) {
     case WM_SETTEXT: {
@@ -225,31 +253,32 @@ LRESULT CALLBACK EditWndProc(HWND h, UINT m, WPARAM w, LPARAM l)
         e->model.scrollToCaret(Measurer(h, e), ViewWidth(h));
         InvalidateRect(h, nullptr, TRUE);
         Notify(h, EN_UPDATE);
-        if (IsWindow(h)) Notify(h, EN_CHANGE);
+        if (IsWindow(h))
+            Notify(h, EN_CHANGE);
         return TRUE;
     }
     case WM_GETTEXT: {
         char* buf = reinterpret_cast<char*>(l);
-        if (!buf || w == 0) return 0;
+        if (!buf || w == 0)
+            return 0;
         std::size_t n = std::min<std::size_t>(e->model.text().size(), w - 1u);
         e->model.text().copy(buf, n);
         buf[n] = 0;
         return static_cast<LRESULT>(n);
     }
-    case WM_GETTEXTLENGTH:
-        return static_cast<LRESULT>(e->model.text().size());
+    case WM_GETTEXTLENGTH: return static_cast<LRESULT>(e->model.text().size());
     case WM_SETFONT:
         e->font = static_cast<HFONT>(w);
-        if (LOWORD(l)) InvalidateRect(h, nullptr, TRUE);
+        if (LOWORD(l))
+            InvalidateRect(h, nullptr, TRUE);
         return 0;
-    case WM_GETFONT:
-        return e->font;
-    case WM_GETDLGCODE:
-        return DLGC_WANTCHARS | DLGC_HASSETSEL | DLGC_WANTARROWS;
+    case WM_GETFONT: return e->font;
+    case WM_GETDLGCODE: return DLGC_WANTCHARS | DLGC_HASSETSEL | DLGC_WANTARROWS;
     case WM_SETFOCUS:
         e->focused = true;
         InvalidateRect(h, nullptr, FALSE);
-        if (HWND d = DialogOf(h)) NoteFocusChange(d, h);
+        if (HWND d = DialogOf(h))
+            NoteFocusChange(d, h);
         Notify(h, EN_SETFOCUS);
         return 0;
     case WM_KILLFOCUS:
@@ -257,28 +286,25 @@ LRESULT CALLBACK EditWndProc(HWND h, UINT m, WPARAM w, LPARAM l)
         InvalidateRect(h, nullptr, FALSE);
         Notify(h, EN_KILLFOCUS);
         return 0;
-    case WM_ENABLE:
-        InvalidateRect(h, nullptr, TRUE);
-        return 0;
-    case WM_ERASEBKGND:
-        return 1;  // painted whole in WM_PAINT
-    case WM_PAINT:
-        Paint(h, e);
-        return 0;
+    case WM_ENABLE: InvalidateRect(h, nullptr, TRUE); return 0;
+    case WM_ERASEBKGND: return 1;  // painted whole in WM_PAINT
+    case WM_PAINT: Paint(h, e); return 0;
     case WM_CHAR: {
         unsigned char c = static_cast<unsigned char>(w);
         if (c == '\b') {
-            if (Style(h) & ES_READONLY) return 0;
-            if (e->model.backspace()) Changed(h, e);
+            if (Style(h) & ES_READONLY)
+                return 0;
+            if (e->model.backspace())
+                Changed(h, e);
         } else if (c >= 0x20 && c != 0x7F) {
             TypeChars(h, e, std::string(1, static_cast<char>(c)));
         }
         return 0;
     }
-    case WM_KEYDOWN:
-        return OnKeyDown(h, e, w);
+    case WM_KEYDOWN: return OnKeyDown(h, e, w);
     case WM_LBUTTONDOWN: {
-        if (GetFocus() != h) SetFocus(h);
+        if (GetFocus() != h)
+            SetFocus(h);
         bool shift = (w & MK_SHIFT) != 0;
         int pos = e->model.hitTest(Measurer(h, e), GET_X_LPARAM(l) - kMargin);
         e->model.setCaret(pos, shift);
@@ -313,34 +339,28 @@ LRESULT CALLBACK EditWndProc(HWND h, UINT m, WPARAM w, LPARAM l)
         Moved(h, e);
         return 1;
     }
-    case EM_LIMITTEXT:
-        e->model.setLimit(static_cast<int>(w));
-        return 0;
+    case EM_LIMITTEXT: e->model.setLimit(static_cast<int>(w)); return 0;
     case EM_REPLACESEL: {
         const char* text = reinterpret_cast<const char*>(l);
         bool hit = false;
-        if (e->model.replaceSelection(text ? text : "", &hit)) Changed(h, e);
+        if (e->model.replaceSelection(text ? text : "", &hit))
+            Changed(h, e);
         return 0;
     }
-    case EM_GETMODIFY:
-        return e->modified;
-    case EM_SETMODIFY:
-        e->modified = w != 0;
-        return 0;
-    case EM_GETLINECOUNT:
-        return 1;
-    case EM_LINEINDEX:
-        return 0;
-    case EM_LINELENGTH:
-        return static_cast<LRESULT>(e->model.text().size());
+    case EM_GETMODIFY: return e->modified;
+    case EM_SETMODIFY: e->modified = w != 0; return 0;
+    case EM_GETLINECOUNT: return 1;
+    case EM_LINEINDEX: return 0;
+    case EM_LINELENGTH: return static_cast<LRESULT>(e->model.text().size());
     case EM_LINEFROMCHAR:
-    case EM_GETFIRSTVISIBLELINE:
-        return 0;
+    case EM_GETFIRSTVISIBLELINE: return 0;
     case EM_GETLINE: {
         // lParam: a buffer whose first word holds its size; the line is not terminated.
         auto* buf = reinterpret_cast<char*>(l);
-        if (!buf) return 0;
-        WORD size = static_cast<WORD>(static_cast<unsigned char>(buf[0]) | static_cast<unsigned char>(buf[1]) << 8);
+        if (!buf)
+            return 0;
+        WORD size =
+            static_cast<WORD>(static_cast<unsigned char>(buf[0]) | static_cast<unsigned char>(buf[1]) << 8);
         std::size_t n = std::min<std::size_t>(e->model.text().size(), size);
         e->model.text().copy(buf, n);
         return static_cast<LRESULT>(n);
@@ -352,8 +372,7 @@ LRESULT CALLBACK EditWndProc(HWND h, UINT m, WPARAM w, LPARAM l)
     }
     case EM_CANUNDO:
     case EM_UNDO:
-    case EM_EMPTYUNDOBUFFER:
-        return 0;
+    case EM_EMPTYUNDOBUFFER: return 0;
     case EM_GETRECT: {
         auto* r = reinterpret_cast<RECT*>(l);
         if (r) {
@@ -362,8 +381,7 @@ LRESULT CALLBACK EditWndProc(HWND h, UINT m, WPARAM w, LPARAM l)
         }
         return 0;
     }
-    default:
-        break;
+    default: break;
     }
     return DefWindowProc(h, m, w, l);
 }

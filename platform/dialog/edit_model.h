@@ -37,7 +37,10 @@ public:
     // whether the text changed; *hitLimit tells when characters were refused.
     bool insert(const std::string& chars, bool* hitLimit = nullptr);
     // EM_REPLACESEL: as typing, but an empty replacement deletes the selection.
-    bool replaceSelection(const std::string& chars, bool* hitLimit = nullptr) { return insert(chars, hitLimit); }
+    bool replaceSelection(const std::string& chars, bool* hitLimit = nullptr)
+    {
+        return insert(chars, hitLimit);
+    }
     bool backspace();
     bool deleteForward();
 

@@ -55,7 +55,8 @@ int DefaultOf(UINT type)
 {
     std::vector<ButtonDef> b = ButtonsOf(type);
     std::size_t index = (type & MB_DEFMASK) >> 8;
-    if (index >= b.size()) index = 0;
+    if (index >= b.size())
+        index = 0;
     return b[index].id;
 }
 
@@ -71,8 +72,14 @@ WORD IconOf(UINT type)
 }
 
 // Pixels to dialog units, rounded up so that what was measured fits.
-std::int16_t PxToDluX(int px) { return static_cast<std::int16_t>((px * 4 + 5) / 6); }
-std::int16_t PxToDluY(int px) { return static_cast<std::int16_t>((px * 8 + 12) / 13); }
+std::int16_t PxToDluX(int px)
+{
+    return static_cast<std::int16_t>((px * 4 + 5) / 6);
+}
+std::int16_t PxToDluY(int px)
+{
+    return static_cast<std::int16_t>((px * 8 + 12) / 13);
+}
 
 constexpr int kTextId = 0xFFFF;
 constexpr const char* kFace = "MS Sans Serif";
@@ -94,24 +101,26 @@ BOOL CALLBACK BoxProc(HWND h, UINT m, WPARAM w, LPARAM l)
         int x = (GetSystemMetrics(SM_CXSCREEN) - (r.right - r.left)) / 2;
         int y = (GetSystemMetrics(SM_CYSCREEN) - (r.bottom - r.top)) / 2;
         SetWindowPos(h, 0, x, y, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
-        if (HWND btn = GetDlgItem(h, def)) DialogSetFocus(h, btn);
+        if (HWND btn = GetDlgItem(h, def))
+            DialogSetFocus(h, btn);
         return FALSE;
     }
     case WM_COMMAND: {
         UINT type = static_cast<UINT>(GetWindowLong(h, DWL_USER));
         int id = w;
         bool has = false;
-        for (const ButtonDef& b : ButtonsOf(type)) has = has || b.id == id;
+        for (const ButtonDef& b : ButtonsOf(type))
+            has = has || b.id == id;
         // Escape or closing: Cancel where the box has it; a box with OK alone answers OK.
         if (!has && id == IDCANCEL && (type & MB_TYPEMASK) == MB_OK) {
             id = IDOK;
             has = true;
         }
-        if (has) EndDialog(h, id);
+        if (has)
+            EndDialog(h, id);
         return TRUE;
     }
-    default:
-        return FALSE;
+    default: return FALSE;
     }
 }
 
@@ -175,8 +184,8 @@ int ShowBox(HWND owner, const std::string& text, const std::string& caption, UIN
     for (const ButtonDef& b : buttons) {
         DialogItem it;
         it.className = "BUTTON";
-        it.style = WS_CHILD | WS_VISIBLE | WS_TABSTOP | (b.id == DefaultOf(type) ? BS_DEFPUSHBUTTON : BS_PUSHBUTTON) |
-                   (first ? WS_GROUP : 0);
+        it.style = WS_CHILD | WS_VISIBLE | WS_TABSTOP |
+            (b.id == DefaultOf(type) ? BS_DEFPUSHBUTTON : BS_PUSHBUTTON) | (first ? WS_GROUP : 0);
         it.id = static_cast<WORD>(b.id);
         it.x = PxToDluX(bx);
         it.y = PxToDluY(by);
@@ -189,7 +198,7 @@ int ShowBox(HWND owner, const std::string& text, const std::string& caption, UIN
         first = false;
     }
     std::vector<BYTE> bytes = BuildDialogTemplate(t);
-    BoxParams params{type};
+    BoxParams params {type};
     return DialogBoxIndirectParam(0, bytes.data(), static_cast<DWORD>(bytes.size()), owner, BoxProc,
                                   reinterpret_cast<LPARAM>(&params));
 }
@@ -211,31 +220,41 @@ int MessageBox(HWND owner, LPCSTR text, LPCSTR caption, UINT type)
         Answers().pop_front();
     } else if (HaveDisplay() || g_showHeadless) {
         answer = ShowBox(owner && IsWindow(owner) ? owner : 0, t, c, type);
-        if (answer < 0) answer = DefaultOf(type);
+        if (answer < 0)
+            answer = DefaultOf(type);
     } else {
         answer = DefaultOf(type);
     }
-    if (!HaveDisplay()) std::fprintf(stderr, "MessageBox \"%s\": %s\n", c.c_str(), t.c_str());
-    Log().push_back(LogEntry{c, t, type, answer});
+    if (!HaveDisplay())
+        std::fprintf(stderr, "MessageBox \"%s\": %s\n", c.c_str(), t.c_str());
+    Log().push_back(LogEntry {c, t, type, answer});
     return answer;
 }
 
-int ZtTestMessageBoxCount() { return static_cast<int>(Log().size()); }
-
-BOOL ZtTestMessageBoxEntry(int index, LPSTR caption, int captionSize, LPSTR text, int textSize, UINT* type, int* answer)
+int ZtTestMessageBoxCount()
 {
-    if (index < 0 || index >= static_cast<int>(Log().size())) return FALSE;
+    return static_cast<int>(Log().size());
+}
+
+BOOL ZtTestMessageBoxEntry(int index, LPSTR caption, int captionSize, LPSTR text, int textSize, UINT* type,
+                           int* answer)
+{
+    if (index < 0 || index >= static_cast<int>(Log().size()))
+        return FALSE;
     const LogEntry& e = Log()[static_cast<std::size_t>(index)];
     auto copy = [](const std::string& s, LPSTR out, int size) {
-        if (!out || size <= 0) return;
+        if (!out || size <= 0)
+            return;
         std::size_t n = std::min<std::size_t>(s.size(), static_cast<std::size_t>(size - 1));
         s.copy(out, n);
         out[n] = 0;
     };
     copy(e.caption, caption, captionSize);
     copy(e.text, text, textSize);
-    if (type) *type = e.type;
-    if (answer) *answer = e.answer;
+    if (type)
+        *type = e.type;
+    if (answer)
+        *answer = e.answer;
     return TRUE;
 }
 
@@ -246,5 +265,11 @@ void ZtTestClearMessageBoxLog()
     g_showHeadless = false;
 }
 
-void ZtTestQueueMessageBoxAnswer(int id) { Answers().push_back(id); }
-void ZtTestShowMessageBoxes(BOOL show) { g_showHeadless = show != 0; }
+void ZtTestQueueMessageBoxAnswer(int id)
+{
+    Answers().push_back(id);
+}
+void ZtTestShowMessageBoxes(BOOL show)
+{
+    g_showHeadless = show != 0;
+}

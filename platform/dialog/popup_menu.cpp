@@ -32,7 +32,7 @@ struct Item {
     UINT flags = 0;
     UINT id = 0;
     HMENU sub = 0;
-    RECT rect{};       // client coordinates of the popup window
+    RECT rect {};  // client coordinates of the popup window
 };
 
 struct Level {
@@ -49,7 +49,8 @@ std::vector<Item> ReadItems(HMENU menu)
     for (int i = 0; i < n; ++i) {
         Item it;
         it.flags = GetMenuState(menu, static_cast<UINT>(i), MF_BYPOSITION);
-        if (it.flags == static_cast<UINT>(-1)) continue;
+        if (it.flags == static_cast<UINT>(-1))
+            continue;
         if (it.flags & MF_POPUP) {
             it.sub = GetSubMenu(menu, i);
             it.flags &= 0xFF;
@@ -65,7 +66,10 @@ std::vector<Item> ReadItems(HMENU menu)
     return items;
 }
 
-bool Selectable(const Item& it) { return !(it.flags & (MF_SEPARATOR | MF_GRAYED | MF_DISABLED)); }
+bool Selectable(const Item& it)
+{
+    return !(it.flags & (MF_SEPARATOR | MF_GRAYED | MF_DISABLED));
+}
 
 HFONT MenuFont()
 {
@@ -77,8 +81,10 @@ std::string Visible(const std::string& text)
 {
     std::string s;
     for (std::size_t i = 0; i < text.size(); ++i) {
-        if (text[i] == '&' && i + 1 < text.size()) ++i;
-        if (text[i] == '\t') break;
+        if (text[i] == '&' && i + 1 < text.size())
+            ++i;
+        if (text[i] == '\t')
+            break;
         s.push_back(text[i]);
     }
     return s;
@@ -87,7 +93,7 @@ std::string Visible(const std::string& text)
 int TextWidth(HDC dc, const std::string& text)
 {
     std::string v = Visible(text);
-    SIZE sz{0, 0};
+    SIZE sz {0, 0};
     GetTextExtentPoint(dc, v.c_str(), static_cast<int>(v.size()), &sz);
     return sz.cx;
 }
@@ -95,7 +101,8 @@ int TextWidth(HDC dc, const std::string& text)
 char Mnemonic(const std::string& text)
 {
     for (std::size_t i = 0; i + 1 < text.size(); ++i)
-        if (text[i] == '&' && text[i + 1] != '&') return static_cast<char>(std::tolower(static_cast<unsigned char>(text[i + 1])));
+        if (text[i] == '&' && text[i + 1] != '&')
+            return static_cast<char>(std::tolower(static_cast<unsigned char>(text[i + 1])));
     return 0;
 }
 
@@ -113,7 +120,8 @@ SIZE Layout(std::vector<Item>& items)
     HGDIOBJ old = SelectObject(dc, MenuFont());
     int w = 60;
     for (const Item& it : items)
-        if (!(it.flags & MF_SEPARATOR)) w = std::max(w, kTextLeft + TextWidth(dc, it.text) + kTextRight);
+        if (!(it.flags & MF_SEPARATOR))
+            w = std::max(w, kTextLeft + TextWidth(dc, it.text) + kTextRight);
     SelectObject(dc, old);
     ReleaseDC(0, dc);
     int y = 0;
@@ -122,7 +130,7 @@ SIZE Layout(std::vector<Item>& items)
         it.rect = MakeRect(0, y, w, y + h);
         y += h;
     }
-    return SIZE{w, y};
+    return SIZE {w, y};
 }
 
 void Fill(HDC dc, const RECT& r, COLORREF c)
@@ -136,10 +144,14 @@ void DrawItemText(HDC dc, const Item& it, RECT r, bool hot, bool centred)
 {
     bool grey = (it.flags & (MF_GRAYED | MF_DISABLED)) != 0;
     SetBkMode(dc, TRANSPARENT);
-    SetTextColor(dc, grey ? GetSysColor(COLOR_GRAYTEXT) : hot ? GetSysColor(COLOR_HIGHLIGHTTEXT) : GetSysColor(COLOR_MENUTEXT));
+    SetTextColor(dc,
+                 grey      ? GetSysColor(COLOR_GRAYTEXT)
+                     : hot ? GetSysColor(COLOR_HIGHLIGHTTEXT)
+                           : GetSysColor(COLOR_MENUTEXT));
     std::string label = it.text;
     std::size_t tab = label.find('\t');
-    if (tab != std::string::npos) label.resize(tab);
+    if (tab != std::string::npos)
+        label.resize(tab);
     DrawText(dc, label.c_str(), -1, &r, (centred ? DT_CENTER : DT_LEFT) | DT_VCENTER | DT_SINGLELINE);
 }
 
@@ -160,9 +172,11 @@ Tracker* g_tracker = nullptr;
 
 Level* LevelOf(HWND wnd)
 {
-    if (!g_tracker) return nullptr;
+    if (!g_tracker)
+        return nullptr;
     for (Level& l : g_tracker->levels)
-        if (l.wnd == wnd) return &l;
+        if (l.wnd == wnd)
+            return &l;
     return nullptr;
 }
 
@@ -179,12 +193,14 @@ void PaintPopup(HWND h)
             const Item& it = l->items[i];
             RECT r = it.rect;
             if (it.flags & MF_SEPARATOR) {
-                Fill(dc, MakeRect(1, r.top + kSeparatorHeight / 2, r.right - 1, r.top + kSeparatorHeight / 2 + 1),
+                Fill(dc,
+                     MakeRect(1, r.top + kSeparatorHeight / 2, r.right - 1, r.top + kSeparatorHeight / 2 + 1),
                      GetSysColor(COLOR_MENUTEXT));
                 continue;
             }
             bool hot = static_cast<int>(i) == l->hot;
-            if (hot) Fill(dc, r, GetSysColor(COLOR_HIGHLIGHT));
+            if (hot)
+                Fill(dc, r, GetSysColor(COLOR_HIGHLIGHT));
             if (it.flags & MF_CHECKED) {
                 RECT c = MakeRect(6, r.top + kItemHeight / 2 - 3, 12, r.top + kItemHeight / 2 + 3);
                 Fill(dc, c, hot ? GetSysColor(COLOR_HIGHLIGHTTEXT) : GetSysColor(COLOR_MENUTEXT));
@@ -196,7 +212,8 @@ void PaintPopup(HWND h)
                 // A small right-pointing arrow.
                 int cx = r.right - 12, cy = r.top + kItemHeight / 2;
                 COLORREF col = hot ? GetSysColor(COLOR_HIGHLIGHTTEXT) : GetSysColor(COLOR_MENUTEXT);
-                for (int k = 0; k < 4; ++k) Fill(dc, MakeRect(cx + k, cy - 3 + k, cx + k + 1, cy + 4 - k), col);
+                for (int k = 0; k < 4; ++k)
+                    Fill(dc, MakeRect(cx + k, cy - 3 + k, cx + k + 1, cy + 4 - k), col);
             }
         }
         SelectObject(dc, old);
@@ -206,7 +223,8 @@ void PaintPopup(HWND h)
 
 void Redraw(Level& l)
 {
-    if (!l.wnd) return;
+    if (!l.wnd)
+        return;
     InvalidateRect(l.wnd, nullptr, FALSE);
     UpdateWindow(l.wnd);
 }
@@ -214,7 +232,8 @@ void Redraw(Level& l)
 void CloseFrom(Tracker& t, std::size_t depth)
 {
     while (t.levels.size() > depth) {
-        if (t.levels.back().wnd) DestroyWindow(t.levels.back().wnd);
+        if (t.levels.back().wnd)
+            DestroyWindow(t.levels.back().wnd);
         t.levels.pop_back();
     }
 }
@@ -229,14 +248,17 @@ void OpenLevel(Tracker& t, HMENU menu, int x, int y, UINT align, int posInParent
     RECT r = MakeRect(0, 0, sz.cx, std::max<int>(sz.cy, 4));
     AdjustWindowRectEx(&r, WS_POPUP | WS_BORDER, FALSE, 0);
     int w = r.right - r.left, h = r.bottom - r.top;
-    if (align & TPM_CENTERALIGN) x -= w / 2;
-    else if (align & TPM_RIGHTALIGN) x -= w;
+    if (align & TPM_CENTERALIGN)
+        x -= w / 2;
+    else if (align & TPM_RIGHTALIGN)
+        x -= w;
     // Keep it on the screen.
     int sw = GetSystemMetrics(SM_CXSCREEN), sh = GetSystemMetrics(SM_CYSCREEN);
     x = std::max(0, std::min(x, sw - w));
     y = std::max(0, std::min(y, sh - h));
     t.levels.push_back(std::move(l));
-    HWND wnd = CreateWindowEx(WS_EX_TOPMOST, kPopupMenuClass, "", WS_POPUP | WS_BORDER, x, y, w, h, t.owner, 0, 0, nullptr);
+    HWND wnd = CreateWindowEx(WS_EX_TOPMOST, kPopupMenuClass, "", WS_POPUP | WS_BORDER, x, y, w, h, t.owner,
+                              0, 0, nullptr);
     t.levels.back().wnd = wnd;
     if (wnd) {
         ShowWindow(wnd, SW_SHOWNOACTIVATE);
@@ -247,13 +269,15 @@ void OpenLevel(Tracker& t, HMENU menu, int x, int y, UINT align, int posInParent
 void OpenSubmenu(Tracker& t, std::size_t depth)
 {
     Level& l = t.levels[depth];
-    if (l.hot < 0) return;
+    if (l.hot < 0)
+        return;
     const Item& it = l.items[static_cast<std::size_t>(l.hot)];
-    if (!(it.flags & MF_POPUP) || !it.sub || !Selectable(it)) return;
+    if (!(it.flags & MF_POPUP) || !it.sub || !Selectable(it))
+        return;
     CloseFrom(t, depth + 1);
     RECT wr;
     GetWindowRect(l.wnd, &wr);
-    POINT p{it.rect.right, it.rect.top};
+    POINT p {it.rect.right, it.rect.top};
     ClientToScreen(l.wnd, &p);
     OpenLevel(t, it.sub, p.x, p.y - 1, 0, l.hot);
 }
@@ -270,14 +294,17 @@ std::pair<int, int> HitTest(Tracker& t, POINT screen)
 {
     for (int d = static_cast<int>(t.levels.size()) - 1; d >= 0; --d) {
         Level& l = t.levels[static_cast<std::size_t>(d)];
-        if (!l.wnd) continue;
+        if (!l.wnd)
+            continue;
         RECT wr;
         GetWindowRect(l.wnd, &wr);
-        if (!PtInRect(&wr, screen)) continue;
+        if (!PtInRect(&wr, screen))
+            continue;
         POINT p = screen;
         ScreenToClient(l.wnd, &p);
         for (std::size_t i = 0; i < l.items.size(); ++i)
-            if (PtInRect(&l.items[i].rect, p)) return {d, static_cast<int>(i)};
+            if (PtInRect(&l.items[i].rect, p))
+                return {d, static_cast<int>(i)};
         return {d, -1};
     }
     return {-1, -1};
@@ -289,7 +316,8 @@ void DrawBarHot(HWND hwnd, int hot);
 void SetHot(Tracker& t, std::size_t depth, int hot)
 {
     Level& l = t.levels[depth];
-    if (l.hot == hot) return;
+    if (l.hot == hot)
+        return;
     l.hot = hot;
     Redraw(l);
 }
@@ -298,11 +326,13 @@ void Step(Tracker& t, int dir)
 {
     Level& l = t.levels.back();
     int n = static_cast<int>(l.items.size());
-    if (n == 0) return;
+    if (n == 0)
+        return;
     int i = l.hot;
     for (int k = 0; k < n; ++k) {
         i = i < 0 ? (dir > 0 ? 0 : n - 1) : ((i + dir) % n + n) % n;
-        if (!(l.items[static_cast<std::size_t>(i)].flags & MF_SEPARATOR)) break;
+        if (!(l.items[static_cast<std::size_t>(i)].flags & MF_SEPARATOR))
+            break;
     }
     SetHot(t, t.levels.size() - 1, i);
 }
@@ -317,29 +347,34 @@ void OnKey(Tracker& t, UINT vk)
     case VK_RIGHT:
         if (l.hot >= 0 && (l.items[static_cast<std::size_t>(l.hot)].flags & MF_POPUP)) {
             OpenSubmenu(t, depth);
-            if (t.levels.size() > depth + 1) Step(t, 1);
+            if (t.levels.size() > depth + 1)
+                Step(t, 1);
         } else if (t.barWindow) {
             t.switchBarTo = t.barItem + 1;
             t.done = true;
         }
         break;
     case VK_LEFT:
-        if (depth > 0) CloseFrom(t, depth);
+        if (depth > 0)
+            CloseFrom(t, depth);
         else if (t.barWindow) {
             t.switchBarTo = t.barItem - 1;
             t.done = true;
         }
         break;
     case VK_ESCAPE:
-        if (depth > 0) CloseFrom(t, depth);
-        else t.done = true;
+        if (depth > 0)
+            CloseFrom(t, depth);
+        else
+            t.done = true;
         break;
     case VK_RETURN:
         if (l.hot >= 0) {
             const Item& it = l.items[static_cast<std::size_t>(l.hot)];
             if (it.flags & MF_POPUP) {
                 OpenSubmenu(t, depth);
-                if (t.levels.size() > depth + 1) Step(t, 1);
+                if (t.levels.size() > depth + 1)
+                    Step(t, 1);
             } else if (Selectable(it)) {
                 Choose(t, it);
             }
@@ -358,11 +393,13 @@ void OnChar(Tracker& t, char ch)
     Level& l = t.levels.back();
     for (std::size_t i = 0; i < l.items.size(); ++i) {
         const Item& it = l.items[i];
-        if (Mnemonic(it.text) != want || !Selectable(it)) continue;
+        if (Mnemonic(it.text) != want || !Selectable(it))
+            continue;
         SetHot(t, depth, static_cast<int>(i));
         if (it.flags & MF_POPUP) {
             OpenSubmenu(t, depth);
-            if (t.levels.size() > depth + 1) Step(t, 1);
+            if (t.levels.size() > depth + 1)
+                Step(t, 1);
         } else {
             Choose(t, it);
         }
@@ -373,11 +410,14 @@ void OnChar(Tracker& t, char ch)
 // Finds an enabled command id in a menu and its submenus.
 bool Offers(HMENU menu, UINT id, int depth = 0)
 {
-    if (depth > 8) return false;
+    if (depth > 8)
+        return false;
     for (const Item& it : ReadItems(menu)) {
-        if (!Selectable(it)) continue;
+        if (!Selectable(it))
+            continue;
         if ((it.flags & MF_POPUP) && it.sub) {
-            if (Offers(it.sub, id, depth + 1)) return true;
+            if (Offers(it.sub, id, depth + 1))
+                return true;
         } else if (!(it.flags & MF_POPUP) && it.id == id) {
             return true;
         }
@@ -387,7 +427,8 @@ bool Offers(HMENU menu, UINT id, int depth = 0)
 
 void Deliver(const Tracker& t)
 {
-    if (!t.chose) return;
+    if (!t.chose)
+        return;
     if (t.system)
         PostMessage(t.owner, WM_SYSCOMMAND, static_cast<WPARAM>(t.chosen), 0);
     else
@@ -400,23 +441,27 @@ void Run(Tracker& t, bool rightButton)
 {
     g_tracker = &t;
     HWND oldCapture = GetCapture();
-    if (!t.levels.empty() && t.levels[0].wnd) SetCapture(t.levels[0].wnd);
+    if (!t.levels.empty() && t.levels[0].wnd)
+        SetCapture(t.levels[0].wnd);
     bool pressSeen = false;
     while (!t.done && !t.levels.empty()) {
         MSG msg;
         if (!PeekMessage(&msg, 0, 0, 0, PM_REMOVE)) {
-            if (!WaitForInput()) break;  // nothing can ever choose: the menu closes
+            if (!WaitForInput())
+                break;  // nothing can ever choose: the menu closes
             continue;
         }
         if (msg.message == WM_QUIT) {
             PostQuitMessage(static_cast<int>(msg.wParam));
             break;
         }
-        if (GetCapture() != t.levels[0].wnd && t.levels[0].wnd) SetCapture(t.levels[0].wnd);
+        if (GetCapture() != t.levels[0].wnd && t.levels[0].wnd)
+            SetCapture(t.levels[0].wnd);
         UINT m = msg.message;
         if (m >= WM_MOUSEFIRST && m <= WM_MOUSELAST) {
-            POINT pt{GET_X_LPARAM(msg.lParam), GET_Y_LPARAM(msg.lParam)};
-            if (msg.hwnd) ClientToScreen(msg.hwnd, &pt);
+            POINT pt {GET_X_LPARAM(msg.lParam), GET_Y_LPARAM(msg.lParam)};
+            if (msg.hwnd)
+                ClientToScreen(msg.hwnd, &pt);
             auto [d, i] = HitTest(t, pt);
             bool up = rightButton ? (m == WM_RBUTTONUP || m == WM_LBUTTONUP) : m == WM_LBUTTONUP;
             bool down = m == WM_LBUTTONDOWN || m == WM_RBUTTONDOWN || m == WM_LBUTTONDBLCLK;
@@ -439,7 +484,8 @@ void Run(Tracker& t, bool rightButton)
                     // A second click on the menu box that opened the system menu closes the
                     // window, as a double click on it does.
                     if (t.system && IsWindow(t.owner) &&
-                        SendMessage(t.owner, WM_NCHITTEST, 0, MAKELONG(static_cast<WORD>(pt.x), static_cast<WORD>(pt.y))) ==
+                        SendMessage(t.owner, WM_NCHITTEST, 0,
+                                    MAKELONG(static_cast<WORD>(pt.x), static_cast<WORD>(pt.y))) ==
                             HTSYSMENU) {
                         t.chosen = SC_CLOSE;
                         t.chose = true;
@@ -449,15 +495,18 @@ void Run(Tracker& t, bool rightButton)
             }
             std::size_t depth = static_cast<std::size_t>(d);
             if (m == WM_MOUSEMOVE || down) {
-                if (depth + 1 < t.levels.size() && t.levels[depth].hot != i) CloseFrom(t, depth + 1);
+                if (depth + 1 < t.levels.size() && t.levels[depth].hot != i)
+                    CloseFrom(t, depth + 1);
                 SetHot(t, depth, i);
                 if (i >= 0 && (t.levels[depth].items[static_cast<std::size_t>(i)].flags & MF_POPUP) &&
                     t.levels.size() == depth + 1)
                     OpenSubmenu(t, depth);
-                if (down) pressSeen = true;
+                if (down)
+                    pressSeen = true;
             } else if (up && i >= 0) {
                 const Item& it = t.levels[depth].items[static_cast<std::size_t>(i)];
-                if (!(it.flags & MF_POPUP) && Selectable(it)) Choose(t, it);
+                if (!(it.flags & MF_POPUP) && Selectable(it))
+                    Choose(t, it);
             }
             continue;
         }
@@ -469,20 +518,24 @@ void Run(Tracker& t, bool rightButton)
             OnChar(t, static_cast<char>(msg.wParam));
             continue;
         }
-        if (m == WM_KEYUP || m == WM_SYSKEYUP) continue;
+        if (m == WM_KEYUP || m == WM_SYSKEYUP)
+            continue;
         TranslateMessage(&msg);
         DispatchMessage(&msg);
     }
     (void)pressSeen;
     CloseFrom(t, 0);
-    if (GetCapture()) ReleaseCapture();
-    if (oldCapture && IsWindow(oldCapture)) SetCapture(oldCapture);
+    if (GetCapture())
+        ReleaseCapture();
+    if (oldCapture && IsWindow(oldCapture))
+        SetCapture(oldCapture);
     g_tracker = nullptr;
 }
 
 bool TakeQueuedChoice(HMENU menu, Tracker& t)
 {
-    if (QueuedChoices().empty()) return false;
+    if (QueuedChoices().empty())
+        return false;
     UINT id = QueuedChoices().front();
     QueuedChoices().pop_front();
     if (id != 0 && Offers(menu, id)) {
@@ -494,8 +547,8 @@ bool TakeQueuedChoice(HMENU menu, Tracker& t)
 
 // ---- Menu bars -------------------------------------------------------------------------
 struct BarInfo {
-    RECT bar{};                 // window coordinates, as last drawn
-    std::vector<RECT> items;    // window coordinates
+    RECT bar {};              // window coordinates, as last drawn
+    std::vector<RECT> items;  // window coordinates
     int hot = -1;
 };
 std::map<HWND, BarInfo>& Bars()
@@ -523,7 +576,8 @@ void PaintBar(HWND hwnd, HDC dc, const RECT& bar)
     Fill(dc, bar, GetSysColor(COLOR_MENU));
     // The line under the bar.
     Fill(dc, MakeRect(bar.left, bar.bottom - 1, bar.right, bar.bottom), GetSysColor(COLOR_WINDOWFRAME));
-    if (!menu) return;
+    if (!menu)
+        return;
     std::vector<Item> items = ReadItems(menu);
     HGDIOBJ old = SelectObject(dc, MenuFont());
     LayoutBar(hwnd, dc, bar, info, items);
@@ -531,7 +585,8 @@ void PaintBar(HWND hwnd, HDC dc, const RECT& bar)
         RECT r = info.items[i];
         r.bottom = static_cast<std::int16_t>(r.bottom - 1);
         bool hot = static_cast<int>(i) == info.hot;
-        if (hot) Fill(dc, r, GetSysColor(COLOR_HIGHLIGHT));
+        if (hot)
+            Fill(dc, r, GetSysColor(COLOR_HIGHLIGHT));
         DrawItemText(dc, items[i], r, hot, true);
     }
     SelectObject(dc, old);
@@ -551,30 +606,37 @@ void DrawBarHot(HWND hwnd, int hot)
 int BarItemAt(HWND hwnd, POINT screen)
 {
     auto it = Bars().find(hwnd);
-    if (it == Bars().end()) return -1;
+    if (it == Bars().end())
+        return -1;
     RECT wr;
     GetWindowRect(hwnd, &wr);
-    POINT p{screen.x - wr.left, screen.y - wr.top};
+    POINT p {screen.x - wr.left, screen.y - wr.top};
     for (std::size_t i = 0; i < it->second.items.size(); ++i)
-        if (PtInRect(&it->second.items[i], p)) return static_cast<int>(i);
+        if (PtInRect(&it->second.items[i], p))
+            return static_cast<int>(i);
     return -1;
 }
 
 void TrackBar(HWND hwnd, int index)
 {
     HMENU menu = GetMenu(hwnd);
-    if (!menu) return;
+    if (!menu)
+        return;
     SendMessage(hwnd, WM_INITMENU, menu, 0);
     while (index >= 0) {
         std::vector<Item> items = ReadItems(menu);
-        if (items.empty()) return;
-        index = (index % static_cast<int>(items.size()) + static_cast<int>(items.size())) % static_cast<int>(items.size());
+        if (items.empty())
+            return;
+        index = (index % static_cast<int>(items.size()) + static_cast<int>(items.size())) %
+            static_cast<int>(items.size());
         const Item& it = items[static_cast<std::size_t>(index)];
         if (!(it.flags & MF_POPUP)) {
-            if (Selectable(it)) PostMessage(hwnd, WM_COMMAND, static_cast<WPARAM>(it.id), 0);
+            if (Selectable(it))
+                PostMessage(hwnd, WM_COMMAND, static_cast<WPARAM>(it.id), 0);
             return;
         }
-        if (!Selectable(it) || !it.sub) return;
+        if (!Selectable(it) || !it.sub)
+            return;
         Tracker t;
         t.owner = hwnd;
         t.barWindow = hwnd;
@@ -592,9 +654,11 @@ void TrackBar(HWND hwnd, int index)
         g_tracker = &t;  // the popup paints from the tracker as soon as it is shown
         OpenLevel(t, it.sub, wr.left + ir.left, wr.top + ir.bottom, 0, index);
         Run(t, false);
-        if (IsWindow(hwnd)) DrawBarHot(hwnd, -1);
+        if (IsWindow(hwnd))
+            DrawBarHot(hwnd, -1);
         Deliver(t);
-        if (t.chose || t.switchBarTo < 0 || !IsWindow(hwnd)) return;
+        if (t.chose || t.switchBarTo < 0 || !IsWindow(hwnd))
+            return;
         index = t.switchBarTo;
     }
 }
@@ -604,24 +668,23 @@ void TrackBar(HWND hwnd, int index)
 LRESULT CALLBACK PopupMenuWndProc(HWND h, UINT m, WPARAM w, LPARAM l)
 {
     switch (m) {
-    case WM_PAINT:
-        PaintPopup(h);
-        return 0;
-    case WM_ERASEBKGND:
-        return 1;
-    case WM_MOUSEACTIVATE:
-        return MA_NOACTIVATE;
-    default:
-        return DefWindowProc(h, m, w, l);
+    case WM_PAINT: PaintPopup(h); return 0;
+    case WM_ERASEBKGND: return 1;
+    case WM_MOUSEACTIVATE: return MA_NOACTIVATE;
+    default: return DefWindowProc(h, m, w, l);
     }
 }
 
-void DrawMenuBarHook(HWND hwnd, HDC dc, const RECT& bar) { PaintBar(hwnd, dc, bar); }
+void DrawMenuBarHook(HWND hwnd, HDC dc, const RECT& bar)
+{
+    PaintBar(hwnd, dc, bar);
+}
 
 void TrackMenuBarHook(HWND hwnd, POINT screen)
 {
     int index = BarItemAt(hwnd, screen);
-    if (index >= 0) TrackBar(hwnd, index);
+    if (index >= 0)
+        TrackBar(hwnd, index);
 }
 
 }  // namespace zt::dialog
@@ -631,11 +694,13 @@ using namespace zt::dialog;
 BOOL TrackPopupMenu(HMENU menu, UINT flags, int x, int y, int, HWND owner, const RECT*)
 {
     EnsureDialogLayer();
-    if (!IsMenu(menu) || !IsWindow(owner) || g_tracker) return FALSE;
+    if (!IsMenu(menu) || !IsWindow(owner) || g_tracker)
+        return FALSE;
     Tracker t;
     t.owner = owner;
     // The system menu reports through WM_SYSCOMMAND.
-    if (zt::user::Window* w = zt::user::Find(owner)) t.system = w->sysMenu == menu;
+    if (zt::user::Window* w = zt::user::Find(owner))
+        t.system = w->sysMenu == menu;
     ++g_popupCount;
     g_lastPopup = menu;
     if (TakeQueuedChoice(menu, t)) {
@@ -649,11 +714,21 @@ BOOL TrackPopupMenu(HMENU menu, UINT flags, int x, int y, int, HWND owner, const
     return t.chose ? TRUE : FALSE;
 }
 
-void ZtTestQueuePopupChoice(UINT id) { QueuedChoices().push_back(id); }
-int ZtTestPopupMenuCount() { return g_popupCount; }
-HMENU ZtTestLastPopupMenu() { return g_lastPopup; }
+void ZtTestQueuePopupChoice(UINT id)
+{
+    QueuedChoices().push_back(id);
+}
+int ZtTestPopupMenuCount()
+{
+    return g_popupCount;
+}
+HMENU ZtTestLastPopupMenu()
+{
+    return g_lastPopup;
+}
 HWND ZtTestOpenPopupWindow()
 {
-    if (!g_tracker || g_tracker->levels.empty()) return 0;
+    if (!g_tracker || g_tracker->levels.empty())
+        return 0;
     return g_tracker->levels.back().wnd;
 }

@@ -19,10 +19,11 @@ HMENU SystemMenuOf(HWND hwnd, bool create)
 void TrackSystemMenu(HWND hwnd)
 {
     HMENU m = SystemMenuOf(hwnd, true);
-    if (!m) return;
+    if (!m)
+        return;
     RECT wr;
     GetWindowRect(hwnd, &wr);
-    POINT client{0, 0};
+    POINT client {0, 0};
     ClientToScreen(hwnd, &client);
     // The menu opens under the caption, at the window's left edge.
     int y = client.y - (GetMenu(hwnd) ? GetSystemMetrics(SM_CYMENU) : 0);
@@ -30,4 +31,3 @@ void TrackSystemMenu(HWND hwnd)
 }
 
 }  // namespace zt::dialog
-

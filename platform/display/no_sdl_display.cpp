@@ -4,8 +4,17 @@
 
 #include "zt/display_sdl.h"
 
-BOOL ZtOpenSdlDisplay(LPCSTR) { return FALSE; }
+BOOL ZtOpenSdlDisplay(LPCSTR)
+{
+    return FALSE;
+}
 void ZtCloseSdlDisplay() {}
-BOOL ZtSdlDisplayOpen() { return FALSE; }
-DWORD ZtSdlPresent() { return 0; }
+BOOL ZtSdlDisplayOpen()
+{
+    return FALSE;
+}
+DWORD ZtSdlPresent()
+{
+    return 0;
+}
 #endif

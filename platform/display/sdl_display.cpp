@@ -22,18 +22,23 @@ DWORD g_frames = 0;
 
 void Present(bool force)
 {
-    if (!g_window) return;
+    if (!g_window)
+        return;
     DWORD gen = ZtScreenGeneration();
-    if (!force && gen == g_generation) return;
+    if (!force && gen == g_generation)
+        return;
     g_generation = gen;
     RECT damage;
     ZtTakeScreenDamage(&damage);
     SDL_Surface* surface = SDL_GetWindowSurface(g_window);
-    if (!surface) return;
+    if (!surface)
+        return;
     const zt::gdi::Framebuffer& fb = zt::gdi::Screen();
-    SDL_Surface* src = SDL_CreateRGBSurfaceWithFormatFrom(
-        const_cast<std::uint32_t*>(fb.pixels.data()), fb.width, fb.height, 32, fb.width * 4, SDL_PIXELFORMAT_RGB888);
-    if (!src) return;
+    SDL_Surface* src =
+        SDL_CreateRGBSurfaceWithFormatFrom(const_cast<std::uint32_t*>(fb.pixels.data()), fb.width, fb.height,
+                                           32, fb.width * 4, SDL_PIXELFORMAT_RGB888);
+    if (!src)
+        return;
     SDL_BlitSurface(src, nullptr, surface, nullptr);
     SDL_FreeSurface(src);
     SDL_UpdateWindowSurface(g_window);
@@ -45,10 +50,12 @@ void Present(bool force)
 HWND MainWindow()
 {
     zt::user::Window* desk = zt::user::Desktop();
-    if (!desk) return 0;
+    if (!desk)
+        return 0;
     for (HWND h : desk->children) {
         zt::user::Window* w = zt::user::Find(h);
-        if (w && !w->owner && (w->style & WS_VISIBLE)) return h;
+        if (w && !w->owner && (w->style & WS_VISIBLE))
+            return h;
     }
     return 0;
 }
@@ -66,10 +73,14 @@ bool Translate(const SDL_Event& e)
     case SDL_MOUSEBUTTONDOWN:
     case SDL_MOUSEBUTTONUP: {
         bool down = e.type == SDL_MOUSEBUTTONDOWN;
-        if (e.button.button == SDL_BUTTON_LEFT) in.kind = down ? WM_LBUTTONDOWN : WM_LBUTTONUP;
-        else if (e.button.button == SDL_BUTTON_RIGHT) in.kind = down ? WM_RBUTTONDOWN : WM_RBUTTONUP;
-        else if (e.button.button == SDL_BUTTON_MIDDLE) in.kind = down ? WM_MBUTTONDOWN : WM_MBUTTONUP;
-        else return false;
+        if (e.button.button == SDL_BUTTON_LEFT)
+            in.kind = down ? WM_LBUTTONDOWN : WM_LBUTTONUP;
+        else if (e.button.button == SDL_BUTTON_RIGHT)
+            in.kind = down ? WM_RBUTTONDOWN : WM_RBUTTONUP;
+        else if (e.button.button == SDL_BUTTON_MIDDLE)
+            in.kind = down ? WM_MBUTTONDOWN : WM_MBUTTONUP;
+        else
+            return false;
         in.x = e.button.x;
         in.y = e.button.y;
         break;
@@ -77,7 +88,8 @@ bool Translate(const SDL_Event& e)
     case SDL_KEYDOWN:
     case SDL_KEYUP: {
         unsigned vk = VirtualKeyFromSdl(e.key.keysym.sym);
-        if (!vk) return false;
+        if (!vk)
+            return false;
         in.kind = e.type == SDL_KEYDOWN ? WM_KEYDOWN : WM_KEYUP;
         in.vk = vk;
         break;
@@ -87,10 +99,10 @@ bool Translate(const SDL_Event& e)
             Present(true);
         return false;
     case SDL_QUIT:
-        if (HWND main = MainWindow()) PostMessage(main, WM_CLOSE, 0, 0);
+        if (HWND main = MainWindow())
+            PostMessage(main, WM_CLOSE, 0, 0);
         return true;
-    default:
-        return false;
+    default: return false;
     }
     zt::user::QueueInput(in);
     return true;
@@ -102,14 +114,19 @@ bool PullEvents(bool wait, DWORD timeoutMs)
     bool queued = false;
     SDL_Event e;
     if (wait) {
-        if (SDL_WaitEventTimeout(&e, static_cast<int>(timeoutMs ? timeoutMs : 1))) queued = Translate(e) || queued;
+        if (SDL_WaitEventTimeout(&e, static_cast<int>(timeoutMs ? timeoutMs : 1)))
+            queued = Translate(e) || queued;
     }
-    while (SDL_PollEvent(&e)) queued = Translate(e) || queued;
+    while (SDL_PollEvent(&e))
+        queued = Translate(e) || queued;
     Present(false);
     return queued;
 }
 
-void ScreenChanged() { Present(false); }
+void ScreenChanged()
+{
+    Present(false);
+}
 
 }  // namespace
 }  // namespace zt::display
@@ -118,10 +135,12 @@ using namespace zt::display;
 
 BOOL ZtOpenSdlDisplay(LPCSTR title)
 {
-    if (g_window) return TRUE;
-    if (SDL_Init(SDL_INIT_VIDEO) != 0) return FALSE;
-    g_window = SDL_CreateWindow(title ? title : "", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, ZtScreenWidth(),
-                                ZtScreenHeight(), SDL_WINDOW_SHOWN);
+    if (g_window)
+        return TRUE;
+    if (SDL_Init(SDL_INIT_VIDEO) != 0)
+        return FALSE;
+    g_window = SDL_CreateWindow(title ? title : "", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                                ZtScreenWidth(), ZtScreenHeight(), SDL_WINDOW_SHOWN);
     if (!g_window) {
         SDL_Quit();
         return FALSE;
@@ -135,7 +154,8 @@ BOOL ZtOpenSdlDisplay(LPCSTR title)
 
 void ZtCloseSdlDisplay()
 {
-    if (!g_window) return;
+    if (!g_window)
+        return;
     zt::user::Hooks& hooks = zt::user::GetHooks();
     hooks.pullEvents = nullptr;
     hooks.screenChanged = nullptr;
@@ -144,7 +164,10 @@ void ZtCloseSdlDisplay()
     SDL_Quit();
 }
 
-BOOL ZtSdlDisplayOpen() { return g_window ? TRUE : FALSE; }
+BOOL ZtSdlDisplayOpen()
+{
+    return g_window ? TRUE : FALSE;
+}
 
 DWORD ZtSdlPresent()
 {

@@ -8,10 +8,14 @@ namespace zt::display {
 
 unsigned VirtualKeyFromSdl(std::int32_t k)
 {
-    if (k >= SDLK_a && k <= SDLK_z) return static_cast<unsigned>('A' + (k - SDLK_a));
-    if (k >= SDLK_0 && k <= SDLK_9) return static_cast<unsigned>('0' + (k - SDLK_0));
-    if (k >= SDLK_F1 && k <= SDLK_F12) return static_cast<unsigned>(VK_F1 + (k - SDLK_F1));
-    if (k >= SDLK_KP_1 && k <= SDLK_KP_9) return static_cast<unsigned>(VK_NUMPAD1 + (k - SDLK_KP_1));
+    if (k >= SDLK_a && k <= SDLK_z)
+        return static_cast<unsigned>('A' + (k - SDLK_a));
+    if (k >= SDLK_0 && k <= SDLK_9)
+        return static_cast<unsigned>('0' + (k - SDLK_0));
+    if (k >= SDLK_F1 && k <= SDLK_F12)
+        return static_cast<unsigned>(VK_F1 + (k - SDLK_F1));
+    if (k >= SDLK_KP_1 && k <= SDLK_KP_9)
+        return static_cast<unsigned>(VK_NUMPAD1 + (k - SDLK_KP_1));
     switch (k) {
     case SDLK_KP_0: return VK_NUMPAD0;
     case SDLK_BACKSPACE: return VK_BACK;

@@ -36,7 +36,7 @@ bool driveDirectory(UINT drive, std::string* host)
     return !dos.empty() && ZtDosPathToHost(dos.c_str(), host);
 }
 
-} // namespace
+}  // namespace
 
 void _dos_getdrive(UINT* drive)
 {
@@ -105,7 +105,7 @@ int _rmdir(const char* path)
 int _unlink(const char* path)
 {
     std::string host;
-    struct stat st{};
+    struct stat st {};
     if (!hostPath(path, &host) || lstat(host.c_str(), &st) != 0 || S_ISDIR(st.st_mode))
         return -1;
     return unlink(host.c_str()) == 0 ? 0 : -1;
@@ -116,10 +116,10 @@ UINT _dos_getdiskfree(UINT drive, diskfree_t* info)
     if (!info)
         return 1;
     std::string host;
-    struct statvfs vfs{};
+    struct statvfs vfs {};
     if (!driveDirectory(drive, &host) || statvfs(host.c_str(), &vfs) != 0) {
-        *info = diskfree_t{0, 0, 0xFFFF, 0};
-        return 15; // invalid drive
+        *info = diskfree_t {0, 0, 0xFFFF, 0};
+        return 15;  // invalid drive
     }
     // 512-byte sectors, 64 to a cluster: 32 KB clusters, at most 65535 of them, as DOS reports.
     constexpr unsigned long long clusterBytes = 512ull * 64;
@@ -136,13 +136,13 @@ UINT _dos_getdiskfree(UINT drive, diskfree_t* info)
 
 UINT _dos_getftime(HFILE file, UINT* date, UINT* time)
 {
-    struct stat st{};
+    struct stat st {};
     if (!zt::kernel::IsOpenFile(file) || fstat(file, &st) != 0)
-        return 6; // invalid handle
-    std::tm local{};
+        return 6;  // invalid handle
+    std::tm local {};
     localtime_r(&st.st_mtime, &local);
     int year = local.tm_year + 1900;
-    if (year < 1980) { // the earliest a DOS date can say
+    if (year < 1980) {  // the earliest a DOS date can say
         year = 1980;
         local.tm_mon = 0;
         local.tm_mday = 1;
@@ -161,7 +161,7 @@ UINT _dos_setftime(HFILE file, UINT date, UINT time)
 {
     if (!zt::kernel::IsOpenFile(file))
         return 6;
-    std::tm local{};
+    std::tm local {};
     local.tm_year = ((date >> 9) & 0x7F) + 80;
     local.tm_mon = ((date >> 5) & 0x0F) - 1;
     local.tm_mday = date & 0x1F;

@@ -15,13 +15,15 @@ namespace zt::gdi {
 namespace {
 
 // Unicode of the ANSI (Windows-1252) codes 0x80 to 0x9F; 0 where the code page has none.
-const std::uint16_t kAnsiHigh[32] = {0x20AC, 0, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021, 0x02C6, 0x2030, 0x0160,
-                                     0x2039, 0x0152, 0, 0x017D, 0, 0, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022,
-                                     0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0, 0x017E, 0x0178};
+const std::uint16_t kAnsiHigh[32] = {0x20AC, 0,      0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021,
+                                     0x02C6, 0x2030, 0x0160, 0x2039, 0x0152, 0,      0x017D, 0,
+                                     0,      0x2018, 0x2019, 0x201C, 0x201D, 0x2022, 0x2013, 0x2014,
+                                     0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0,      0x017E, 0x0178};
 
 unsigned Unicode(unsigned c)
 {
-    if (c >= 0x80 && c < 0xA0) return kAnsiHigh[c - 0x80];
+    if (c >= 0x80 && c < 0xA0)
+        return kAnsiHigh[c - 0x80];
     return c;
 }
 
@@ -33,13 +35,16 @@ Family FamilyOf(const LOGFONT& log)
     static const char* mono[] = {"Courier", "Courier New", "Terminal", "Fixedsys", "Lucida Console"};
     static const char* serif[] = {"Tms Rmn", "Times New Roman", "Times", "Roman", "Serif"};
     for (const char* m : mono)
-        if (strcasecmp(f, m) == 0) return Family::Mono;
+        if (strcasecmp(f, m) == 0)
+            return Family::Mono;
     for (const char* s : serif)
-        if (strcasecmp(f, s) == 0) return Family::Serif;
+        if (strcasecmp(f, s) == 0)
+            return Family::Serif;
     if (f[0] == 0) {
         if ((log.lfPitchAndFamily & 0x03) == FIXED_PITCH || (log.lfPitchAndFamily & 0xF0) == FF_MODERN)
             return Family::Mono;
-        if ((log.lfPitchAndFamily & 0xF0) == FF_ROMAN) return Family::Serif;
+        if ((log.lfPitchAndFamily & 0xF0) == FF_ROMAN)
+            return Family::Serif;
     }
     // "Helv", "MS Sans Serif", "Arial", "System" and every unknown face.
     return Family::Sans;
@@ -50,15 +55,23 @@ std::string FaceFile(Family family, bool bold, bool italic)
     static const char* liberation = "/usr/share/fonts/truetype/liberation2/";
     static const char* dejavu = "/usr/share/fonts/truetype/dejavu/";
     const char* style = bold ? (italic ? "BoldItalic" : "Bold") : (italic ? "Italic" : "Regular");
-    const char* base = family == Family::Mono ? "LiberationMono-" : family == Family::Serif ? "LiberationSerif-" : "LiberationSans-";
+    const char* base = family == Family::Mono ? "LiberationMono-"
+        : family == Family::Serif             ? "LiberationSerif-"
+                                              : "LiberationSans-";
     std::string path = std::string(liberation) + base + style + ".ttf";
-    if (access(path.c_str(), R_OK) == 0) return path;
+    if (access(path.c_str(), R_OK) == 0)
+        return path;
     // The second installed family, when the first is missing.
-    const char* dv = family == Family::Mono ? "DejaVuSansMono" : family == Family::Serif ? "DejaVuSerif" : "DejaVuSans";
-    const char* dstyle = bold ? (italic ? "-BoldOblique" : "-Bold") : (italic ? (family == Family::Serif ? "-Italic" : "-Oblique") : "");
-    if (family == Family::Serif && bold && italic) dstyle = "-BoldItalic";
+    const char* dv = family == Family::Mono ? "DejaVuSansMono"
+        : family == Family::Serif           ? "DejaVuSerif"
+                                            : "DejaVuSans";
+    const char* dstyle = bold ? (italic ? "-BoldOblique" : "-Bold")
+                              : (italic ? (family == Family::Serif ? "-Italic" : "-Oblique") : "");
+    if (family == Family::Serif && bold && italic)
+        dstyle = "-BoldItalic";
     path = std::string(dejavu) + dv + dstyle + ".ttf";
-    if (access(path.c_str(), R_OK) == 0) return path;
+    if (access(path.c_str(), R_OK) == 0)
+        return path;
     return std::string(dejavu) + "DejaVuSans.ttf";
 }
 
@@ -67,7 +80,8 @@ struct Library {
     Library() { FT_Init_FreeType(&ft); }
     ~Library()
     {
-        if (ft) FT_Done_FreeType(ft);
+        if (ft)
+            FT_Done_FreeType(ft);
     }
 };
 
@@ -91,9 +105,11 @@ constexpr int kDefaultEm = 13;
 std::shared_ptr<Font> Build(const std::string& file, int heightSpec)
 {
     FT_Library ft = Lib().ft;
-    if (!ft) return nullptr;
+    if (!ft)
+        return nullptr;
     FT_Face face = nullptr;
-    if (FT_New_Face(ft, file.c_str(), 0, &face) != 0) return nullptr;
+    if (FT_New_Face(ft, file.c_str(), 0, &face) != 0)
+        return nullptr;
     int em;
     if (heightSpec < 0) {
         em = -heightSpec;
@@ -120,15 +136,21 @@ std::shared_ptr<Font> Build(const std::string& file, int heightSpec)
         font->descent = std::max(0, font->descent + extra);
     }
     font->fixedPitch = FT_IS_FIXED_WIDTH(face);
-    int ulPos = static_cast<int>((-static_cast<long>(face->underline_position) * em + face->units_per_EM / 2) / face->units_per_EM);
+    int ulPos = static_cast<int>(
+        (-static_cast<long>(face->underline_position) * em + face->units_per_EM / 2) / face->units_per_EM);
     font->underlinePosition = std::clamp(ulPos, 1, std::max(1, font->descent));
-    font->underlineThickness = std::max(1, static_cast<int>((static_cast<long>(face->underline_thickness) * em + face->units_per_EM / 2) / face->units_per_EM));
+    font->underlineThickness = std::max(
+        1,
+        static_cast<int>((static_cast<long>(face->underline_thickness) * em + face->units_per_EM / 2) /
+                         face->units_per_EM));
     for (unsigned c = 0; c < 256; ++c) {
         Glyph& g = font->glyphs[c];
         unsigned u = Unicode(c);
-        if (c < 0x20 || u == 0) continue; // control codes have no glyph and no width
+        if (c < 0x20 || u == 0)
+            continue;  // control codes have no glyph and no width
         FT_UInt index = FT_Get_Char_Index(face, u);
-        if (FT_Load_Glyph(face, index, FT_LOAD_RENDER | FT_LOAD_TARGET_MONO | FT_LOAD_MONOCHROME) != 0) continue;
+        if (FT_Load_Glyph(face, index, FT_LOAD_RENDER | FT_LOAD_TARGET_MONO | FT_LOAD_MONOCHROME) != 0)
+            continue;
         FT_GlyphSlot slot = face->glyph;
         g.advance = static_cast<int>((slot->advance.x + 32) >> 6);
         g.left = slot->bitmap_left;
@@ -137,7 +159,8 @@ std::shared_ptr<Font> Build(const std::string& file, int heightSpec)
         g.height = static_cast<int>(slot->bitmap.rows);
         g.bits.assign(static_cast<std::size_t>(g.width) * g.height, 0);
         for (int y = 0; y < g.height; ++y) {
-            const unsigned char* row = slot->bitmap.buffer + static_cast<std::ptrdiff_t>(y) * slot->bitmap.pitch;
+            const unsigned char* row =
+                slot->bitmap.buffer + static_cast<std::ptrdiff_t>(y) * slot->bitmap.pitch;
             for (int x = 0; x < g.width; ++x)
                 g.bits[static_cast<std::size_t>(y) * g.width + x] = (row[x >> 3] >> (7 - (x & 7))) & 1;
         }
@@ -147,24 +170,27 @@ std::shared_ptr<Font> Build(const std::string& file, int heightSpec)
     return font;
 }
 
-} // namespace
+}  // namespace
 
 std::shared_ptr<Font> RealiseFont(const LOGFONT& log, int deviceHeight)
 {
     bool bold = log.lfWeight >= FW_SEMIBOLD;
     bool italic = log.lfItalic != 0;
     std::string file = FaceFile(FamilyOf(log), bold, italic);
-    Key key{file, deviceHeight};
+    Key key {file, deviceHeight};
     auto& cache = Cache();
     auto it = cache.find(key);
-    if (it != cache.end()) return it->second;
+    if (it != cache.end())
+        return it->second;
     std::shared_ptr<Font> font = Build(file, deviceHeight);
-    if (!font) return nullptr;
+    if (!font)
+        return nullptr;
     font->bold = bold;
     font->italic = italic;
-    if (cache.size() >= 64) cache.clear(); // fonts in use stay alive through their owners
+    if (cache.size() >= 64)
+        cache.clear();  // fonts in use stay alive through their owners
     cache.emplace(key, font);
     return font;
 }
 
-} // namespace zt::gdi
+}  // namespace zt::gdi

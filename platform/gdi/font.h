@@ -18,21 +18,21 @@ struct Glyph {
     int top = 0;      // rows of the bitmap above the baseline
     int width = 0;
     int height = 0;
-    std::vector<std::uint8_t> bits; // width * height, 1 = ink
+    std::vector<std::uint8_t> bits;  // width * height, 1 = ink
 };
 
 struct Font {
     std::string file;
-    int em = 0;          // pixels per em
+    int em = 0;  // pixels per em
     int ascent = 0;
     int descent = 0;
     int maxAdvance = 0;
-    int underlinePosition = 1; // rows below the baseline
+    int underlinePosition = 1;  // rows below the baseline
     int underlineThickness = 1;
     bool bold = false;
     bool italic = false;
     bool fixedPitch = false;
-    std::array<Glyph, 256> glyphs; // by ANSI character code
+    std::array<Glyph, 256> glyphs;  // by ANSI character code
     int Height() const { return ascent + descent; }
 };
 
@@ -40,4 +40,4 @@ struct Font {
 // null when no face file can be opened.
 std::shared_ptr<Font> RealiseFont(const LOGFONT& log, int deviceHeight);
 
-} // namespace zt::gdi
+}  // namespace zt::gdi

@@ -12,4 +12,4 @@ namespace zt::gdi {
 // False for a malformed metafile or a DC that is not live; records before the fault are played.
 WINAPI_EXPORT bool PlayMetaFileBytes(HDC dc, const std::uint8_t* data, std::size_t size);
 
-} // namespace zt::gdi
+}  // namespace zt::gdi

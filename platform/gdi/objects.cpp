@@ -32,7 +32,8 @@ Table& TheTable()
 void Count(const Object& o, int delta)
 {
     Table& t = TheTable();
-    if (o.stock) return;
+    if (o.stock)
+        return;
     if (o.kind == Kind::DC) {
         if (static_cast<const DC&>(o).dcKind == DcKind::Screen)
             t.liveScreenDCs += delta;
@@ -43,7 +44,7 @@ void Count(const Object& o, int delta)
     }
 }
 
-} // namespace
+}  // namespace
 
 HGDIOBJ AddObject(std::unique_ptr<Object> object)
 {
@@ -63,21 +64,32 @@ HGDIOBJ AddObject(std::unique_ptr<Object> object)
 
 Object* FindObject(HGDIOBJ handle)
 {
-    if (handle < kFirstHandle) return nullptr;
+    if (handle < kFirstHandle)
+        return nullptr;
     return TheTable().slots[handle].get();
 }
 
 void RemoveObject(HGDIOBJ handle)
 {
     Table& t = TheTable();
-    if (handle < kFirstHandle || !t.slots[handle]) return;
+    if (handle < kFirstHandle || !t.slots[handle])
+        return;
     Count(*t.slots[handle], -1);
     t.slots[handle].reset();
 }
 
-int LiveObjectCount() { return TheTable().liveObjects; }
-int LiveDCCount() { return TheTable().liveDCs; }
-int LiveScreenDCCount() { return TheTable().liveScreenDCs; }
+int LiveObjectCount()
+{
+    return TheTable().liveObjects;
+}
+int LiveDCCount()
+{
+    return TheTable().liveDCs;
+}
+int LiveScreenDCCount()
+{
+    return TheTable().liveScreenDCs;
+}
 
 // ---- Stock objects --------------------------------------------------------------------------
 
@@ -92,14 +104,14 @@ HGDIOBJ AddStock(std::unique_ptr<Object> o)
 HGDIOBJ StockBrush(UINT style, COLORREF c)
 {
     auto b = std::make_unique<Brush>();
-    b->log = LOGBRUSH{style, c, 0};
+    b->log = LOGBRUSH {style, c, 0};
     return AddStock(std::move(b));
 }
 
 HGDIOBJ StockPen(UINT style, COLORREF c)
 {
     auto p = std::make_unique<Pen>();
-    p->log = LOGPEN{style, POINT{1, 0}, c};
+    p->log = LOGPEN {style, POINT {1, 0}, c};
     return AddStock(std::move(p));
 }
 
@@ -114,7 +126,7 @@ HGDIOBJ StockFont(const char* face, int height, int weight, BYTE pitch)
 }
 
 struct Stocks {
-    std::array<HGDIOBJ, SYSTEM_FIXED_FONT + 1> objects{};
+    std::array<HGDIOBJ, SYSTEM_FIXED_FONT + 1> objects {};
     HBITMAP monoBitmap = 0;
     Stocks()
     {
@@ -136,11 +148,12 @@ struct Stocks {
         auto pal = std::make_unique<Palette>();
         // The 20 static colours of the system palette.
         static const BYTE colours[20][3] = {
-            {0, 0, 0}, {128, 0, 0}, {0, 128, 0}, {128, 128, 0}, {0, 0, 128}, {128, 0, 128}, {0, 128, 128},
-            {192, 192, 192}, {192, 220, 192}, {166, 202, 240}, {255, 251, 240}, {160, 160, 164},
-            {128, 128, 128}, {255, 0, 0}, {0, 255, 0}, {255, 255, 0}, {0, 0, 255}, {255, 0, 255},
-            {0, 255, 255}, {255, 255, 255}};
-        for (const auto& c : colours) pal->entries.push_back(PALETTEENTRY{c[0], c[1], c[2], 0});
+            {0, 0, 0},       {128, 0, 0},     {0, 128, 0},     {128, 128, 0},   {0, 0, 128},
+            {128, 0, 128},   {0, 128, 128},   {192, 192, 192}, {192, 220, 192}, {166, 202, 240},
+            {255, 251, 240}, {160, 160, 164}, {128, 128, 128}, {255, 0, 0},     {0, 255, 0},
+            {255, 255, 0},   {0, 0, 255},     {255, 0, 255},   {0, 255, 255},   {255, 255, 255}};
+        for (const auto& c : colours)
+            pal->entries.push_back(PALETTEENTRY {c[0], c[1], c[2], 0});
         objects[DEFAULT_PALETTE] = AddStock(std::move(pal));
         auto bm = std::make_unique<Bitmap>();
         bm->width = 1;
@@ -157,15 +170,19 @@ Stocks& TheStocks()
     return stocks;
 }
 
-} // namespace
+}  // namespace
 
 HGDIOBJ Stock(int index)
 {
-    if (index < 0 || index > SYSTEM_FIXED_FONT) return 0;
+    if (index < 0 || index > SYSTEM_FIXED_FONT)
+        return 0;
     return TheStocks().objects[static_cast<std::size_t>(index)];
 }
 
-HBITMAP StockMonoBitmap() { return TheStocks().monoBitmap; }
+HBITMAP StockMonoBitmap()
+{
+    return TheStocks().monoBitmap;
+}
 
 HBITMAP NewBitmap(int width, int height, bool mono)
 {
@@ -189,35 +206,43 @@ HDC NewDC(DcKind kind)
     dc->state.brush = Stock(WHITE_BRUSH);
     dc->state.font = Stock(SYSTEM_FONT);
     dc->state.palette = Stock(DEFAULT_PALETTE);
-    if (kind == DcKind::Memory) dc->state.bitmap = StockMonoBitmap();
+    if (kind == DcKind::Memory)
+        dc->state.bitmap = StockMonoBitmap();
     DcState& s = dc->state;
     for (HGDIOBJ o : {s.pen, s.brush, s.font, s.palette, s.bitmap})
-        if (Object* obj = FindObject(o)) ++obj->selections;
+        if (Object* obj = FindObject(o))
+            ++obj->selections;
     HDC h = AddObject(std::move(dc));
-    if (Bitmap* bm = FindBitmap(s.bitmap); bm && h && !bm->stock) bm->selectedInto = h;
+    if (Bitmap* bm = FindBitmap(s.bitmap); bm && h && !bm->stock)
+        bm->selectedInto = h;
     return h;
 }
 
 void SetSlot(HGDIOBJ& slot, HGDIOBJ object)
 {
-    if (slot == object) return;
-    if (Object* old = FindObject(slot)) --old->selections;
+    if (slot == object)
+        return;
+    if (Object* old = FindObject(slot))
+        --old->selections;
     slot = object;
-    if (Object* now = FindObject(object)) ++now->selections;
+    if (Object* now = FindObject(object))
+        ++now->selections;
 }
 
 void ReleaseSelections(DC& dc)
 {
     DcState& s = dc.state;
-    if (Bitmap* bm = FindBitmap(s.bitmap); bm && bm->selectedInto == dc.handle) bm->selectedInto = 0;
-    for (HGDIOBJ* slot : {&s.pen, &s.brush, &s.font, &s.palette, &s.bitmap}) SetSlot(*slot, 0);
+    if (Bitmap* bm = FindBitmap(s.bitmap); bm && bm->selectedInto == dc.handle)
+        bm->selectedInto = 0;
+    for (HGDIOBJ* slot : {&s.pen, &s.brush, &s.font, &s.palette, &s.bitmap})
+        SetSlot(*slot, 0);
 }
 
 // ---- Targets --------------------------------------------------------------------------------
 
 bool GetTarget(DC& dc, Target& t)
 {
-    t = Target{};
+    t = Target {};
     IntRect bounds;
     if (dc.dcKind == DcKind::Screen) {
         Framebuffer& fb = Screen();
@@ -227,7 +252,7 @@ bool GetTarget(DC& dc, Target& t)
         t.screen = true;
         t.originX = dc.origin.x;
         t.originY = dc.origin.y;
-        bounds = IntRect{0, 0, fb.width, fb.height};
+        bounds = IntRect {0, 0, fb.width, fb.height};
         Region area = Region::Combine(dc.visible, Region(bounds), Region::Op::And);
         if (dc.state.clip) {
             Region clip = *dc.state.clip;
@@ -237,14 +262,16 @@ bool GetTarget(DC& dc, Target& t)
         t.clip = area.Rects();
         return true;
     }
-    if (dc.dcKind != DcKind::Memory) return false;
+    if (dc.dcKind != DcKind::Memory)
+        return false;
     Bitmap* bm = FindBitmap(dc.state.bitmap);
-    if (!bm) return false;
+    if (!bm)
+        return false;
     t.pixels = bm->pixels.data();
     t.width = bm->width;
     t.height = bm->height;
     t.mono = bm->mono;
-    bounds = IntRect{0, 0, bm->width, bm->height};
+    bounds = IntRect {0, 0, bm->width, bm->height};
     if (dc.state.clip)
         t.clip = dc.state.clip->RectsIn(bounds);
     else
@@ -254,9 +281,11 @@ bool GetTarget(DC& dc, Target& t)
 
 void NoteOutput(const Target& target, const IntRect& area)
 {
-    if (!target.screen) return;
-    IntRect r = Intersect(area, IntRect{0, 0, target.width, target.height});
-    if (r.Empty()) return;
+    if (!target.screen)
+        return;
+    IntRect r = Intersect(area, IntRect {0, 0, target.width, target.height});
+    if (r.Empty())
+        return;
     NoteScreenDamage(r.left, r.top, r.right, r.bottom);
 }
 
@@ -265,7 +294,8 @@ std::vector<IntRect> ClipTo(const Target& target, const IntRect& area)
     std::vector<IntRect> out;
     for (const IntRect& c : target.clip) {
         IntRect r = Intersect(c, area);
-        if (!r.Empty()) out.push_back(r);
+        if (!r.Empty())
+            out.push_back(r);
     }
     return out;
 }
@@ -273,7 +303,8 @@ std::vector<IntRect> ClipTo(const Target& target, const IntRect& area)
 bool InClip(const Target& target, int x, int y)
 {
     for (const IntRect& c : target.clip)
-        if (x >= c.left && x < c.right && y >= c.top && y < c.bottom) return true;
+        if (x >= c.left && x < c.right && y >= c.top && y < c.bottom)
+            return true;
     return false;
 }
 
@@ -284,41 +315,54 @@ namespace {
 // v * num / den rounded to nearest, halves away from zero.
 int ScaleRound(long long v, long long num, long long den)
 {
-    if (den == 0) return 0;
+    if (den == 0)
+        return 0;
     long long p = v * num;
-    if (den < 0) { p = -p; den = -den; }
+    if (den < 0) {
+        p = -p;
+        den = -den;
+    }
     long long q = (p >= 0 ? p + den / 2 : p - den / 2) / den;
     return static_cast<int>(q);
 }
 
-bool Scaled(const DcState& s) { return s.mapMode != MM_TEXT; }
+bool Scaled(const DcState& s)
+{
+    return s.mapMode != MM_TEXT;
+}
 
-} // namespace
+}  // namespace
 
 POINT ToDevice(const DcState& s, int x, int y)
 {
     if (!Scaled(s))
-        return POINT{x - s.windowOrg.x + s.viewportOrg.x, y - s.windowOrg.y + s.viewportOrg.y};
-    return POINT{ScaleRound(x - s.windowOrg.x, s.viewportExt.x, s.windowExt.x) + s.viewportOrg.x,
-                 ScaleRound(y - s.windowOrg.y, s.viewportExt.y, s.windowExt.y) + s.viewportOrg.y};
+        return POINT {x - s.windowOrg.x + s.viewportOrg.x, y - s.windowOrg.y + s.viewportOrg.y};
+    return POINT {ScaleRound(x - s.windowOrg.x, s.viewportExt.x, s.windowExt.x) + s.viewportOrg.x,
+                  ScaleRound(y - s.windowOrg.y, s.viewportExt.y, s.windowExt.y) + s.viewportOrg.y};
 }
 
 POINT ToLogical(const DcState& s, int x, int y)
 {
     if (!Scaled(s))
-        return POINT{x - s.viewportOrg.x + s.windowOrg.x, y - s.viewportOrg.y + s.windowOrg.y};
-    return POINT{ScaleRound(x - s.viewportOrg.x, s.windowExt.x, s.viewportExt.x) + s.windowOrg.x,
-                 ScaleRound(y - s.viewportOrg.y, s.windowExt.y, s.viewportExt.y) + s.windowOrg.y};
+        return POINT {x - s.viewportOrg.x + s.windowOrg.x, y - s.viewportOrg.y + s.windowOrg.y};
+    return POINT {ScaleRound(x - s.viewportOrg.x, s.windowExt.x, s.viewportExt.x) + s.windowOrg.x,
+                  ScaleRound(y - s.viewportOrg.y, s.windowExt.y, s.viewportExt.y) + s.windowOrg.y};
 }
 
-int ScaleX(const DcState& s, int v) { return Scaled(s) ? ScaleRound(v, s.viewportExt.x, s.windowExt.x) : v; }
-int ScaleY(const DcState& s, int v) { return Scaled(s) ? ScaleRound(v, s.viewportExt.y, s.windowExt.y) : v; }
+int ScaleX(const DcState& s, int v)
+{
+    return Scaled(s) ? ScaleRound(v, s.viewportExt.x, s.windowExt.x) : v;
+}
+int ScaleY(const DcState& s, int v)
+{
+    return Scaled(s) ? ScaleRound(v, s.viewportExt.y, s.windowExt.y) : v;
+}
 
 IntRect DeviceRect(const DcState& s, int left, int top, int right, int bottom)
 {
     POINT a = ToDevice(s, left, top);
     POINT b = ToDevice(s, right, bottom);
-    return IntRect{std::min(a.x, b.x), std::min(a.y, b.y), std::max(a.x, b.x), std::max(a.y, b.y)};
+    return IntRect {std::min(a.x, b.x), std::min(a.y, b.y), std::max(a.x, b.x), std::max(a.y, b.y)};
 }
 
 // ---- Colours --------------------------------------------------------------------------------------
@@ -346,15 +390,15 @@ std::uint32_t ResolveColor(DC& dc, COLORREF color, bool mono)
 namespace {
 
 const BYTE kHatches[6][8] = {
-    {0x00, 0x00, 0x00, 0xFF, 0x00, 0x00, 0x00, 0x00}, // horizontal
-    {0x08, 0x08, 0x08, 0x08, 0x08, 0x08, 0x08, 0x08}, // vertical
-    {0x80, 0x40, 0x20, 0x10, 0x08, 0x04, 0x02, 0x01}, // forward diagonal
-    {0x01, 0x02, 0x04, 0x08, 0x10, 0x20, 0x40, 0x80}, // backward diagonal
-    {0x08, 0x08, 0x08, 0xFF, 0x08, 0x08, 0x08, 0x08}, // cross
-    {0x81, 0x42, 0x24, 0x18, 0x18, 0x24, 0x42, 0x81}, // diagonal cross
+    {0x00, 0x00, 0x00, 0xFF, 0x00, 0x00, 0x00, 0x00},  // horizontal
+    {0x08, 0x08, 0x08, 0x08, 0x08, 0x08, 0x08, 0x08},  // vertical
+    {0x80, 0x40, 0x20, 0x10, 0x08, 0x04, 0x02, 0x01},  // forward diagonal
+    {0x01, 0x02, 0x04, 0x08, 0x10, 0x20, 0x40, 0x80},  // backward diagonal
+    {0x08, 0x08, 0x08, 0xFF, 0x08, 0x08, 0x08, 0x08},  // cross
+    {0x81, 0x42, 0x24, 0x18, 0x18, 0x24, 0x42, 0x81},  // diagonal cross
 };
 
-} // namespace
+}  // namespace
 
 Paint MakePaint(DC& dc, HBRUSH handle, const Target& target, bool forShapes)
 {
@@ -375,12 +419,14 @@ Paint MakePaint(DC& dc, HBRUSH handle, const Target& target, bool forShapes)
         std::uint32_t bg = ResolveColor(dc, dc.state.bkColor, target.mono);
         bool transparentBack = forShapes && dc.state.bkMode == TRANSPARENT;
         p.pixels.resize(64);
-        if (transparentBack) p.transparent.resize(64);
+        if (transparentBack)
+            p.transparent.resize(64);
         for (int y = 0; y < 8; ++y)
             for (int x = 0; x < 8; ++x) {
                 bool on = (kHatches[h][y] >> (7 - x)) & 1;
                 p.pixels[y * 8 + x] = on ? fg : bg;
-                if (transparentBack) p.transparent[y * 8 + x] = on ? 0 : 1;
+                if (transparentBack)
+                    p.transparent[y * 8 + x] = on ? 0 : 1;
             }
         return p;
     }
@@ -407,9 +453,7 @@ Paint MakePaint(DC& dc, HBRUSH handle, const Target& target, bool forShapes)
         }
         return p;
     }
-    default:
-        p.color = ResolveColor(dc, brush->log.lbColor, target.mono);
-        return p;
+    default: p.color = ResolveColor(dc, brush->log.lbColor, target.mono); return p;
     }
 }
 
@@ -418,11 +462,15 @@ std::uint32_t ApplyRop2(int rop2, std::uint32_t pen, std::uint32_t dest)
     unsigned table = static_cast<unsigned>(rop2 - 1) & 0xF;
     // Bit (P * 2 + D) of the table is the result for pen bit P and destination bit D.
     std::uint32_t r = 0;
-    if (table & 1) r |= ~pen & ~dest;
-    if (table & 2) r |= ~pen & dest;
-    if (table & 4) r |= pen & ~dest;
-    if (table & 8) r |= pen & dest;
+    if (table & 1)
+        r |= ~pen & ~dest;
+    if (table & 2)
+        r |= ~pen & dest;
+    if (table & 4)
+        r |= pen & ~dest;
+    if (table & 8)
+        r |= pen & dest;
     return r & 0xFFFFFF;
 }
 
-} // namespace zt::gdi
+}  // namespace zt::gdi

@@ -45,12 +45,12 @@ struct Object {
     Kind kind;
     HGDIOBJ handle = 0;
     bool stock = false;
-    int selections = 0; // how many DCs hold it in their current state
+    int selections = 0;  // how many DCs hold it in their current state
 };
 
 struct Pen : Object {
     Pen() : Object(Kind::Pen) {}
-    LOGPEN log{};
+    LOGPEN log {};
 };
 
 // A pattern copied from a bitmap when the brush is made (so the bitmap may be deleted after).
@@ -63,8 +63,8 @@ struct Pattern {
 
 struct Brush : Object {
     Brush() : Object(Kind::Brush) {}
-    LOGBRUSH log{};
-    std::shared_ptr<const Pattern> pattern; // BS_PATTERN, BS_DIBPATTERN, and hatches (8 x 8 mono)
+    LOGBRUSH log {};
+    std::shared_ptr<const Pattern> pattern;  // BS_PATTERN, BS_DIBPATTERN, and hatches (8 x 8 mono)
 };
 
 struct Bitmap : Object {
@@ -73,7 +73,7 @@ struct Bitmap : Object {
     int height = 0;
     bool mono = false;
     std::vector<std::uint32_t> pixels;
-    HDC selectedInto = 0; // the one DC that holds it, 0 when none
+    HDC selectedInto = 0;  // the one DC that holds it, 0 when none
 };
 
 struct RegionObject : Object {
@@ -88,8 +88,8 @@ struct Palette : Object {
 
 struct FontObject : Object {
     FontObject() : Object(Kind::Font) {}
-    LOGFONT log{};
-    std::shared_ptr<Font> font; // the realised face at its pixel size
+    LOGFONT log {};
+    std::shared_ptr<Font> font;  // the realised face at its pixel size
 };
 
 struct MetaFile : Object {
@@ -103,7 +103,7 @@ struct DcState {
     HPEN pen = 0;
     HBRUSH brush = 0;
     HFONT font = 0;
-    HBITMAP bitmap = 0; // memory DCs
+    HBITMAP bitmap = 0;  // memory DCs
     HPALETTE palette = 0;
     COLORREF textColor = 0x000000;
     COLORREF bkColor = 0xFFFFFF;
@@ -114,13 +114,13 @@ struct DcState {
     UINT textAlign = TA_LEFT | TA_TOP;
     int charExtra = 0;
     int mapMode = MM_TEXT;
-    POINT windowOrg{0, 0};
-    POINT windowExt{1, 1};
-    POINT viewportOrg{0, 0};
-    POINT viewportExt{1, 1};
-    POINT brushOrg{0, 0};
-    POINT position{0, 0};
-    std::optional<Region> clip; // device coordinates
+    POINT windowOrg {0, 0};
+    POINT windowExt {1, 1};
+    POINT viewportOrg {0, 0};
+    POINT viewportExt {1, 1};
+    POINT brushOrg {0, 0};
+    POINT position {0, 0};
+    std::optional<Region> clip;  // device coordinates
 };
 
 struct DC : Object {
@@ -129,37 +129,60 @@ struct DC : Object {
     DcState state;
     std::vector<DcState> saved;
     // Screen DCs: the screen point of device (0, 0) and the visible screen area.
-    POINT origin{0, 0};
+    POINT origin {0, 0};
     Region visible;
-    bool ownedByUser = false; // made by CreateScreenDC: freed by DeleteScreenDC, not DeleteDC
+    bool ownedByUser = false;  // made by CreateScreenDC: freed by DeleteScreenDC, not DeleteDC
 };
 
 // ---- The handle table -----------------------------------------------------------------------
-HGDIOBJ AddObject(std::unique_ptr<Object> object); // 0 when every handle is in use
+HGDIOBJ AddObject(std::unique_ptr<Object> object);  // 0 when every handle is in use
 Object* FindObject(HGDIOBJ handle);                 // nullptr for no live object
 void RemoveObject(HGDIOBJ handle);                  // destroys it
 
-template <typename T>
-T* Find(HGDIOBJ handle, Kind kind)
+template <typename T> T* Find(HGDIOBJ handle, Kind kind)
 {
     Object* o = FindObject(handle);
     return o && o->kind == kind ? static_cast<T*>(o) : nullptr;
 }
-inline Pen* FindPen(HGDIOBJ h) { return Find<Pen>(h, Kind::Pen); }
-inline Brush* FindBrush(HGDIOBJ h) { return Find<Brush>(h, Kind::Brush); }
-inline Bitmap* FindBitmap(HGDIOBJ h) { return Find<Bitmap>(h, Kind::Bitmap); }
-inline RegionObject* FindRegion(HGDIOBJ h) { return Find<RegionObject>(h, Kind::Region); }
-inline Palette* FindPalette(HGDIOBJ h) { return Find<Palette>(h, Kind::Palette); }
-inline FontObject* FindFont(HGDIOBJ h) { return Find<FontObject>(h, Kind::Font); }
-inline MetaFile* FindMetaFile(HGDIOBJ h) { return Find<MetaFile>(h, Kind::MetaFile); }
-inline DC* FindDC(HDC h) { return Find<DC>(h, Kind::DC); }
+inline Pen* FindPen(HGDIOBJ h)
+{
+    return Find<Pen>(h, Kind::Pen);
+}
+inline Brush* FindBrush(HGDIOBJ h)
+{
+    return Find<Brush>(h, Kind::Brush);
+}
+inline Bitmap* FindBitmap(HGDIOBJ h)
+{
+    return Find<Bitmap>(h, Kind::Bitmap);
+}
+inline RegionObject* FindRegion(HGDIOBJ h)
+{
+    return Find<RegionObject>(h, Kind::Region);
+}
+inline Palette* FindPalette(HGDIOBJ h)
+{
+    return Find<Palette>(h, Kind::Palette);
+}
+inline FontObject* FindFont(HGDIOBJ h)
+{
+    return Find<FontObject>(h, Kind::Font);
+}
+inline MetaFile* FindMetaFile(HGDIOBJ h)
+{
+    return Find<MetaFile>(h, Kind::MetaFile);
+}
+inline DC* FindDC(HDC h)
+{
+    return Find<DC>(h, Kind::DC);
+}
 
 // Stock objects, made on first use.
 HGDIOBJ Stock(int index);
-HBITMAP StockMonoBitmap(); // the 1 by 1 monochrome bitmap of a fresh memory DC
+HBITMAP StockMonoBitmap();  // the 1 by 1 monochrome bitmap of a fresh memory DC
 
-HBITMAP NewBitmap(int width, int height, bool mono); // zero (black) pixels; 0 when too large
-HDC NewDC(DcKind kind);                              // with the default objects selected
+HBITMAP NewBitmap(int width, int height, bool mono);  // zero (black) pixels; 0 when too large
+HDC NewDC(DcKind kind);                               // with the default objects selected
 // Puts `object` into a selection slot of a DC's current state, keeping the selection counts.
 void SetSlot(HGDIOBJ& slot, HGDIOBJ object);
 // Lets go of every object a DC holds (before the DC is destroyed).
@@ -177,7 +200,7 @@ struct Target {
     int height = 0;
     bool mono = false;
     bool screen = false;
-    int originX = 0; // target position of device (0, 0)
+    int originX = 0;  // target position of device (0, 0)
     int originY = 0;
     std::vector<IntRect> clip;
 };
@@ -211,25 +234,31 @@ struct Paint {
     std::uint32_t color = 0;
     int width = 0;
     int height = 0;
-    int alignX = 0; // the target position of pattern pixel (0, 0)
+    int alignX = 0;  // the target position of pattern pixel (0, 0)
     int alignY = 0;
     std::vector<std::uint32_t> pixels;
     // Hatch brushes drawn in TRANSPARENT mode leave the hatch's background alone.
     std::vector<std::uint8_t> transparent;
     std::uint32_t At(int x, int y) const
     {
-        if (solid) return color;
+        if (solid)
+            return color;
         int px = (x - alignX) % width, py = (y - alignY) % height;
-        if (px < 0) px += width;
-        if (py < 0) py += height;
+        if (px < 0)
+            px += width;
+        if (py < 0)
+            py += height;
         return pixels[static_cast<std::size_t>(py) * width + px];
     }
     bool TransparentAt(int x, int y) const
     {
-        if (solid || transparent.empty()) return false;
+        if (solid || transparent.empty())
+            return false;
         int px = (x - alignX) % width, py = (y - alignY) % height;
-        if (px < 0) px += width;
-        if (py < 0) py += height;
+        if (px < 0)
+            px += width;
+        if (py < 0)
+            py += height;
         return transparent[static_cast<std::size_t>(py) * width + px] != 0;
     }
 };
@@ -243,4 +272,4 @@ int LiveObjectCount();
 int LiveDCCount();
 int LiveScreenDCCount();
 
-} // namespace zt::gdi
+}  // namespace zt::gdi

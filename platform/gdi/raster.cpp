@@ -13,21 +13,29 @@ namespace {
 inline std::uint32_t Rop3(unsigned r, std::uint32_t p, std::uint32_t s, std::uint32_t d)
 {
     std::uint32_t out = 0;
-    if (r & 0x01) out |= ~p & ~s & ~d;
-    if (r & 0x02) out |= ~p & ~s & d;
-    if (r & 0x04) out |= ~p & s & ~d;
-    if (r & 0x08) out |= ~p & s & d;
-    if (r & 0x10) out |= p & ~s & ~d;
-    if (r & 0x20) out |= p & ~s & d;
-    if (r & 0x40) out |= p & s & ~d;
-    if (r & 0x80) out |= p & s & d;
+    if (r & 0x01)
+        out |= ~p & ~s & ~d;
+    if (r & 0x02)
+        out |= ~p & ~s & d;
+    if (r & 0x04)
+        out |= ~p & s & ~d;
+    if (r & 0x08)
+        out |= ~p & s & d;
+    if (r & 0x10)
+        out |= p & ~s & ~d;
+    if (r & 0x20)
+        out |= p & ~s & d;
+    if (r & 0x40)
+        out |= p & s & ~d;
+    if (r & 0x80)
+        out |= p & s & d;
     return out & 0xFFFFFF;
 }
 
-template <typename F>
-inline void RowLoop(std::uint32_t* d, const std::uint32_t* s, int n, F f)
+template <typename F> inline void RowLoop(std::uint32_t* d, const std::uint32_t* s, int n, F f)
 {
-    for (int i = 0; i < n; ++i) d[i] = f(s[i], d[i]);
+    for (int i = 0; i < n; ++i)
+        d[i] = f(s[i], d[i]);
 }
 
 // Combines a row of converted source pixels into the destination for the common operations that
@@ -40,20 +48,29 @@ bool SourceRow(unsigned r, std::uint32_t* d, const std::uint32_t* s, int n)
     case 0xEE: RowLoop(d, s, n, [](std::uint32_t a, std::uint32_t b) { return a | b; }); return true;
     case 0x66: RowLoop(d, s, n, [](std::uint32_t a, std::uint32_t b) { return a ^ b; }); return true;
     case 0x33: RowLoop(d, s, n, [](std::uint32_t a, std::uint32_t) { return ~a & 0xFFFFFF; }); return true;
-    case 0x44: RowLoop(d, s, n, [](std::uint32_t a, std::uint32_t b) { return a & ~b & 0xFFFFFF; }); return true;
-    case 0x11: RowLoop(d, s, n, [](std::uint32_t a, std::uint32_t b) { return ~(a | b) & 0xFFFFFF; }); return true;
-    case 0xBB: RowLoop(d, s, n, [](std::uint32_t a, std::uint32_t b) { return (~a | b) & 0xFFFFFF; }); return true;
-    case 0x22: RowLoop(d, s, n, [](std::uint32_t a, std::uint32_t b) { return ~a & b & 0xFFFFFF; }); return true;
+    case 0x44:
+        RowLoop(d, s, n, [](std::uint32_t a, std::uint32_t b) { return a & ~b & 0xFFFFFF; });
+        return true;
+    case 0x11:
+        RowLoop(d, s, n, [](std::uint32_t a, std::uint32_t b) { return ~(a | b) & 0xFFFFFF; });
+        return true;
+    case 0xBB:
+        RowLoop(d, s, n, [](std::uint32_t a, std::uint32_t b) { return (~a | b) & 0xFFFFFF; });
+        return true;
+    case 0x22:
+        RowLoop(d, s, n, [](std::uint32_t a, std::uint32_t b) { return ~a & b & 0xFFFFFF; });
+        return true;
     default: return false;
     }
 }
 
-} // namespace
+}  // namespace
 
 bool SourceOf(DC& dc, SourceImage& image, int& originX, int& originY)
 {
     Target t;
-    if (!GetTarget(dc, t)) return false;
+    if (!GetTarget(dc, t))
+        return false;
     image.pixels = t.pixels;
     image.width = t.width;
     image.height = t.height;
@@ -66,15 +83,18 @@ bool SourceOf(DC& dc, SourceImage& image, int& originX, int& originY)
     return true;
 }
 
-void Transfer(DC& dest, const Target& target, const IntRect& rect, const SourceImage* src, int sx, int sy, int sw,
-              int sh, bool flipX, bool flipY, DWORD rop)
+void Transfer(DC& dest, const Target& target, const IntRect& rect, const SourceImage* src, int sx, int sy,
+              int sw, int sh, bool flipX, bool flipY, DWORD rop)
 {
     unsigned r = (rop >> 16) & 0xFF;
     const int dw = rect.right - rect.left, dh = rect.bottom - rect.top;
-    if (dw <= 0 || dh <= 0) return;
+    if (dw <= 0 || dh <= 0)
+        return;
     bool useSrc = RopUsesSource(rop) && src;
-    if (RopUsesSource(rop) && !src) return;
-    if (useSrc && (sw <= 0 || sh <= 0)) return;
+    if (RopUsesSource(rop) && !src)
+        return;
+    if (useSrc && (sw <= 0 || sh <= 0))
+        return;
 
     // Source column and row of every destination column and row; -1 where outside the source.
     std::vector<int> cols, rows;
@@ -97,9 +117,12 @@ void Transfer(DC& dest, const Target& target, const IntRect& rect, const SourceI
     std::uint32_t monoToColour[2] = {ResolveColor(dest, dest.state.textColor, false),
                                      ResolveColor(dest, dest.state.bkColor, false)};
     auto convert = [&](std::uint32_t v) -> std::uint32_t {
-        if (!useSrc || src->mono == target.mono) return v;
-        if (src->mono) return monoToColour[v ? 1 : 0];
-        if (src->keyed) return v == src->keyPixel ? kWhite : kBlack;
+        if (!useSrc || src->mono == target.mono)
+            return v;
+        if (src->mono)
+            return monoToColour[v ? 1 : 0];
+        if (src->keyed)
+            return v == src->keyPixel ? kWhite : kBlack;
         return NearestMono(v);
     };
     const bool sameFormat = !useSrc || src->mono == target.mono;
@@ -108,19 +131,26 @@ void Transfer(DC& dest, const Target& target, const IntRect& rect, const SourceI
     bool usePat = RopUsesPattern(rop);
     if (usePat) {
         paint = MakePaint(dest, dest.state.brush, target, false);
-        if (paint.null) { paint.null = false; paint.solid = true; paint.color = kBlack; }
+        if (paint.null) {
+            paint.null = false;
+            paint.solid = true;
+            paint.color = kBlack;
+        }
     }
 
     // A source that is the destination surface itself is read from a copy of the area it covers.
     std::vector<std::uint32_t> copy;
-    int rowBase = 0; // the source row at the start of srcPixels
+    int rowBase = 0;  // the source row at the start of srcPixels
     const std::uint32_t* srcPixels = useSrc ? src->pixels : nullptr;
     int srcStride = useSrc ? src->stride : 0;
     if (useSrc && src->pixels == target.pixels) {
         // Only the rows the transfer reads are copied; they keep their places in the copy.
         int lo = src->height, hi = -1;
         for (int r0 : rows)
-            if (r0 >= 0) { lo = std::min(lo, r0); hi = std::max(hi, r0); }
+            if (r0 >= 0) {
+                lo = std::min(lo, r0);
+                hi = std::max(hi, r0);
+            }
         if (hi >= lo) {
             copy.assign(src->pixels + static_cast<std::size_t>(lo) * src->stride,
                         src->pixels + static_cast<std::size_t>(hi + 1) * src->stride);
@@ -132,32 +162,38 @@ void Transfer(DC& dest, const Target& target, const IntRect& rect, const SourceI
     // Source columns run monotonically, so the columns inside the source form one run.
     int validLo = 0, validHi = dw;
     if (useSrc) {
-        while (validLo < dw && cols[static_cast<std::size_t>(validLo)] < 0) ++validLo;
+        while (validLo < dw && cols[static_cast<std::size_t>(validLo)] < 0)
+            ++validLo;
         validHi = validLo;
-        while (validHi < dw && cols[static_cast<std::size_t>(validHi)] >= 0) ++validHi;
+        while (validHi < dw && cols[static_cast<std::size_t>(validHi)] >= 0)
+            ++validHi;
     }
     const bool direct = useSrc && !flipX && sw == dw && sameFormat;
     std::vector<std::uint32_t> line(static_cast<std::size_t>(dw));
     for (const IntRect& c : ClipTo(target, rect)) {
         const int x0 = std::max(c.left, rect.left + validLo), x1 = std::min(c.right, rect.left + validHi);
-        if (x1 <= x0) continue;
+        if (x1 <= x0)
+            continue;
         const int n = x1 - x0;
         const int i0 = x0 - rect.left;
         for (int y = c.top; y < c.bottom; ++y) {
             std::uint32_t* d = target.pixels + static_cast<std::size_t>(y) * target.width + x0;
             if (useSrc) {
                 int sr = rows[static_cast<std::size_t>(y - rect.top)];
-                if (sr < 0) continue;
+                if (sr < 0)
+                    continue;
                 const std::uint32_t* srow = srcPixels + static_cast<std::size_t>(sr - rowBase) * srcStride;
                 const std::uint32_t* s;
                 if (direct) {
                     s = srow + cols[static_cast<std::size_t>(i0)];
                 } else {
                     for (int k = 0; k < n; ++k)
-                        line[static_cast<std::size_t>(k)] = convert(srow[cols[static_cast<std::size_t>(i0 + k)]]);
+                        line[static_cast<std::size_t>(k)] =
+                            convert(srow[cols[static_cast<std::size_t>(i0 + k)]]);
                     s = line.data();
                 }
-                if (!usePat && SourceRow(r, d, s, n)) continue;
+                if (!usePat && SourceRow(r, d, s, n))
+                    continue;
                 for (int k = 0; k < n; ++k) {
                     std::uint32_t p = usePat ? paint.At(x0 + k, y) : 0;
                     d[k] = Rop3(r, p, s[k], d[k]);
@@ -179,17 +215,20 @@ IntRect Extent(int x, int y, int w, int h)
 {
     // A negative extent runs from the given point backward and includes it.
     int l = w >= 0 ? x : x + w + 1, t = h >= 0 ? y : y + h + 1;
-    return IntRect{l, t, l + std::abs(w), t + std::abs(h)};
+    return IntRect {l, t, l + std::abs(w), t + std::abs(h)};
 }
 
 namespace {
 
-BOOL Blt(HDC destH, int x, int y, int w, int h, HDC srcH, int xs, int ys, int ws, int hs, DWORD rop, bool stretch)
+BOOL Blt(HDC destH, int x, int y, int w, int h, HDC srcH, int xs, int ys, int ws, int hs, DWORD rop,
+         bool stretch)
 {
     DC* dest = FindDC(destH);
-    if (!dest) return FALSE;
+    if (!dest)
+        return FALSE;
     Target target;
-    if (!GetTarget(*dest, target)) return FALSE;
+    if (!GetTarget(*dest, target))
+        return FALSE;
     const DcState& ds = dest->state;
     POINT d0 = ToDevice(ds, x, y);
     int dw = ScaleX(ds, w), dh = ScaleY(ds, h);
@@ -199,10 +238,12 @@ BOOL Blt(HDC destH, int x, int y, int w, int h, HDC srcH, int xs, int ys, int ws
         return TRUE;
     }
     DC* src = FindDC(srcH);
-    if (!src) return FALSE;
+    if (!src)
+        return FALSE;
     SourceImage image;
     int ox = 0, oy = 0;
-    if (!SourceOf(*src, image, ox, oy)) return FALSE;
+    if (!SourceOf(*src, image, ox, oy))
+        return FALSE;
     const DcState& ss = src->state;
     POINT s0 = ToDevice(ss, xs, ys);
     int sw = ScaleX(ss, stretch ? ws : w), sh = ScaleY(ss, stretch ? hs : h);
@@ -213,9 +254,9 @@ BOOL Blt(HDC destH, int x, int y, int w, int h, HDC srcH, int xs, int ys, int ws
     return TRUE;
 }
 
-} // namespace
+}  // namespace
 
-} // namespace zt::gdi
+}  // namespace zt::gdi
 
 using namespace zt::gdi;
 
@@ -232,6 +273,7 @@ BOOL StretchBlt(HDC dest, int x, int y, int width, int height, HDC src, int xSrc
 
 BOOL PatBlt(HDC dc, int x, int y, int width, int height, DWORD rop)
 {
-    if (RopUsesSource(rop)) return FALSE;
+    if (RopUsesSource(rop))
+        return FALSE;
     return Blt(dc, x, y, width, height, 0, 0, 0, 0, 0, rop, false);
 }

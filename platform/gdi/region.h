@@ -48,7 +48,7 @@ public:
     bool IsRect() const { return bands_.size() == 1 && bands_[0].spans.size() == 1; }
     IntRect Box() const;
     void Offset(int dx, int dy);
-    std::vector<IntRect> Rects() const;          // top to bottom, left to right
+    std::vector<IntRect> Rects() const;  // top to bottom, left to right
     std::vector<IntRect> RectsIn(const IntRect& clip) const;
     const std::vector<Band>& Bands() const { return bands_; }
     bool operator==(const Region& o) const;
@@ -60,4 +60,4 @@ private:
     std::vector<Band> bands_;
 };
 
-} // namespace zt::gdi
+}  // namespace zt::gdi

@@ -42,17 +42,20 @@ void Resize(Framebuffer& fb, int w, int h)
 bool SizeFromEnvironment(int& w, int& h)
 {
     const char* v = std::getenv("ZT_SCREEN");
-    if (!v) return false;
+    if (!v)
+        return false;
     int a = 0, b = 0;
     char x = 0, tail = 0;
-    if (std::sscanf(v, "%d%c%d%c", &a, &x, &b, &tail) != 3 || (x != 'x' && x != 'X')) return false;
-    if (a < kMinScreen || a > kMaxScreen || b < kMinScreen || b > kMaxScreen) return false;
+    if (std::sscanf(v, "%d%c%d%c", &a, &x, &b, &tail) != 3 || (x != 'x' && x != 'X'))
+        return false;
+    if (a < kMinScreen || a > kMaxScreen || b < kMinScreen || b > kMaxScreen)
+        return false;
     w = a;
     h = b;
     return true;
 }
 
-} // namespace
+}  // namespace
 
 Framebuffer& Screen()
 {
@@ -69,17 +72,18 @@ Framebuffer& Screen()
 void NoteScreenDamage(int left, int top, int right, int bottom)
 {
     ScreenState& s = State();
-    IntRect r = Intersect(IntRect{left, top, right, bottom}, IntRect{0, 0, s.fb.width, s.fb.height});
-    if (r.Empty()) return;
+    IntRect r = Intersect(IntRect {left, top, right, bottom}, IntRect {0, 0, s.fb.width, s.fb.height});
+    if (r.Empty())
+        return;
     if (s.damage.Empty())
         s.damage = r;
     else
-        s.damage = IntRect{std::min(s.damage.left, r.left), std::min(s.damage.top, r.top),
-                           std::max(s.damage.right, r.right), std::max(s.damage.bottom, r.bottom)};
+        s.damage = IntRect {std::min(s.damage.left, r.left), std::min(s.damage.top, r.top),
+                            std::max(s.damage.right, r.right), std::max(s.damage.bottom, r.bottom)};
     ++s.generation;
     if (s.hook) {
-        RECT changed{static_cast<std::int16_t>(r.left), static_cast<std::int16_t>(r.top),
-                     static_cast<std::int16_t>(r.right), static_cast<std::int16_t>(r.bottom)};
+        RECT changed {static_cast<std::int16_t>(r.left), static_cast<std::int16_t>(r.top),
+                      static_cast<std::int16_t>(r.right), static_cast<std::int16_t>(r.bottom)};
         s.hook(&changed, s.hookContext);
     }
 }
@@ -90,17 +94,19 @@ Region VisibleRegion(const std::vector<RECT>& visible)
 {
     std::vector<IntRect> rects;
     rects.reserve(visible.size());
-    for (const RECT& r : visible) rects.push_back(IntRect{r.left, r.top, r.right, r.bottom});
+    for (const RECT& r : visible)
+        rects.push_back(IntRect {r.left, r.top, r.right, r.bottom});
     return Region::FromRects(rects);
 }
 
-} // namespace
+}  // namespace
 
 HDC CreateScreenDC(POINT origin, const std::vector<RECT>& visible)
 {
     HDC h = NewDC(DcKind::Screen);
     DC* dc = FindDC(h);
-    if (!dc) return 0;
+    if (!dc)
+        return 0;
     dc->origin = origin;
     dc->visible = VisibleRegion(visible);
     dc->ownedByUser = true;
@@ -110,7 +116,8 @@ HDC CreateScreenDC(POINT origin, const std::vector<RECT>& visible)
 void SetScreenDCVisible(HDC h, const std::vector<RECT>& visible)
 {
     DC* dc = FindDC(h);
-    if (dc && dc->dcKind == DcKind::Screen) dc->visible = VisibleRegion(visible);
+    if (dc && dc->dcKind == DcKind::Screen)
+        dc->visible = VisibleRegion(visible);
 }
 
 bool IsScreenDC(HDC h)
@@ -122,7 +129,8 @@ bool IsScreenDC(HDC h)
 BOOL DeleteScreenDC(HDC h)
 {
     DC* dc = FindDC(h);
-    if (!dc || !dc->ownedByUser) return FALSE;
+    if (!dc || !dc->ownedByUser)
+        return FALSE;
     ReleaseSelections(*dc);
     RemoveObject(h);
     return TRUE;
@@ -132,9 +140,11 @@ BOOL DeleteScreenDC(HDC h)
 
 bool WritePng(const char* path, const std::uint32_t* pixels, int stride, int width, int height)
 {
-    if (!path || width <= 0 || height <= 0) return false;
+    if (!path || width <= 0 || height <= 0)
+        return false;
     FILE* f = std::fopen(path, "wb");
-    if (!f) return false;
+    if (!f)
+        return false;
     png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
     png_infop info = png ? png_create_info_struct(png) : nullptr;
     if (!png || !info) {
@@ -166,29 +176,40 @@ bool WritePng(const char* path, const std::uint32_t* pixels, int stride, int wid
     return std::fclose(f) == 0;
 }
 
-} // namespace zt::gdi
+}  // namespace zt::gdi
 
 using namespace zt::gdi;
 
 BOOL ZtSetScreenSize(int width, int height)
 {
-    if (width < kMinScreen || width > kMaxScreen || height < kMinScreen || height > kMaxScreen) return FALSE;
+    if (width < kMinScreen || width > kMaxScreen || height < kMinScreen || height > kMaxScreen)
+        return FALSE;
     Screen();
     ScreenState& s = State();
     Resize(s.fb, width, height);
-    s.damage = IntRect{};
+    s.damage = IntRect {};
     NoteScreenDamage(0, 0, width, height);
     return TRUE;
 }
 
-int ZtScreenWidth() { return Screen().width; }
-int ZtScreenHeight() { return Screen().height; }
-const std::uint32_t* ZtScreenPixels() { return Screen().pixels.data(); }
+int ZtScreenWidth()
+{
+    return Screen().width;
+}
+int ZtScreenHeight()
+{
+    return Screen().height;
+}
+const std::uint32_t* ZtScreenPixels()
+{
+    return Screen().pixels.data();
+}
 
 std::uint32_t ZtScreenPixel(int x, int y)
 {
     Framebuffer& fb = Screen();
-    if (x < 0 || y < 0 || x >= fb.width || y >= fb.height) return 0;
+    if (x < 0 || y < 0 || x >= fb.width || y >= fb.height)
+        return 0;
     return fb.pixels[static_cast<std::size_t>(y) * fb.width + x];
 }
 
@@ -201,32 +222,39 @@ BOOL ZtSaveScreenPng(LPCSTR path)
 BOOL ZtSaveScreenAreaPng(LPCSTR path, const RECT* area)
 {
     Framebuffer& fb = Screen();
-    if (!area) return ZtSaveScreenPng(path);
-    IntRect r = Intersect(IntRect{area->left, area->top, area->right, area->bottom}, IntRect{0, 0, fb.width, fb.height});
-    if (r.Empty()) return FALSE;
+    if (!area)
+        return ZtSaveScreenPng(path);
+    IntRect r = Intersect(IntRect {area->left, area->top, area->right, area->bottom},
+                          IntRect {0, 0, fb.width, fb.height});
+    if (r.Empty())
+        return FALSE;
     return WritePng(path, fb.pixels.data() + static_cast<std::size_t>(r.top) * fb.width + r.left, fb.width,
                     r.right - r.left, r.bottom - r.top)
-               ? TRUE
-               : FALSE;
+        ? TRUE
+        : FALSE;
 }
 
 BOOL ZtSaveBitmapPng(HBITMAP bitmap, LPCSTR path)
 {
     Bitmap* bm = FindBitmap(bitmap);
-    if (!bm) return FALSE;
+    if (!bm)
+        return FALSE;
     return WritePng(path, bm->pixels.data(), bm->width, bm->width, bm->height) ? TRUE : FALSE;
 }
 
-DWORD ZtScreenGeneration() { return State().generation; }
+DWORD ZtScreenGeneration()
+{
+    return State().generation;
+}
 
 BOOL ZtTakeScreenDamage(LPRECT damaged)
 {
     ScreenState& s = State();
     IntRect d = s.damage;
-    s.damage = IntRect{};
+    s.damage = IntRect {};
     if (damaged)
-        *damaged = RECT{static_cast<std::int16_t>(d.left), static_cast<std::int16_t>(d.top),
-                        static_cast<std::int16_t>(d.right), static_cast<std::int16_t>(d.bottom)};
+        *damaged = RECT {static_cast<std::int16_t>(d.left), static_cast<std::int16_t>(d.top),
+                         static_cast<std::int16_t>(d.right), static_cast<std::int16_t>(d.bottom)};
     return d.Empty() ? FALSE : TRUE;
 }
 
@@ -236,6 +264,15 @@ void ZtSetScreenDamageHook(ZtScreenDamageHook hook, void* context)
     State().hookContext = context;
 }
 
-int ZtGdiLiveObjectCount() { return LiveObjectCount(); }
-int ZtGdiLiveDCCount() { return LiveDCCount(); }
-int ZtGdiLiveScreenDCCount() { return LiveScreenDCCount(); }
+int ZtGdiLiveObjectCount()
+{
+    return LiveObjectCount();
+}
+int ZtGdiLiveDCCount()
+{
+    return LiveDCCount();
+}
+int ZtGdiLiveScreenDCCount()
+{
+    return LiveScreenDCCount();
+}

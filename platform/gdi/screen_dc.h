@@ -13,7 +13,7 @@ namespace zt::gdi {
 struct Framebuffer {
     int width = 0;
     int height = 0;
-    std::vector<std::uint32_t> pixels; // 0x00RRGGBB, row-major
+    std::vector<std::uint32_t> pixels;  // 0x00RRGGBB, row-major
 };
 
 // The one screen; its size is a setting (default 1024 x 768).
@@ -31,4 +31,4 @@ WINAPI_EXPORT void SetScreenDCVisible(HDC dc, const std::vector<RECT>& visible);
 WINAPI_EXPORT BOOL DeleteScreenDC(HDC dc);
 WINAPI_EXPORT bool IsScreenDC(HDC dc);
 
-} // namespace zt::gdi
+}  // namespace zt::gdi

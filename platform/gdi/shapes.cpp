@@ -12,7 +12,8 @@ namespace {
 // Fills rectangles (target coordinates) with a brush through a binary raster operation.
 void FillRects(const Target& t, const std::vector<IntRect>& rects, const Paint& paint, int rop2)
 {
-    if (paint.null) return;
+    if (paint.null)
+        return;
     IntRect box;
     for (const IntRect& r : rects) {
         for (const IntRect& c : ClipTo(t, r)) {
@@ -23,14 +24,15 @@ void FillRects(const Target& t, const std::vector<IntRect>& rects, const Paint& 
                     continue;
                 }
                 for (int x = c.left; x < c.right; ++x) {
-                    if (paint.TransparentAt(x, y)) continue;
+                    if (paint.TransparentAt(x, y))
+                        continue;
                     row[x] = ApplyRop2(rop2, paint.At(x, y), row[x]);
                 }
             }
         }
         box = box.Empty() ? r
-                          : IntRect{std::min(box.left, r.left), std::min(box.top, r.top), std::max(box.right, r.right),
-                                    std::max(box.bottom, r.bottom)};
+                          : IntRect {std::min(box.left, r.left), std::min(box.top, r.top),
+                                     std::max(box.right, r.right), std::max(box.bottom, r.bottom)};
     }
     NoteOutput(t, box);
 }
@@ -50,14 +52,15 @@ struct PenInk {
     std::uint32_t bk = 0;
     bool opaqueGaps = false;
     int rop2 = R2_COPYPEN;
-    std::vector<std::uint8_t> dashes; // on/off run lengths, starting with "on"; empty: solid
+    std::vector<std::uint8_t> dashes;  // on/off run lengths, starting with "on"; empty: solid
 };
 
 PenInk MakeInk(DC& dc, const Target& t)
 {
     PenInk ink;
     Pen* pen = FindPen(dc.state.pen);
-    if (!pen || pen->log.lopnStyle == PS_NULL) return ink;
+    if (!pen || pen->log.lopnStyle == PS_NULL)
+        return ink;
     ink.null = false;
     // Pens wider than this draw at this width.
     ink.width = std::clamp(std::abs(ScaleX(dc.state, pen->log.lopnWidth.x)), 1, 64);
@@ -88,7 +91,8 @@ void Plot(const PenInk& ink, Stroke& s, int x, int y)
 {
     bool on = true;
     if (!ink.dashes.empty()) {
-        if (s.dashLeft == 0) s.dashLeft = ink.dashes[0];
+        if (s.dashLeft == 0)
+            s.dashLeft = ink.dashes[0];
         on = (s.dashIndex % 2) == 0;
         if (--s.dashLeft == 0) {
             s.dashIndex = (s.dashIndex + 1) % static_cast<int>(ink.dashes.size());
@@ -105,7 +109,8 @@ void Plot(const PenInk& ink, Stroke& s, int x, int y)
     for (int dy = lo; dy < hi; ++dy)
         for (int dx = lo; dx < hi; ++dx) {
             double fx = dx - lo - c, fy = dy - lo - c;
-            if (fx * fx + fy * fy <= r2 + 0.25) s.on.emplace_back(x + dx, y + dy);
+            if (fx * fx + fy * fy <= r2 + 0.25)
+                s.on.emplace_back(x + dx, y + dy);
         }
 }
 
@@ -143,20 +148,24 @@ void LinePixels(const PenInk& ink, Stroke& s, int x0, int y0, int x1, int y1)
 void DrawStroke(const Target& t, const PenInk& ink, Stroke& s)
 {
     auto draw = [&](std::vector<std::pair<int, int>>& pts, std::uint32_t color) {
-        std::sort(pts.begin(), pts.end(), [](const auto& a, const auto& b) { return a.second != b.second ? a.second < b.second : a.first < b.first; });
+        std::sort(pts.begin(), pts.end(), [](const auto& a, const auto& b) {
+            return a.second != b.second ? a.second < b.second : a.first < b.first;
+        });
         pts.erase(std::unique(pts.begin(), pts.end()), pts.end());
         IntRect box;
         for (auto [x, y] : pts) {
-            if (!InClip(t, x, y)) continue;
+            if (!InClip(t, x, y))
+                continue;
             std::uint32_t& d = t.pixels[static_cast<std::size_t>(y) * t.width + x];
             d = ApplyRop2(ink.rop2, color, d);
-            box = box.Empty() ? IntRect{x, y, x + 1, y + 1}
-                              : IntRect{std::min(box.left, x), std::min(box.top, y), std::max(box.right, x + 1),
-                                        std::max(box.bottom, y + 1)};
+            box = box.Empty() ? IntRect {x, y, x + 1, y + 1}
+                              : IntRect {std::min(box.left, x), std::min(box.top, y),
+                                         std::max(box.right, x + 1), std::max(box.bottom, y + 1)};
         }
         NoteOutput(t, box);
     };
-    if (ink.opaqueGaps) draw(s.gaps, ink.bk);
+    if (ink.opaqueGaps)
+        draw(s.gaps, ink.bk);
     draw(s.on, ink.color);
 }
 
@@ -165,7 +174,7 @@ void DrawStroke(const Target& t, const PenInk& ink, Stroke& s)
 Region Shrunk(const Region& r, int d)
 {
     Region out = r;
-    for (auto [dx, dy] : {std::pair{d, 0}, std::pair{-d, 0}, std::pair{0, d}, std::pair{0, -d}}) {
+    for (auto [dx, dy] : {std::pair {d, 0}, std::pair {-d, 0}, std::pair {0, d}, std::pair {0, -d}}) {
         Region m = r;
         m.Offset(dx, dy);
         out = Region::Combine(out, m, Region::Op::And);
@@ -183,7 +192,8 @@ Context Open(HDC h)
 {
     Context c;
     c.dc = FindDC(h);
-    if (c.dc && GetTarget(*c.dc, c.t)) c.ok = true;
+    if (c.dc && GetTarget(*c.dc, c.t))
+        c.ok = true;
     return c;
 }
 
@@ -193,8 +203,8 @@ constexpr int kLineLimit = 1 << 16;
 POINT TargetPoint(const Context& c, int x, int y)
 {
     POINT p = ToDevice(c.dc->state, x, y);
-    return POINT{std::clamp(p.x + c.t.originX, -kLineLimit, kLineLimit),
-                 std::clamp(p.y + c.t.originY, -kLineLimit, kLineLimit)};
+    return POINT {std::clamp(p.x + c.t.originX, -kLineLimit, kLineLimit),
+                  std::clamp(p.y + c.t.originY, -kLineLimit, kLineLimit)};
 }
 
 // Fills `shape` (device coordinates) with the DC's brush and outlines it with its pen.
@@ -203,21 +213,24 @@ void FillAndOutline(Context& c, const Region& fill, const Region& outline)
     Paint paint = MakePaint(*c.dc, c.dc->state.brush, c.t, true);
     FillRects(c.t, TargetRects(c.t, fill), paint, c.dc->state.rop2);
     PenInk ink = MakeInk(*c.dc, c.t);
-    if (ink.null) return;
+    if (ink.null)
+        return;
     Region o = outline;
     o.Offset(c.t.originX, c.t.originY);
     // Only what lies on the surface (and one pixel around it, so that edges stay edges) counts.
-    o = Region::Combine(o, Region(IntRect{-1, -1, c.t.width + 1, c.t.height + 1}), Region::Op::And);
+    o = Region::Combine(o, Region(IntRect {-1, -1, c.t.width + 1, c.t.height + 1}), Region::Op::And);
     // The frame: the pen's width inside the shape's edge.
     Region inner = o;
-    for (int i = 0; i < ink.width; ++i) inner = Shrunk(inner, 1);
+    for (int i = 0; i < ink.width; ++i)
+        inner = Shrunk(inner, 1);
     Region band = Region::Combine(o, inner, Region::Op::Diff);
     Stroke s;
     ink.dashes.clear();
     ink.width = 1;
     for (const IntRect& rc : band.Rects())
         for (int y = std::max(rc.top, 0); y < std::min(rc.bottom, c.t.height); ++y)
-            for (int x = std::max(rc.left, 0); x < std::min(rc.right, c.t.width); ++x) s.on.emplace_back(x, y);
+            for (int x = std::max(rc.left, 0); x < std::min(rc.right, c.t.width); ++x)
+                s.on.emplace_back(x, y);
     DrawStroke(c.t, ink, s);
 }
 
@@ -225,12 +238,15 @@ Region RoundRegion(const IntRect& r, int w, int h)
 {
     w = std::min(std::abs(w), r.right - r.left);
     h = std::min(std::abs(h), r.bottom - r.top);
-    if (w <= 1 || h <= 1) return Region(r);
-    Region out(IntRect{r.left, r.top + h / 2, r.right, r.bottom - h / 2});
-    out = Region::Combine(out, Region(IntRect{r.left + w / 2, r.top, r.right - w / 2, r.bottom}), Region::Op::Or);
-    for (IntRect e : {IntRect{r.left, r.top, r.left + w, r.top + h}, IntRect{r.right - w, r.top, r.right, r.top + h},
-                      IntRect{r.left, r.bottom - h, r.left + w, r.bottom},
-                      IntRect{r.right - w, r.bottom - h, r.right, r.bottom}})
+    if (w <= 1 || h <= 1)
+        return Region(r);
+    Region out(IntRect {r.left, r.top + h / 2, r.right, r.bottom - h / 2});
+    out = Region::Combine(out, Region(IntRect {r.left + w / 2, r.top, r.right - w / 2, r.bottom}),
+                          Region::Op::Or);
+    for (IntRect e :
+         {IntRect {r.left, r.top, r.left + w, r.top + h}, IntRect {r.right - w, r.top, r.right, r.top + h},
+          IntRect {r.left, r.bottom - h, r.left + w, r.bottom},
+          IntRect {r.right - w, r.bottom - h, r.right, r.bottom}})
         out = Region::Combine(out, Region::FromEllipse(e), Region::Op::Or);
     return out;
 }
@@ -244,7 +260,8 @@ Region DeviceRegion(const DcState& s, const Region& r)
         return out;
     }
     std::vector<IntRect> rects;
-    for (const IntRect& rc : r.Rects()) rects.push_back(DeviceRect(s, rc.left, rc.top, rc.right, rc.bottom));
+    for (const IntRect& rc : r.Rects())
+        rects.push_back(DeviceRect(s, rc.left, rc.top, rc.right, rc.bottom));
     return Region::FromRects(rects);
 }
 
@@ -260,8 +277,8 @@ bool ShapeRect(Context& c, int l, int t, int r, int b, IntRect& out)
     return !out.Empty();
 }
 
-} // namespace
-} // namespace zt::gdi
+}  // namespace
+}  // namespace zt::gdi
 
 using namespace zt::gdi;
 
@@ -270,36 +287,44 @@ using namespace zt::gdi;
 DWORD MoveTo(HDC h, int x, int y)
 {
     DC* dc = FindDC(h);
-    if (!dc) return 0;
-    POINT p = std::exchange(dc->state.position, POINT{x, y});
+    if (!dc)
+        return 0;
+    POINT p = std::exchange(dc->state.position, POINT {x, y});
     return static_cast<DWORD>(MAKELONG(static_cast<WORD>(p.x), static_cast<WORD>(p.y)));
 }
 
 BOOL MoveToEx(HDC h, int x, int y, LPPOINT previous)
 {
     DC* dc = FindDC(h);
-    if (!dc) return FALSE;
-    POINT p = std::exchange(dc->state.position, POINT{x, y});
-    if (previous) *previous = p;
+    if (!dc)
+        return FALSE;
+    POINT p = std::exchange(dc->state.position, POINT {x, y});
+    if (previous)
+        *previous = p;
     return TRUE;
 }
 
 DWORD GetCurrentPosition(HDC h)
 {
     DC* dc = FindDC(h);
-    if (!dc) return 0;
-    return static_cast<DWORD>(MAKELONG(static_cast<WORD>(dc->state.position.x), static_cast<WORD>(dc->state.position.y)));
+    if (!dc)
+        return 0;
+    return static_cast<DWORD>(
+        MAKELONG(static_cast<WORD>(dc->state.position.x), static_cast<WORD>(dc->state.position.y)));
 }
 
 BOOL LineTo(HDC h, int x, int y)
 {
     Context c = Open(h);
-    if (!c.dc) return FALSE;
+    if (!c.dc)
+        return FALSE;
     POINT from = c.dc->state.position;
-    c.dc->state.position = POINT{x, y};
-    if (!c.ok) return TRUE;
+    c.dc->state.position = POINT {x, y};
+    if (!c.ok)
+        return TRUE;
     PenInk ink = MakeInk(*c.dc, c.t);
-    if (ink.null) return TRUE;
+    if (ink.null)
+        return TRUE;
     POINT a = TargetPoint(c, from.x, from.y), b = TargetPoint(c, x, y);
     Stroke s;
     LinePixels(ink, s, a.x, a.y, b.x, b.y);
@@ -310,13 +335,17 @@ BOOL LineTo(HDC h, int x, int y)
 BOOL Polyline(HDC h, const POINT* points, int count)
 {
     Context c = Open(h);
-    if (!c.dc || !points || count < 2) return FALSE;
-    if (!c.ok) return TRUE;
+    if (!c.dc || !points || count < 2)
+        return FALSE;
+    if (!c.ok)
+        return TRUE;
     PenInk ink = MakeInk(*c.dc, c.t);
-    if (ink.null) return TRUE;
+    if (ink.null)
+        return TRUE;
     Stroke s;
     for (int i = 0; i + 1 < count; ++i) {
-        POINT a = TargetPoint(c, points[i].x, points[i].y), b = TargetPoint(c, points[i + 1].x, points[i + 1].y);
+        POINT a = TargetPoint(c, points[i].x, points[i].y),
+              b = TargetPoint(c, points[i + 1].x, points[i + 1].y);
         LinePixels(ink, s, a.x, a.y, b.x, b.y);
     }
     DrawStroke(c.t, ink, s);
@@ -328,10 +357,13 @@ BOOL Polyline(HDC h, const POINT* points, int count)
 BOOL Rectangle(HDC h, int left, int top, int right, int bottom)
 {
     Context c = Open(h);
-    if (!c.dc) return FALSE;
-    if (!c.ok) return TRUE;
+    if (!c.dc)
+        return FALSE;
+    if (!c.ok)
+        return TRUE;
     IntRect r;
-    if (!ShapeRect(c, left, top, right, bottom, r)) return TRUE;
+    if (!ShapeRect(c, left, top, right, bottom, r))
+        return TRUE;
     Region shape(r);
     FillAndOutline(c, shape, shape);
     return TRUE;
@@ -340,10 +372,13 @@ BOOL Rectangle(HDC h, int left, int top, int right, int bottom)
 BOOL RoundRect(HDC h, int left, int top, int right, int bottom, int width, int height)
 {
     Context c = Open(h);
-    if (!c.dc) return FALSE;
-    if (!c.ok) return TRUE;
+    if (!c.dc)
+        return FALSE;
+    if (!c.ok)
+        return TRUE;
     IntRect r;
-    if (!ShapeRect(c, left, top, right, bottom, r)) return TRUE;
+    if (!ShapeRect(c, left, top, right, bottom, r))
+        return TRUE;
     Region shape = RoundRegion(r, ScaleX(c.dc->state, width), ScaleY(c.dc->state, height));
     FillAndOutline(c, shape, shape);
     return TRUE;
@@ -352,10 +387,13 @@ BOOL RoundRect(HDC h, int left, int top, int right, int bottom, int width, int h
 BOOL Ellipse(HDC h, int left, int top, int right, int bottom)
 {
     Context c = Open(h);
-    if (!c.dc) return FALSE;
-    if (!c.ok) return TRUE;
+    if (!c.dc)
+        return FALSE;
+    if (!c.ok)
+        return TRUE;
     IntRect r;
-    if (!ShapeRect(c, left, top, right, bottom, r)) return TRUE;
+    if (!ShapeRect(c, left, top, right, bottom, r))
+        return TRUE;
     Region shape = Region::FromEllipse(r);
     FillAndOutline(c, shape, shape);
     return TRUE;
@@ -364,8 +402,10 @@ BOOL Ellipse(HDC h, int left, int top, int right, int bottom)
 BOOL Polygon(HDC h, const POINT* points, int count)
 {
     Context c = Open(h);
-    if (!c.dc || !points || count < 2) return FALSE;
-    if (!c.ok) return TRUE;
+    if (!c.dc || !points || count < 2)
+        return FALSE;
+    if (!c.ok)
+        return TRUE;
     std::vector<std::pair<int, int>> pts;
     for (int i = 0; i < count; ++i) {
         POINT p = ToDevice(c.dc->state, points[i].x, points[i].y);
@@ -375,14 +415,15 @@ BOOL Polygon(HDC h, const POINT* points, int count)
     Paint paint = MakePaint(*c.dc, c.dc->state.brush, c.t, true);
     FillRects(c.t, TargetRects(c.t, fill), paint, c.dc->state.rop2);
     PenInk ink = MakeInk(*c.dc, c.t);
-    if (ink.null) return TRUE;
+    if (ink.null)
+        return TRUE;
     Stroke s;
     for (int i = 0; i < count; ++i) {
         const auto& a = pts[static_cast<std::size_t>(i)];
         const auto& b = pts[static_cast<std::size_t>((i + 1) % count)];
         auto held = [](int v) { return std::clamp(v, -kLineLimit, kLineLimit); };
-        LinePixels(ink, s, held(a.first + c.t.originX), held(a.second + c.t.originY), held(b.first + c.t.originX),
-                   held(b.second + c.t.originY));
+        LinePixels(ink, s, held(a.first + c.t.originX), held(a.second + c.t.originY),
+                   held(b.first + c.t.originX), held(b.second + c.t.originY));
     }
     DrawStroke(c.t, ink, s);
     return TRUE;
@@ -393,21 +434,25 @@ BOOL Polygon(HDC h, const POINT* points, int count)
 COLORREF SetPixel(HDC h, int x, int y, COLORREF color)
 {
     Context c = Open(h);
-    if (!c.ok) return 0xFFFFFFFFu;
+    if (!c.ok)
+        return 0xFFFFFFFFu;
     POINT p = TargetPoint(c, x, y);
-    if (!InClip(c.t, p.x, p.y)) return 0xFFFFFFFFu;
+    if (!InClip(c.t, p.x, p.y))
+        return 0xFFFFFFFFu;
     std::uint32_t v = ResolveColor(*c.dc, color, c.t.mono);
     c.t.pixels[static_cast<std::size_t>(p.y) * c.t.width + p.x] = v;
-    NoteOutput(c.t, IntRect{p.x, p.y, p.x + 1, p.y + 1});
+    NoteOutput(c.t, IntRect {p.x, p.y, p.x + 1, p.y + 1});
     return ToColorRef(v);
 }
 
 COLORREF GetPixel(HDC h, int x, int y)
 {
     Context c = Open(h);
-    if (!c.ok) return 0xFFFFFFFFu;
+    if (!c.ok)
+        return 0xFFFFFFFFu;
     POINT p = TargetPoint(c, x, y);
-    if (!InClip(c.t, p.x, p.y)) return 0xFFFFFFFFu;
+    if (!InClip(c.t, p.x, p.y))
+        return 0xFFFFFFFFu;
     return ToColorRef(c.t.pixels[static_cast<std::size_t>(p.y) * c.t.width + p.x]);
 }
 
@@ -416,10 +461,13 @@ COLORREF GetPixel(HDC h, int x, int y)
 int FillRect(HDC h, const RECT* rect, HBRUSH brush)
 {
     Context c = Open(h);
-    if (!c.dc || !rect || !FindBrush(brush)) return 0;
-    if (!c.ok) return 1;
+    if (!c.dc || !rect || !FindBrush(brush))
+        return 0;
+    if (!c.ok)
+        return 1;
     IntRect r = DeviceRect(c.dc->state, rect->left, rect->top, rect->right, rect->bottom);
-    if (r.Empty()) return 1;
+    if (r.Empty())
+        return 1;
     Paint paint = MakePaint(*c.dc, brush, c.t, false);
     FillRects(c.t, TargetRects(c.t, Region(r)), paint, R2_COPYPEN);
     return 1;
@@ -428,12 +476,16 @@ int FillRect(HDC h, const RECT* rect, HBRUSH brush)
 int FrameRect(HDC h, const RECT* rect, HBRUSH brush)
 {
     Context c = Open(h);
-    if (!c.dc || !rect || !FindBrush(brush)) return 0;
-    if (!c.ok) return 1;
+    if (!c.dc || !rect || !FindBrush(brush))
+        return 0;
+    if (!c.ok)
+        return 1;
     IntRect r = DeviceRect(c.dc->state, rect->left, rect->top, rect->right, rect->bottom);
-    if (r.Empty()) return 1;
-    int bw = std::max(1, std::abs(ScaleX(c.dc->state, 1))), bh = std::max(1, std::abs(ScaleY(c.dc->state, 1)));
-    Region inner(IntRect{r.left + bw, r.top + bh, r.right - bw, r.bottom - bh});
+    if (r.Empty())
+        return 1;
+    int bw = std::max(1, std::abs(ScaleX(c.dc->state, 1))),
+        bh = std::max(1, std::abs(ScaleY(c.dc->state, 1)));
+    Region inner(IntRect {r.left + bw, r.top + bh, r.right - bw, r.bottom - bh});
     Region frame = Region::Combine(Region(r), inner, Region::Op::Diff);
     Paint paint = MakePaint(*c.dc, brush, c.t, false);
     FillRects(c.t, TargetRects(c.t, frame), paint, R2_COPYPEN);
@@ -443,23 +495,26 @@ int FrameRect(HDC h, const RECT* rect, HBRUSH brush)
 void InvertRect(HDC h, const RECT* rect)
 {
     Context c = Open(h);
-    if (!c.ok || !rect) return;
+    if (!c.ok || !rect)
+        return;
     IntRect r = DeviceRect(c.dc->state, rect->left, rect->top, rect->right, rect->bottom);
-    r = IntRect{r.left + c.t.originX, r.top + c.t.originY, r.right + c.t.originX, r.bottom + c.t.originY};
+    r = IntRect {r.left + c.t.originX, r.top + c.t.originY, r.right + c.t.originX, r.bottom + c.t.originY};
     Transfer(*c.dc, c.t, r, nullptr, 0, 0, 0, 0, false, false, DSTINVERT);
 }
 
 void DrawFocusRect(HDC h, const RECT* rect)
 {
     Context c = Open(h);
-    if (!c.ok || !rect) return;
+    if (!c.ok || !rect)
+        return;
     IntRect r = DeviceRect(c.dc->state, rect->left, rect->top, rect->right, rect->bottom);
-    if (r.Empty()) return;
-    r = IntRect{r.left + c.t.originX, r.top + c.t.originY, r.right + c.t.originX, r.bottom + c.t.originY};
+    if (r.Empty())
+        return;
+    r = IntRect {r.left + c.t.originX, r.top + c.t.originY, r.right + c.t.originX, r.bottom + c.t.originY};
     // A dotted frame drawn by inversion: every other pixel of the outline, so a second call
     // removes it.
-    Region frame = Region::Combine(Region(r), Region(IntRect{r.left + 1, r.top + 1, r.right - 1, r.bottom - 1}),
-                                   Region::Op::Diff);
+    Region frame = Region::Combine(
+        Region(r), Region(IntRect {r.left + 1, r.top + 1, r.right - 1, r.bottom - 1}), Region::Op::Diff);
     for (const IntRect& rc : frame.Rects())
         for (const IntRect& cl : ClipTo(c.t, rc))
             for (int y = cl.top; y < cl.bottom; ++y)
@@ -477,8 +532,10 @@ BOOL FillRgn(HDC h, HRGN region, HBRUSH brush)
 {
     Context c = Open(h);
     RegionObject* r = FindRegion(region);
-    if (!c.dc || !r || !FindBrush(brush)) return FALSE;
-    if (!c.ok) return TRUE;
+    if (!c.dc || !r || !FindBrush(brush))
+        return FALSE;
+    if (!c.ok)
+        return TRUE;
     Paint paint = MakePaint(*c.dc, brush, c.t, false);
     FillRects(c.t, TargetRects(c.t, DeviceRegion(c.dc->state, r->region)), paint, R2_COPYPEN);
     return TRUE;
@@ -494,10 +551,13 @@ BOOL FrameRgn(HDC h, HRGN region, HBRUSH brush, int width, int height)
 {
     Context c = Open(h);
     RegionObject* r = FindRegion(region);
-    if (!c.dc || !r || !FindBrush(brush) || width < 0 || height < 0) return FALSE;
-    if (!c.ok) return TRUE;
+    if (!c.dc || !r || !FindBrush(brush) || width < 0 || height < 0)
+        return FALSE;
+    if (!c.ok)
+        return TRUE;
     Region shape = DeviceRegion(c.dc->state, r->region);
-    int w = std::min(std::abs(ScaleX(c.dc->state, width)), 256), hh = std::min(std::abs(ScaleY(c.dc->state, height)), 256);
+    int w = std::min(std::abs(ScaleX(c.dc->state, width)), 256),
+        hh = std::min(std::abs(ScaleY(c.dc->state, height)), 256);
     // The frame: the region less the region shrunk by the frame's width and height.
     Region inner = shape;
     for (int d = 1; d <= w; ++d)
@@ -521,8 +581,10 @@ BOOL InvertRgn(HDC h, HRGN region)
 {
     Context c = Open(h);
     RegionObject* r = FindRegion(region);
-    if (!c.dc || !r) return FALSE;
-    if (!c.ok) return TRUE;
+    if (!c.dc || !r)
+        return FALSE;
+    if (!c.ok)
+        return TRUE;
     for (const IntRect& rc : TargetRects(c.t, DeviceRegion(c.dc->state, r->region)))
         Transfer(*c.dc, c.t, rc, nullptr, 0, 0, 0, 0, false, false, DSTINVERT);
     return TRUE;

@@ -1,8 +1,8 @@
 // The 16-bit Windows programming interface as this platform provides it.
 #pragma once
 
-#include "win/types.h"
 #include "win/kernel.h"
+#include "win/types.h"
 #if __has_include("win/user.h")
 #include "win/user.h"
 #endif

@@ -59,7 +59,7 @@ ATOM find(std::string_view name)
     return 0;
 }
 
-} // namespace
+}  // namespace
 
 ATOM GlobalAddAtom(LPCSTR name)
 {
@@ -79,7 +79,7 @@ ATOM GlobalAddAtom(LPCSTR name)
         ATOM candidate = static_cast<ATOM>(t.next);
         t.next = t.next >= 0xFFFF ? kFirstStringAtom : t.next + 1;
         if (!t.atoms.count(candidate)) {
-            t.atoms[candidate] = Atom{name, 1};
+            t.atoms[candidate] = Atom {name, 1};
             return candidate;
         }
     }
@@ -98,7 +98,7 @@ ATOM GlobalFindAtom(LPCSTR name)
 ATOM GlobalDeleteAtom(ATOM atom)
 {
     if (atom < kFirstStringAtom)
-        return 0; // integer atoms are never stored
+        return 0;  // integer atoms are never stored
     AtomTable& t = table();
     auto it = t.atoms.find(atom);
     if (it == t.atoms.end())
@@ -123,7 +123,8 @@ UINT GlobalGetAtomName(ATOM atom, LPSTR buffer, int size)
         }
         name = it->second.name;
     }
-    std::size_t n = name.size() < static_cast<std::size_t>(size - 1) ? name.size() : static_cast<std::size_t>(size - 1);
+    std::size_t n =
+        name.size() < static_cast<std::size_t>(size - 1) ? name.size() : static_cast<std::size_t>(size - 1);
     std::memcpy(buffer, name.data(), n);
     buffer[n] = '\0';
     return static_cast<UINT>(n);

@@ -23,7 +23,7 @@ DWORD realMilliseconds()
     return static_cast<DWORD>(duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count());
 }
 
-} // namespace
+}  // namespace
 
 DWORD ZtPeekTickCount()
 {

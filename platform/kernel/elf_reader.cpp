@@ -24,7 +24,7 @@ bool readAt(std::ifstream& file, std::uint64_t offset, void* out, std::uint64_t 
     return static_cast<std::uint64_t>(file.gcount()) == size;
 }
 
-} // namespace
+}  // namespace
 
 ElfResult ReadElfModule(const std::string& path, ElfInfo* info)
 {
@@ -34,18 +34,18 @@ ElfResult ReadElfModule(const std::string& path, ElfInfo* info)
     file.seekg(0, std::ios::end);
     const std::uint64_t fileSize = static_cast<std::uint64_t>(file.tellg());
 
-    Elf64_Ehdr eh{};
+    Elf64_Ehdr eh {};
     if (!readAt(file, 0, &eh, sizeof eh))
         return ElfResult::badFormat;
     if (std::memcmp(eh.e_ident, ELFMAG, SELFMAG) != 0 || eh.e_ident[EI_CLASS] != ELFCLASS64 ||
         eh.e_ident[EI_DATA] != ELFDATA2LSB || (eh.e_type != ET_DYN && eh.e_type != ET_EXEC))
         return ElfResult::badFormat;
 
-    *info = ElfInfo{};
+    *info = ElfInfo {};
     if (eh.e_phentsize == sizeof(Elf64_Phdr)) {
         for (unsigned i = 0; i < eh.e_phnum; ++i) {
-            Elf64_Phdr ph{};
-            if (!readAt(file, eh.e_phoff + std::uint64_t{i} * sizeof ph, &ph, sizeof ph))
+            Elf64_Phdr ph {};
+            if (!readAt(file, eh.e_phoff + std::uint64_t {i} * sizeof ph, &ph, sizeof ph))
                 return ElfResult::badFormat;
             if (ph.p_type == PT_LOAD && (ph.p_flags & PF_X))
                 info->hasCode = true;
@@ -54,7 +54,7 @@ ElfResult ReadElfModule(const std::string& path, ElfInfo* info)
 
     if (eh.e_shoff == 0 || eh.e_shnum == 0 || eh.e_shentsize != sizeof(Elf64_Shdr) ||
         eh.e_shstrndx >= eh.e_shnum)
-        return ElfResult::ok; // no section table: no resources
+        return ElfResult::ok;  // no section table: no resources
     std::vector<Elf64_Shdr> sections(eh.e_shnum);
     if (!readAt(file, eh.e_shoff, sections.data(), sections.size() * sizeof(Elf64_Shdr)))
         return ElfResult::badFormat;
@@ -80,4 +80,4 @@ ElfResult ReadElfModule(const std::string& path, ElfInfo* info)
     return ElfResult::ok;
 }
 
-} // namespace zt::kernel
+}  // namespace zt::kernel

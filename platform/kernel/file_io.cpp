@@ -52,7 +52,7 @@ int hostFlags(int mode)
 
 bool isFile(const std::string& path)
 {
-    struct stat st{};
+    struct stat st {};
     return stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode);
 }
 
@@ -67,8 +67,7 @@ std::string locate(LPCSTR name, bool search)
     if (!bare || !search || isFile(host))
         return host;
     std::string windows = ZtWindowsDirectoryHost();
-    std::string candidates[] = {windows, windows + "/SYSTEM",
-                                [] {
+    std::string candidates[] = {windows, windows + "/SYSTEM", [] {
                                     std::string p = ZtModuleHostPath(GetModuleHandle(nullptr));
                                     std::size_t cut = p.rfind('/');
                                     return cut == std::string::npos ? std::string(".") : p.substr(0, cut);
@@ -89,7 +88,7 @@ HFILE track(int fd)
     return fd;
 }
 
-} // namespace
+}  // namespace
 
 bool zt::kernel::IsOpenFile(HFILE file)
 {
@@ -98,7 +97,7 @@ bool zt::kernel::IsOpenFile(HFILE file)
 
 HFILE OpenFile(LPCSTR fileName, OFSTRUCT* info, UINT style)
 {
-    OFSTRUCT scratch{};
+    OFSTRUCT scratch {};
     OFSTRUCT* of = info ? info : &scratch;
     const char* name = (style & OF_REOPEN) ? of->szPathName : fileName;
     of->cBytes = sizeof(OFSTRUCT);
@@ -154,7 +153,7 @@ HFILE _lcreat(LPCSTR path, int attributes)
     std::string host;
     if (!path || !ZtDosPathToHost(path, &host))
         return HFILE_ERROR;
-    mode_t mode = (attributes & 1) ? 0444 : 0644; // attribute 1: read-only
+    mode_t mode = (attributes & 1) ? 0444 : 0644;  // attribute 1: read-only
     return track(open(host.c_str(), O_RDWR | O_CREAT | O_TRUNC | O_CLOEXEC, mode));
 }
 
@@ -180,11 +179,12 @@ LONG _hwrite(HFILE file, const void* buffer, LONG bytes)
 {
     if (!ours(file) || bytes < 0 || (!buffer && bytes))
         return HFILE_ERROR;
-    if (bytes == 0) // a write of nothing sets the file's end here, as the original does
+    if (bytes == 0)  // a write of nothing sets the file's end here, as the original does
         return ftruncate(file, lseek(file, 0, SEEK_CUR)) == 0 ? 0 : HFILE_ERROR;
     LONG total = 0;
     while (total < bytes) {
-        ssize_t n = write(file, static_cast<const char*>(buffer) + total, static_cast<std::size_t>(bytes - total));
+        ssize_t n =
+            write(file, static_cast<const char*>(buffer) + total, static_cast<std::size_t>(bytes - total));
         if (n < 0 && errno == EINTR)
             continue;
         if (n <= 0)

@@ -53,13 +53,13 @@ unsigned char lower1252(unsigned char c)
     }
 }
 
-} // namespace
+}  // namespace
 
 int wvsprintf(LPSTR buffer, LPCSTR format, va_list args)
 {
     if (!buffer)
         return 0;
-    Output out{buffer};
+    Output out {buffer};
     if (!format) {
         buffer[0] = '\0';
         return 0;
@@ -150,7 +150,7 @@ int wvsprintf(LPSTR buffer, LPCSTR format, va_list args)
             break;
         }
         case '\0':
-            --f; // a lone '%' at the end is dropped
+            --f;  // a lone '%' at the end is dropped
             continue;
         default:
             // Not a conversion: the characters after '%' are written as they are.

@@ -16,7 +16,7 @@ namespace {
 
 struct Block {
     bool live = false;
-    bool resource = false;    // points into a module's resource image; owns nothing
+    bool resource = false;  // points into a module's resource image; owns nothing
     void* data = nullptr;
     std::size_t size = 0;
     UINT flags = 0;
@@ -27,7 +27,7 @@ struct Block {
 
 struct Heap {
     std::vector<Block> blocks = std::vector<Block>(0x10000);
-    std::map<std::uintptr_t, HGLOBAL> byAddress; // first byte of each block
+    std::map<std::uintptr_t, HGLOBAL> byAddress;  // first byte of each block
     unsigned nextHandle = 1;
     int liveAllocated = 0;
     int failCountdown = -1;
@@ -35,7 +35,7 @@ struct Heap {
 
 Heap& heap()
 {
-    static Heap* h = new Heap; // lives to the end of the process: modules may free late
+    static Heap* h = new Heap;  // lives to the end of the process: modules may free late
     return *h;
 }
 
@@ -88,10 +88,10 @@ void removeEntry(HGLOBAL handle)
         std::free(b.data);
         --h.liveAllocated;
     }
-    b = Block{};
+    b = Block {};
 }
 
-} // namespace
+}  // namespace
 
 namespace zt::kernel {
 
@@ -147,7 +147,7 @@ bool IsResourceBlock(HGLOBAL block)
     return b && b->resource;
 }
 
-} // namespace zt::kernel
+}  // namespace zt::kernel
 
 HGLOBAL GlobalAlloc(UINT flags, DWORD bytes)
 {
@@ -216,7 +216,7 @@ BOOL GlobalUnlock(HGLOBAL block)
     if (!b || b->locks == 0)
         return FALSE;
     --b->locks;
-    return b->locks > 0 ? TRUE : FALSE; // TRUE while the block stays locked, as the original
+    return b->locks > 0 ? TRUE : FALSE;  // TRUE while the block stays locked, as the original
 }
 
 HGLOBAL GlobalFree(HGLOBAL block)

@@ -23,12 +23,18 @@ bool IsResourceBlock(HGLOBAL block);
 bool IsOpenFile(HFILE file);
 
 // ASCII case folding, as the original's comparisons of names do.
-inline char FoldUpper(char c) { return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c; }
-inline char FoldLower(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; }
+inline char FoldUpper(char c)
+{
+    return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c;
+}
+inline char FoldLower(char c)
+{
+    return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c;
+}
 bool EqualNoCase(std::string_view a, std::string_view b);
 std::string UpperAscii(std::string_view s);
 
 // 8-bit text (Windows-1252) from UTF-16 code units; '?' for what it cannot hold.
 char Utf16UnitTo1252(std::uint16_t unit);
 
-} // namespace zt::kernel
+}  // namespace zt::kernel

@@ -20,7 +20,7 @@ struct ResourceEntry {
     ResourceId type;
     ResourceId name;
     WORD language = 0;
-    std::size_t offset = 0; // of the data in the module's image
+    std::size_t offset = 0;  // of the data in the module's image
     std::size_t size = 0;
 };
 
@@ -31,8 +31,8 @@ struct Module {
     void* dl = nullptr;    // dlopen handle when we opened code; null for data and adopted modules
     int usage = 0;
     bool isProgram = false;
-    bool adopted = false;  // found through an address: never unloaded by us
-    std::vector<std::uint8_t> image; // the .res image
+    bool adopted = false;             // found through an address: never unloaded by us
+    std::vector<std::uint8_t> image;  // the .res image
     std::vector<ResourceEntry> resources;
 };
 
@@ -51,4 +51,4 @@ struct ElfInfo {
 enum class ElfResult { ok, notFound, badFormat };
 ElfResult ReadElfModule(const std::string& path, ElfInfo* info);
 
-} // namespace zt::kernel
+}  // namespace zt::kernel

@@ -74,7 +74,7 @@ std::string directoryOf(const std::string& path)
 
 bool isFile(const std::string& path)
 {
-    struct stat st{};
+    struct stat st {};
     return stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode);
 }
 
@@ -146,7 +146,7 @@ Module* program()
         return t.modules[t.program].get();
     ElfInfo info;
     if (ReadElfModule("/proc/self/exe", &info) != ElfResult::ok)
-        info = ElfInfo{};
+        info = ElfInfo {};
     Module* m = enter(canonical("/proc/self/exe"), info);
     if (!m)
         return nullptr;
@@ -192,19 +192,19 @@ void unload(Module* m)
     table().modules.erase(h);
 }
 
-} // namespace
+}  // namespace
 
 Module* FindModule(HINSTANCE handle)
 {
     if (handle == 0)
         return nullptr;
-    program(); // the program's module always exists once anyone asks for modules
+    program();  // the program's module always exists once anyone asks for modules
     auto& modules = table().modules;
     auto it = modules.find(handle);
     return it == modules.end() ? nullptr : it->second.get();
 }
 
-} // namespace zt::kernel
+}  // namespace zt::kernel
 
 using namespace zt::kernel;
 
@@ -244,14 +244,9 @@ HINSTANCE LoadLibrary(LPCSTR path)
 
     ElfInfo info;
     switch (ReadElfModule(hostPath, &info)) {
-    case ElfResult::notFound:
-        t.lastError = "cannot read " + hostPath;
-        return kFileNotFound;
-    case ElfResult::badFormat:
-        t.lastError = "not a module: " + hostPath;
-        return kBadFormat;
-    case ElfResult::ok:
-        break;
+    case ElfResult::notFound: t.lastError = "cannot read " + hostPath; return kFileNotFound;
+    case ElfResult::badFormat: t.lastError = "not a module: " + hostPath; return kBadFormat;
+    case ElfResult::ok: break;
     }
 
     void* dl = nullptr;
@@ -294,7 +289,7 @@ void FreeLibrary(HINSTANCE module)
     if (!m || m->isProgram)
         return;
     if (m->adopted && m->usage <= 1)
-        return; // whoever loaded it unloads it
+        return;  // whoever loaded it unloads it
     if (--m->usage <= 0)
         unload(m);
 }
@@ -316,7 +311,8 @@ int GetModuleFileName(HINSTANCE module, LPSTR buffer, int size)
     if (!m || !buffer || size <= 0)
         return 0;
     std::string dos = ZtHostPathToDos(m->hostPath);
-    std::size_t n = dos.size() < static_cast<std::size_t>(size - 1) ? dos.size() : static_cast<std::size_t>(size - 1);
+    std::size_t n =
+        dos.size() < static_cast<std::size_t>(size - 1) ? dos.size() : static_cast<std::size_t>(size - 1);
     std::memcpy(buffer, dos.data(), n);
     buffer[n] = '\0';
     return static_cast<int>(n);
@@ -339,7 +335,7 @@ FARPROC GetProcAddress(HINSTANCE module, LPCSTR name)
     } else if (m->adopted) {
         if (void* dl = dlopen(m->hostPath.c_str(), RTLD_NOW | RTLD_NOLOAD)) {
             symbol = dlsym(dl, name);
-            dlclose(dl); // the module stays loaded by whoever opened it
+            dlclose(dl);  // the module stays loaded by whoever opened it
         }
     }
     return reinterpret_cast<FARPROC>(symbol);
@@ -354,7 +350,7 @@ void FreeProcInstance(FARPROC) {}
 
 HINSTANCE ZtModuleFromAddress(const void* address)
 {
-    Dl_info info{};
+    Dl_info info {};
     if (!address || dladdr(address, &info) == 0 || !info.dli_fname)
         return 0;
     Module* p = program();
@@ -365,7 +361,7 @@ HINSTANCE ZtModuleFromAddress(const void* address)
         return m->handle;
     ElfInfo elf;
     if (ReadElfModule(path, &elf) != ElfResult::ok)
-        elf = ElfInfo{};
+        elf = ElfInfo {};
     Module* m = enter(path, elf);
     if (!m)
         return 0;

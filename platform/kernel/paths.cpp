@@ -19,10 +19,10 @@ namespace {
 
 struct PathState {
     std::string drives[26];
-    std::string directories[26]; // each drive's current directory below its root ("" at the root)
-    int currentDrive = -1;        // -1: none chosen yet
-    std::string windowsDirectory; // configured; empty: from the environment
-    std::string created;          // the directory last made sure of
+    std::string directories[26];   // each drive's current directory below its root ("" at the root)
+    int currentDrive = -1;         // -1: none chosen yet
+    std::string windowsDirectory;  // configured; empty: from the environment
+    std::string created;           // the directory last made sure of
 };
 
 PathState& state()
@@ -71,7 +71,7 @@ void makeDirectories(const std::string& path)
 std::string existingSpelling(const std::string& dir, std::string_view name)
 {
     std::string exact(name);
-    struct stat st{};
+    struct stat st {};
     if (lstat((dir == "/" ? "/" + exact : dir + "/" + exact).c_str(), &st) == 0)
         return exact;
     std::string found = exact;
@@ -141,12 +141,12 @@ bool joinUnder(const std::string& root, std::string_view relative, std::string* 
 UINT copyOut(const std::string& text, LPSTR buffer, UINT size)
 {
     if (!buffer || size == 0 || text.size() + 1 > size)
-        return static_cast<UINT>(text.size() + 1); // the size the buffer needs
+        return static_cast<UINT>(text.size() + 1);  // the size the buffer needs
     std::memcpy(buffer, text.c_str(), text.size() + 1);
     return static_cast<UINT>(text.size());
 }
 
-} // namespace
+}  // namespace
 
 void ZtSetWindowsDirectory(LPCSTR hostPath)
 {
@@ -239,7 +239,7 @@ BOOL ZtSetDriveDirectory(LPCSTR dosPath)
     std::string host;
     if (!ZtDosPathToHost(dosPath, &host))
         return FALSE;
-    struct stat st{};
+    struct stat st {};
     if (stat(host.c_str(), &st) != 0 || !S_ISDIR(st.st_mode))
         return FALSE;
     PathState& s = state();
@@ -248,12 +248,14 @@ BOOL ZtSetDriveDirectory(LPCSTR dosPath)
         const std::string& root = s.drives[i];
         if (root.empty())
             continue;
-        bool inside = host == root || (host.compare(0, root.size(), root) == 0 && (root == "/" || host[root.size()] == '/'));
+        bool inside = host == root ||
+            (host.compare(0, root.size(), root) == 0 && (root == "/" || host[root.size()] == '/'));
         if (!inside)
             continue;
         // The drive the path names, else the current one, else the deepest root holding it.
         std::string path(dosPath);
-        int named = (path.size() >= 2 && path[1] == ':') ? zt::kernel::FoldUpper(path[0]) - 'A' : currentDriveIndex();
+        int named =
+            (path.size() >= 2 && path[1] == ':') ? zt::kernel::FoldUpper(path[0]) - 'A' : currentDriveIndex();
         if (i == named) {
             best = i;
             break;
@@ -262,9 +264,10 @@ BOOL ZtSetDriveDirectory(LPCSTR dosPath)
             best = i;
     }
     if (best < 0)
-        return chdir(host.c_str()) == 0 ? TRUE : FALSE; // outside every drive: the host's own
+        return chdir(host.c_str()) == 0 ? TRUE : FALSE;  // outside every drive: the host's own
     const std::string& root = s.drives[best];
-    std::string below = host.size() > root.size() ? host.substr(root == "/" ? 1 : root.size() + 1) : std::string();
+    std::string below =
+        host.size() > root.size() ? host.substr(root == "/" ? 1 : root.size() + 1) : std::string();
     s.directories[best] = below;
     return TRUE;
 }
@@ -282,7 +285,7 @@ BOOL ZtDosPathToHost(LPCSTR dosPath, std::string* hostPath)
     std::string rest;
     int drive = -1;
     if (path.size() >= 2 && path[0] == '/' && path[1] == '/') {
-        root = "/"; // a host path, as the platform writes paths outside every drive
+        root = "/";  // a host path, as the platform writes paths outside every drive
         rest = path.substr(2);
     } else if (path.size() >= 2 && path[1] == ':') {
         char d = zt::kernel::FoldUpper(path[0]);
@@ -307,7 +310,7 @@ BOOL ZtDosPathToHost(LPCSTR dosPath, std::string* hostPath)
     if (drive >= 0) {
         root = s.drives[drive];
         if (rest.empty() || rest[0] != '/')
-            rest = s.directories[drive] + "/" + rest; // relative to the drive's current directory
+            rest = s.directories[drive] + "/" + rest;  // relative to the drive's current directory
     }
     std::string out;
     if (!joinUnder(root, rest, &out))
@@ -324,8 +327,8 @@ std::string ZtHostPathToDos(const std::string& hostPath)
         const std::string& root = s.drives[i];
         if (root.empty())
             continue;
-        bool inside = hostPath == root || (hostPath.compare(0, root.size(), root) == 0 &&
-                                           (root == "/" || hostPath[root.size()] == '/'));
+        bool inside = hostPath == root ||
+            (hostPath.compare(0, root.size(), root) == 0 && (root == "/" || hostPath[root.size()] == '/'));
         if (inside && (best < 0 || root.size() > s.drives[best].size()))
             best = i;
     }
@@ -336,7 +339,7 @@ std::string ZtHostPathToDos(const std::string& hostPath)
         std::string rest = hostPath.substr(root == "/" ? 0 : root.size());
         out += rest.empty() ? std::string("/") : rest;
     } else {
-        out = "/" + hostPath; // two separators: a host path outside every drive
+        out = "/" + hostPath;  // two separators: a host path outside every drive
     }
     for (char& c : out)
         if (c == '/')

@@ -23,13 +23,13 @@ using namespace zt::kernel;
 namespace {
 
 struct Line {
-    std::string text;   // without its ending
-    std::string ending; // "\r\n", "\n", "\r" or "" for a last line without one
+    std::string text;    // without its ending
+    std::string ending;  // "\r\n", "\n", "\r" or "" for a last line without one
 };
 
 struct IniFile {
     std::vector<Line> lines;
-    std::string newline = "\r\n"; // for lines we add: the file's own, CRLF for a new file
+    std::string newline = "\r\n";  // for lines we add: the file's own, CRLF for a new file
 };
 
 std::string_view trim(std::string_view s)
@@ -79,7 +79,7 @@ std::string valueOf(const std::string& line)
 
 bool isFile(const std::string& path)
 {
-    struct stat st{};
+    struct stat st {};
     return stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode);
 }
 
@@ -160,7 +160,8 @@ IniFile readIni(const std::string& path)
             at = bytes.size();
         } else {
             line.text = bytes.substr(at, end - at);
-            std::size_t endingLength = (bytes[end] == '\r' && end + 1 < bytes.size() && bytes[end + 1] == '\n') ? 2 : 1;
+            std::size_t endingLength =
+                (bytes[end] == '\r' && end + 1 < bytes.size() && bytes[end + 1] == '\n') ? 2 : 1;
             line.ending = bytes.substr(end, endingLength);
             at = end + endingLength;
             if (!sawEnding) {
@@ -227,7 +228,8 @@ int findKey(const IniFile& ini, int header, std::string_view key)
 
 int copyString(std::string_view text, LPSTR buffer, int size)
 {
-    std::size_t n = text.size() < static_cast<std::size_t>(size - 1) ? text.size() : static_cast<std::size_t>(size - 1);
+    std::size_t n =
+        text.size() < static_cast<std::size_t>(size - 1) ? text.size() : static_cast<std::size_t>(size - 1);
     std::memcpy(buffer, text.data(), n);
     buffer[n] = '\0';
     return static_cast<int>(n);
@@ -270,14 +272,15 @@ bool hasLineBreak(std::string_view s)
     return s.find_first_of("\r\n") != std::string_view::npos;
 }
 
-} // namespace
+}  // namespace
 
-int GetPrivateProfileString(LPCSTR section, LPCSTR key, LPCSTR defaultValue, LPSTR buffer, int size, LPCSTR file)
+int GetPrivateProfileString(LPCSTR section, LPCSTR key, LPCSTR defaultValue, LPSTR buffer, int size,
+                            LPCSTR file)
 {
     if (!buffer || size <= 0)
         return 0;
     std::string path = profilePath(file);
-    IniFile ini = path.empty() ? IniFile{} : readIni(path);
+    IniFile ini = path.empty() ? IniFile {} : readIni(path);
     if (!section) {
         std::vector<std::string> names;
         for (const Line& line : ini.lines)
@@ -328,7 +331,7 @@ UINT GetPrivateProfileInt(LPCSTR section, LPCSTR key, int defaultValue, LPCSTR f
 BOOL WritePrivateProfileString(LPCSTR section, LPCSTR key, LPCSTR value, LPCSTR file)
 {
     if (!section && !key && !value)
-        return TRUE; // flush: every write has already reached the file
+        return TRUE;  // flush: every write has already reached the file
     if (!section)
         return FALSE;
     // Names and values that would change the file's structure are refused.
@@ -336,8 +339,9 @@ BOOL WritePrivateProfileString(LPCSTR section, LPCSTR key, LPCSTR value, LPCSTR 
     if (sectionName.empty() || hasLineBreak(sectionName) || sectionName.find(']') != std::string_view::npos)
         return FALSE;
     std::string_view keyName = key ? trim(key) : std::string_view();
-    if (key && (keyName.empty() || hasLineBreak(keyName) || keyName.find('=') != std::string_view::npos ||
-                keyName[0] == ';' || keyName[0] == '['))
+    if (key &&
+        (keyName.empty() || hasLineBreak(keyName) || keyName.find('=') != std::string_view::npos ||
+         keyName[0] == ';' || keyName[0] == '['))
         return FALSE;
     if (value && hasLineBreak(value))
         return FALSE;
@@ -351,7 +355,8 @@ BOOL WritePrivateProfileString(LPCSTR section, LPCSTR key, LPCSTR value, LPCSTR 
     if (!key) {
         if (header < 0)
             return TRUE;
-        ini.lines.erase(ini.lines.begin() + header, ini.lines.begin() + static_cast<long>(sectionEnd(ini, header)));
+        ini.lines.erase(ini.lines.begin() + header,
+                        ini.lines.begin() + static_cast<long>(sectionEnd(ini, header)));
         return writeIni(path, ini) ? TRUE : FALSE;
     }
     if (!value) {
@@ -365,15 +370,15 @@ BOOL WritePrivateProfileString(LPCSTR section, LPCSTR key, LPCSTR value, LPCSTR 
     if (header < 0) {
         ensureEnding(ini);
         if (!ini.lines.empty() && !trim(ini.lines.back().text).empty())
-            ini.lines.push_back(Line{"", ini.newline});
-        ini.lines.push_back(Line{"[" + std::string(sectionName) + "]", ini.newline});
-        ini.lines.push_back(Line{std::string(keyName) + "=" + value, ini.newline});
+            ini.lines.push_back(Line {"", ini.newline});
+        ini.lines.push_back(Line {"[" + std::string(sectionName) + "]", ini.newline});
+        ini.lines.push_back(Line {std::string(keyName) + "=" + value, ini.newline});
         return writeIni(path, ini) ? TRUE : FALSE;
     }
     int line = findKey(ini, header, keyName);
     if (line >= 0) {
         Line& l = ini.lines[static_cast<std::size_t>(line)];
-        std::string existingKey(*keyOf(l.text)); // the key keeps the spelling the file gives it
+        std::string existingKey(*keyOf(l.text));  // the key keeps the spelling the file gives it
         l.text = existingKey + "=" + value;
         return writeIni(path, ini) ? TRUE : FALSE;
     }
@@ -383,8 +388,9 @@ BOOL WritePrivateProfileString(LPCSTR section, LPCSTR key, LPCSTR value, LPCSTR 
     while (at > static_cast<std::size_t>(header) + 1 && trim(ini.lines[at - 1].text).empty())
         --at;
     if (at == ini.lines.size())
-        ensureEnding(ini); // only the last line can lack an ending
-    ini.lines.insert(ini.lines.begin() + static_cast<long>(at), Line{std::string(keyName) + "=" + value, ini.newline});
+        ensureEnding(ini);  // only the last line can lack an ending
+    ini.lines.insert(ini.lines.begin() + static_cast<long>(at),
+                     Line {std::string(keyName) + "=" + value, ini.newline});
     return writeIni(path, ini) ? TRUE : FALSE;
 }
 

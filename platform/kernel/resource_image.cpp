@@ -54,13 +54,16 @@ struct Reader {
     }
 };
 
-constexpr std::size_t align4(std::size_t n) { return (n + 3) & ~std::size_t{3}; }
+constexpr std::size_t align4(std::size_t n)
+{
+    return (n + 3) & ~std::size_t {3};
+}
 
-} // namespace
+}  // namespace
 
 bool ParseResourceImage(const std::vector<std::uint8_t>& image, std::vector<ResourceEntry>* entries)
 {
-    Reader r{image};
+    Reader r {image};
     std::size_t at = 0;
     while (at + 8 <= image.size()) {
         std::uint32_t dataSize = 0, headerSize = 0;
@@ -90,4 +93,4 @@ bool ParseResourceImage(const std::vector<std::uint8_t>& image, std::vector<Reso
     return true;
 }
 
-} // namespace zt::kernel
+}  // namespace zt::kernel

@@ -46,7 +46,7 @@ const ResourceEntry* entryOf(Module* m, HRSRC resource)
     return &m->resources[resource - 1];
 }
 
-} // namespace
+}  // namespace
 
 HRSRC FindResource(HINSTANCE module, LPCSTR name, LPCSTR type)
 {
@@ -117,7 +117,8 @@ int LoadString(HINSTANCE module, UINT id, LPSTR buffer, int size)
         if ((left - at) / 2 < length)
             return 0;
         if (index == id % 16u) {
-            std::size_t n = length < static_cast<std::size_t>(size - 1) ? length : static_cast<std::size_t>(size - 1);
+            std::size_t n =
+                length < static_cast<std::size_t>(size - 1) ? length : static_cast<std::size_t>(size - 1);
             for (std::size_t i = 0; i < n; ++i)
                 buffer[i] = Utf16UnitTo1252(unitAt(at + 2 * i));
             buffer[n] = '\0';

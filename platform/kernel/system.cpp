@@ -20,7 +20,7 @@ DWORD GetWinFlags()
 
 DWORD GetFreeSpace(UINT)
 {
-    struct sysinfo info{};
+    struct sysinfo info {};
     if (sysinfo(&info) != 0)
         return 16u << 20;
     unsigned long long bytes = static_cast<unsigned long long>(info.freeram) * info.mem_unit;

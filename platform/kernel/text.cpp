@@ -36,4 +36,4 @@ char Utf16UnitTo1252(std::uint16_t unit)
     return '?';
 }
 
-} // namespace zt::kernel
+}  // namespace zt::kernel

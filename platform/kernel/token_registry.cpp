@@ -23,12 +23,12 @@ struct Entry {
     void* object = nullptr;
     std::uint32_t tag = 0;
     std::uint16_t bindingSize = 0;
-    std::array<std::uint8_t, ZT_TOKEN_MAX_BINDING> binding{};
+    std::array<std::uint8_t, ZT_TOKEN_MAX_BINDING> binding {};
 };
 
 struct Registry {
     std::mutex lock;
-    std::array<Entry, kSlotCount> entries{};
+    std::array<Entry, kSlotCount> entries {};
     std::uint32_t serial = 0;
     std::uint32_t nextSlot = 0;
     unsigned live = 0;
@@ -54,7 +54,7 @@ bool SameBinding(const Entry& e, const void* binding, UINT size)
     return size == 0 || std::memcmp(e.binding.data(), binding, size) == 0;
 }
 
-} // namespace
+}  // namespace
 
 DWORD ZtIssueToken(void* object, DWORD tag, const void* binding, UINT bindingSize)
 {
@@ -116,7 +116,7 @@ BOOL ZtRevokeToken(DWORD token)
     if (!e.live || e.token != token) {
         return FALSE;
     }
-    e = Entry{};
+    e = Entry {};
     --r.live;
     return TRUE;
 }

@@ -11,7 +11,7 @@ namespace zt::user {
 struct CursorImage {
     int width = 0;
     int height = 0;
-    POINT hotspot{0, 0};
+    POINT hotspot {0, 0};
     bool icon = false;
     // Row-major, top row first. A pixel whose mask bit is set is transparent where its colour
     // is 0 and inverts the screen by its colour otherwise; one whose mask bit is clear shows

@@ -35,14 +35,17 @@ HANDLE Add(CursorImage image, bool stock, const std::string& key)
     Table& t = T();
     for (int tries = 0; tries < 0x10000; ++tries) {
         HANDLE h = t.next++;
-        if (t.next < 0x0100) t.next = 0x0100;
-        if (h < 0x0100 || t.entries.count(h)) continue;
+        if (t.next < 0x0100)
+            t.next = 0x0100;
+        if (h < 0x0100 || t.entries.count(h))
+            continue;
         auto e = std::make_unique<Entry>();
         e->image = std::move(image);
         e->stock = stock;
         e->key = key;
         t.entries[h] = std::move(e);
-        if (!key.empty()) t.cache[key] = h;
+        if (!key.empty())
+            t.cache[key] = h;
         return h;
     }
     return 0;
@@ -63,9 +66,18 @@ CursorImage FromRows(const char* const* rows, int height, POINT hotspot, bool ic
         for (int x = 0; x < 32 && r[x]; ++x) {
             std::size_t i = static_cast<std::size_t>(y * 32 + x);
             switch (r[x]) {
-            case '#': c.mask[i] = 0; c.color[i] = 0x000000; break;
-            case '.': c.mask[i] = 0; c.color[i] = 0xFFFFFF; break;
-            case 'x': c.mask[i] = 1; c.color[i] = 0xFFFFFF; break;
+            case '#':
+                c.mask[i] = 0;
+                c.color[i] = 0x000000;
+                break;
+            case '.':
+                c.mask[i] = 0;
+                c.color[i] = 0xFFFFFF;
+                break;
+            case 'x':
+                c.mask[i] = 1;
+                c.color[i] = 0xFFFFFF;
+                break;
             default: break;
             }
         }
@@ -74,14 +86,13 @@ CursorImage FromRows(const char* const* rows, int height, POINT hotspot, bool ic
 }
 
 const char* const kArrow[] = {
-    "#",           "##",          "#.#",         "#..#",        "#...#",       "#....#",
-    "#.....#",     "#......#",    "#.......#",   "#........#",  "#.....#####", "#..#..#",
-    "#.# #..#",    "##  #..#",    "#    #..#",   "     #..#",   "      ##",
+    "#",        "##",       "#.#",       "#..#",       "#...#",       "#....#",
+    "#.....#",  "#......#", "#.......#", "#........#", "#.....#####", "#..#..#",
+    "#.# #..#", "##  #..#", "#    #..#", "     #..#",  "      ##",
 };
 const char* const kWait[] = {
-    "###########", "#.........#", " #.......# ", " #.......# ", "  #.#.#.#  ", "   #.#.#   ",
-    "    #.#    ", "    #.#    ", "   #...#   ", "  #..#..#  ", " #...#...# ", " #..#.#..# ",
-    "#.#.#.#.#.#", "###########",
+    "###########", "#.........#", " #.......# ", " #.......# ", "  #.#.#.#  ", "   #.#.#   ", "    #.#    ",
+    "    #.#    ", "   #...#   ", "  #..#..#  ", " #...#...# ", " #..#.#..# ", "#.#.#.#.#.#", "###########",
 };
 const char* const kIBeam[] = {
     "### ###", "   #   ", "   #   ", "   #   ", "   #   ", "   #   ", "   #   ", "   #   ",
@@ -121,24 +132,31 @@ CursorImage StockIcon(int which)
 
 HANDLE Stock(LPCSTR name, bool icon)
 {
-    if (!IS_INTRESOURCE(name)) return 0;
+    if (!IS_INTRESOURCE(name))
+        return 0;
     int id = static_cast<int>(reinterpret_cast<std::uintptr_t>(name));
     std::string key = std::string(icon ? "I" : "C") + ":stock:" + std::to_string(id);
     Table& t = T();
-    if (auto it = t.cache.find(key); it != t.cache.end()) return it->second;
+    if (auto it = t.cache.find(key); it != t.cache.end())
+        return it->second;
     CursorImage img;
     if (icon) {
-        if (id < 32512 || id > 32516) return 0;
+        if (id < 32512 || id > 32516)
+            return 0;
         img = StockIcon(id);
     } else {
         switch (id) {
-        case 32512: img = FromRows(kArrow, 17, POINT{0, 0}, false); break;
-        case 32513: img = FromRows(kIBeam, 15, POINT{3, 7}, false); break;
-        case 32514: img = FromRows(kWait, 14, POINT{5, 7}, false); break;
-        case 32515: img = FromRows(kCross, 11, POINT{5, 5}, false); break;
-        case 32516: case 32640: case 32641: case 32642: case 32643: case 32644: case 32645:
-            img = FromRows(kCross, 11, POINT{5, 5}, false);
-            break;
+        case 32512: img = FromRows(kArrow, 17, POINT {0, 0}, false); break;
+        case 32513: img = FromRows(kIBeam, 15, POINT {3, 7}, false); break;
+        case 32514: img = FromRows(kWait, 14, POINT {5, 7}, false); break;
+        case 32515: img = FromRows(kCross, 11, POINT {5, 5}, false); break;
+        case 32516:
+        case 32640:
+        case 32641:
+        case 32642:
+        case 32643:
+        case 32644:
+        case 32645: img = FromRows(kCross, 11, POINT {5, 5}, false); break;
         default: return 0;
         }
     }
@@ -161,25 +179,31 @@ std::uint16_t Rd16(const BYTE* p)
 // A DIB with its AND mask below (height doubled), as cursor and icon resources hold them.
 bool ParseDib(const BYTE* p, std::size_t size, CursorImage& out)
 {
-    if (size < 40) return false;
+    if (size < 40)
+        return false;
     std::uint32_t headerSize = Rd32(p);
     auto width = static_cast<std::int32_t>(Rd32(p + 4));
     auto height2 = static_cast<std::int32_t>(Rd32(p + 8));
     int bpp = Rd16(p + 14);
     std::uint32_t compression = Rd32(p + 16);
     std::uint32_t clrUsed = Rd32(p + 32);
-    if (headerSize < 40 || headerSize > size || compression != 0) return false;
-    if (width <= 0 || width > 256 || height2 <= 0 || height2 > 512 || (height2 & 1)) return false;
-    if (bpp != 1 && bpp != 4 && bpp != 8 && bpp != 24 && bpp != 32) return false;
+    if (headerSize < 40 || headerSize > size || compression != 0)
+        return false;
+    if (width <= 0 || width > 256 || height2 <= 0 || height2 > 512 || (height2 & 1))
+        return false;
+    if (bpp != 1 && bpp != 4 && bpp != 8 && bpp != 24 && bpp != 32)
+        return false;
     int height = height2 / 2;
     std::size_t colors = bpp <= 8 ? (clrUsed ? clrUsed : (1u << bpp)) : 0;
-    if (colors > 256) return false;
+    if (colors > 256)
+        return false;
     std::size_t paletteAt = headerSize;
     std::size_t xorAt = paletteAt + colors * 4;
     std::size_t xorStride = ((static_cast<std::size_t>(width) * bpp + 31) / 32) * 4;
     std::size_t andStride = ((static_cast<std::size_t>(width) + 31) / 32) * 4;
     std::size_t andAt = xorAt + xorStride * height;
-    if (andAt + andStride * height > size) return false;
+    if (andAt + andStride * height > size)
+        return false;
     out.width = width;
     out.height = height;
     out.color.assign(static_cast<std::size_t>(width * height), 0);
@@ -192,9 +216,12 @@ bool ParseDib(const BYTE* p, std::size_t size, CursorImage& out)
             std::uint32_t c = 0;
             if (bpp <= 8) {
                 unsigned index;
-                if (bpp == 8) index = xr[x];
-                else if (bpp == 4) index = (xr[x / 2] >> ((x & 1) ? 0 : 4)) & 0xF;
-                else index = (xr[x / 8] >> (7 - (x & 7))) & 1;
+                if (bpp == 8)
+                    index = xr[x];
+                else if (bpp == 4)
+                    index = (xr[x / 2] >> ((x & 1) ? 0 : 4)) & 0xF;
+                else
+                    index = (xr[x / 8] >> (7 - (x & 7))) & 1;
                 if (index < colors) {
                     const BYTE* q = p + paletteAt + index * 4;
                     c = (static_cast<std::uint32_t>(q[2]) << 16) | (q[1] << 8) | q[0];
@@ -213,9 +240,11 @@ bool ParseDib(const BYTE* p, std::size_t size, CursorImage& out)
 
 HANDLE FromResource(HINSTANCE instance, LPCSTR name, bool icon)
 {
-    std::string key = std::string(icon ? "I" : "C") + ":" + std::to_string(instance) + ":" + Upper(NameOf(name));
+    std::string key =
+        std::string(icon ? "I" : "C") + ":" + std::to_string(instance) + ":" + Upper(NameOf(name));
     Table& t = T();
-    if (auto it = t.cache.find(key); it != t.cache.end()) return it->second;
+    if (auto it = t.cache.find(key); it != t.cache.end())
+        return it->second;
     std::vector<BYTE> gbytes = ReadResource(instance, name, icon ? RT_GROUP_ICON : RT_GROUP_CURSOR);
     const BYTE* g = gbytes.data();
     DWORD gsize = static_cast<DWORD>(gbytes.size());
@@ -241,12 +270,14 @@ HANDLE FromResource(HINSTANCE instance, LPCSTR name, bool icon)
             CursorImage img;
             img.icon = icon;
             bool ok = false;
-            if (icon) ok = ParseDib(p, size, img);
+            if (icon)
+                ok = ParseDib(p, size, img);
             else if (size >= 4) {
                 ok = ParseDib(p + 4, size - 4, img);
-                img.hotspot = POINT{Rd16(p), Rd16(p + 2)};
+                img.hotspot = POINT {Rd16(p), Rd16(p + 2)};
             }
-            if (ok) result = Add(std::move(img), false, key);
+            if (ok)
+                result = Add(std::move(img), false, key);
         }
     }
     return result;
@@ -256,10 +287,13 @@ BOOL Destroy(HANDLE h, bool icon)
 {
     Table& t = T();
     auto it = t.entries.find(h);
-    if (it == t.entries.end() || it->second->stock || it->second->image.icon != icon) return FALSE;
-    if (!it->second->key.empty()) t.cache.erase(it->second->key);
+    if (it == t.entries.end() || it->second->stock || it->second->image.icon != icon)
+        return FALSE;
+    if (!it->second->key.empty())
+        t.cache.erase(it->second->key);
     t.entries.erase(it);
-    if (S().cursor == h) S().cursor = 0;
+    if (S().cursor == h)
+        S().cursor = 0;
     return TRUE;
 }
 
@@ -278,13 +312,15 @@ using namespace zt::user;
 
 HCURSOR LoadCursor(HINSTANCE instance, LPCSTR name)
 {
-    if (!name) return 0;
+    if (!name)
+        return 0;
     return instance == 0 ? Stock(name, false) : FromResource(instance, name, false);
 }
 
 HICON LoadIcon(HINSTANCE instance, LPCSTR name)
 {
-    if (!name) return 0;
+    if (!name)
+        return 0;
     return instance == 0 ? Stock(name, true) : FromResource(instance, name, true);
 }
 
@@ -292,21 +328,35 @@ HCURSOR SetCursor(HCURSOR cursor)
 {
     State& s = S();
     HCURSOR old = s.cursor;
-    if (cursor == 0 || FindCursorImage(cursor)) s.cursor = cursor;
+    if (cursor == 0 || FindCursorImage(cursor))
+        s.cursor = cursor;
     return old;
 }
 
-HCURSOR GetCursor() { return S().cursor; }
+HCURSOR GetCursor()
+{
+    return S().cursor;
+}
 
-int ShowCursor(BOOL show) { return show ? ++S().cursorShow : --S().cursorShow; }
+int ShowCursor(BOOL show)
+{
+    return show ? ++S().cursorShow : --S().cursorShow;
+}
 
-BOOL DestroyCursor(HCURSOR cursor) { return Destroy(cursor, false); }
-BOOL DestroyIcon(HICON icon) { return Destroy(icon, true); }
+BOOL DestroyCursor(HCURSOR cursor)
+{
+    return Destroy(cursor, false);
+}
+BOOL DestroyIcon(HICON icon)
+{
+    return Destroy(icon, true);
+}
 
 BOOL DrawIcon(HDC dc, int x, int y, HICON icon)
 {
     const CursorImage* img = FindCursorImage(icon);
-    if (!img || !dc) return FALSE;
+    if (!img || !dc)
+        return FALSE;
     for (int row = 0; row < img->height; ++row)
         for (int col = 0; col < img->width; ++col) {
             std::size_t i = static_cast<std::size_t>(row * img->width + col);
@@ -316,7 +366,8 @@ BOOL DrawIcon(HDC dc, int x, int y, HICON icon)
                 SetPixel(dc, x + col, y + row, ref);
             } else if (c != 0) {
                 COLORREF under = GetPixel(dc, x + col, y + row);
-                if (under != static_cast<COLORREF>(-1)) SetPixel(dc, x + col, y + row, (under ^ ref) & 0xFFFFFF);
+                if (under != static_cast<COLORREF>(-1))
+                    SetPixel(dc, x + col, y + row, (under ^ ref) & 0xFFFFFF);
             }
         }
     return TRUE;

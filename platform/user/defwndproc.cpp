@@ -14,34 +14,46 @@ namespace {
 int NcHitTest(Window* w, POINT pt)
 {
     Box wr = WindowOnScreen(w);
-    if (pt.x < wr.left || pt.x >= wr.right || pt.y < wr.top || pt.y >= wr.bottom) return HTNOWHERE;
+    if (pt.x < wr.left || pt.x >= wr.right || pt.y < wr.top || pt.y >= wr.bottom)
+        return HTNOWHERE;
     Box cr = ClientOnScreen(w);
-    if (pt.x >= cr.left && pt.x < cr.right && pt.y >= cr.top && pt.y < cr.bottom) return HTCLIENT;
+    if (pt.x >= cr.left && pt.x < cr.right && pt.y >= cr.top && pt.y < cr.bottom)
+        return HTCLIENT;
     int l, t, r, b;
     NcInsets(w->style, w->exStyle, false, l, t, r, b);
     int frame = l;
     if ((w->style & WS_THICKFRAME) && !(w->exStyle & WS_EX_DLGMODALFRAME)) {
         bool left = pt.x < wr.left + frame, right = pt.x >= wr.right - frame;
         bool top = pt.y < wr.top + frame, bottom = pt.y >= wr.bottom - frame;
-        if (top && left) return HTTOPLEFT;
-        if (top && right) return HTTOPRIGHT;
-        if (bottom && left) return HTBOTTOMLEFT;
-        if (bottom && right) return HTBOTTOMRIGHT;
-        if (left) return HTLEFT;
-        if (right) return HTRIGHT;
-        if (top) return HTTOP;
-        if (bottom) return HTBOTTOM;
+        if (top && left)
+            return HTTOPLEFT;
+        if (top && right)
+            return HTTOPRIGHT;
+        if (bottom && left)
+            return HTBOTTOMLEFT;
+        if (bottom && right)
+            return HTBOTTOMRIGHT;
+        if (left)
+            return HTLEFT;
+        if (right)
+            return HTRIGHT;
+        if (top)
+            return HTTOP;
+        if (bottom)
+            return HTBOTTOM;
     }
     int captionTop = wr.top + frame;
     if ((w->style & WS_CAPTION) == WS_CAPTION) {
         int captionBottom = captionTop + CaptionHeight();
         if (pt.y >= captionTop && pt.y < captionBottom) {
-            if ((w->style & WS_SYSMENU) && pt.x < wr.left + frame + CaptionHeight()) return HTSYSMENU;
+            if ((w->style & WS_SYSMENU) && pt.x < wr.left + frame + CaptionHeight())
+                return HTSYSMENU;
             return HTCAPTION;
         }
         captionTop = captionBottom;
     }
-    if (w->menu && !(w->style & WS_CHILD) && pt.y >= captionTop && pt.y < captionTop + GetSystemMetrics(SM_CYMENU))
+    if (w->menu && !(w->style & WS_CHILD) && pt.y >= captionTop &&
+        pt.y < captionTop + GetSystemMetrics(SM_CYMENU))
         return HTMENU;
     return HTBORDER;
 }
@@ -51,30 +63,35 @@ int NcHitTest(Window* w, POINT pt)
 LRESULT DefWindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
 {
     Window* w = Find(hwnd);
-    if (!w) return 0;
+    if (!w)
+        return 0;
     State& s = S();
     switch (message) {
     case WM_NCCREATE: {
         auto* cs = reinterpret_cast<const CREATESTRUCT*>(lParam);
-        if (cs && cs->lpszName) w->text = NameOf(cs->lpszName);
+        if (cs && cs->lpszName)
+            w->text = NameOf(cs->lpszName);
         return TRUE;
     }
     case WM_NCCALCSIZE: return 0;
-    case WM_NCHITTEST: return NcHitTest(w, POINT{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)});
+    case WM_NCHITTEST: return NcHitTest(w, POINT {GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)});
     case WM_NCPAINT: DrawNonClient(hwnd); return 0;
     case WM_NCACTIVATE:
-        if ((w->style & WS_CAPTION) == WS_CAPTION) w->ncPending = true;
+        if ((w->style & WS_CAPTION) == WS_CAPTION)
+            w->ncPending = true;
         return TRUE;
     case WM_SETTEXT: {
         auto* text = reinterpret_cast<LPCSTR>(lParam);
         w->text = text ? NameOf(text) : std::string();
-        if ((w->style & WS_CAPTION) == WS_CAPTION && ReallyVisible(w)) w->ncPending = true;
+        if ((w->style & WS_CAPTION) == WS_CAPTION && ReallyVisible(w))
+            w->ncPending = true;
         return TRUE;
     }
     case WM_GETTEXT: return CopyOut(w->text, reinterpret_cast<LPSTR>(lParam), wParam);
     case WM_GETTEXTLENGTH: return static_cast<LRESULT>(w->text.size());
     case WM_ERASEBKGND:
-        if (!w->cls->background) return 0;
+        if (!w->cls->background)
+            return 0;
         EraseWithClassBrush(hwnd, static_cast<HDC>(wParam));
         return 1;
     case WM_PAINT: {
@@ -85,7 +102,8 @@ LRESULT DefWindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
     }
     case WM_SETCURSOR: {
         if ((w->style & WS_CHILD) && Find(w->parent) && !IsDesktop(w->parent))
-            if (SendMessage(w->parent, WM_SETCURSOR, wParam, lParam)) return TRUE;
+            if (SendMessage(w->parent, WM_SETCURSOR, wParam, lParam))
+                return TRUE;
         int hit = static_cast<std::int16_t>(LOWORD(lParam));
         if (hit == HTCLIENT) {
             w = Find(hwnd);
@@ -95,15 +113,18 @@ LRESULT DefWindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
             }
             return FALSE;
         }
-        if (hit != HTERROR) SetCursor(LoadCursor(0, IDC_ARROW));
+        if (hit != HTERROR)
+            SetCursor(LoadCursor(0, IDC_ARROW));
         return FALSE;
     }
     case WM_MOUSEACTIVATE:
         if ((w->style & WS_CHILD) && Find(w->parent) && !IsDesktop(w->parent))
-            if (LRESULT r = SendMessage(w->parent, WM_MOUSEACTIVATE, wParam, lParam)) return r;
+            if (LRESULT r = SendMessage(w->parent, WM_MOUSEACTIVATE, wParam, lParam))
+                return r;
         return MA_ACTIVATE;
     case WM_ACTIVATE:
-        if (wParam != WA_INACTIVE && !(w->style & WS_MINIMIZE)) SetFocus(hwnd);
+        if (wParam != WA_INACTIVE && !(w->style & WS_MINIMIZE))
+            SetFocus(hwnd);
         return 0;
     case WM_CLOSE: DestroyWindow(hwnd); return 0;
     case WM_SYSCOMMAND:
@@ -118,25 +139,28 @@ LRESULT DefWindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
     case WM_SYSKEYDOWN:
         if (wParam == VK_F4 && (HIWORD(lParam) & 0x2000)) {
             Window* top = TopLevelOf(w);
-            if (top) SendMessage(top->handle, WM_SYSCOMMAND, SC_CLOSE, 0);
+            if (top)
+                SendMessage(top->handle, WM_SYSCOMMAND, SC_CLOSE, 0);
         }
         return 0;
     case WM_NCLBUTTONDOWN:
         if (wParam == HTMENU && s.hooks.trackMenuBar)
-            s.hooks.trackMenuBar(hwnd, POINT{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)});
+            s.hooks.trackMenuBar(hwnd, POINT {GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)});
         if (wParam == HTCAPTION && IsTopLevel(w) && !(w->style & WS_MAXIMIZE)) {
             // The caption drags the window until the button is released.
             Box r = WindowOnScreen(w);
             s.moving = hwnd;
-            s.moveGrab = POINT{GET_X_LPARAM(lParam) - r.left, GET_Y_LPARAM(lParam) - r.top};
+            s.moveGrab = POINT {GET_X_LPARAM(lParam) - r.left, GET_Y_LPARAM(lParam) - r.top};
             SetCapture(hwnd);
         }
         return 0;
     case WM_NCLBUTTONDBLCLK:
-        if (wParam == HTSYSMENU) SendMessage(hwnd, WM_SYSCOMMAND, SC_CLOSE, lParam);
+        if (wParam == HTSYSMENU)
+            SendMessage(hwnd, WM_SYSCOMMAND, SC_CLOSE, lParam);
         return 0;
     case WM_CANCELMODE:
-        if (s.capture == hwnd) ReleaseCapture();
+        if (s.capture == hwnd)
+            ReleaseCapture();
         return 0;
     case WM_CTLCOLOR: {
         HDC dc = static_cast<HDC>(wParam);
@@ -146,7 +170,8 @@ LRESULT DefWindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
     }
     case WM_WINDOWPOSCHANGED: {
         auto* pos = reinterpret_cast<const WINDOWPOS*>(lParam);
-        if (!pos) return 0;
+        if (!pos)
+            return 0;
         Box c = ClientInWindow(w);
         if (!(pos->flags & SWP_NOSIZE))
             SendMessage(hwnd, WM_SIZE, (w->style & WS_MAXIMIZE) ? SIZE_MAXIMIZED : SIZE_RESTORED,

@@ -14,17 +14,23 @@ inline std::vector<BYTE> ReadResource(HINSTANCE instance, LPCSTR name, LPCSTR ty
 {
     std::vector<BYTE> out;
     HRSRC res = FindResource(instance, name, type);
-    if (!res) return out;
+    if (!res)
+        return out;
     HGLOBAL data = LoadResource(instance, res);
-    if (!data) return out;
+    if (!data)
+        return out;
     DWORD size = SizeofResource(instance, res);
-    if (auto* p = static_cast<const BYTE*>(LockResource(data))) out.assign(p, p + size);
+    if (auto* p = static_cast<const BYTE*>(LockResource(data)))
+        out.assign(p, p + size);
     UnlockResource(data);
     FreeResource(data);
     return out;
 }
 
 // The tick count as a program reads it (a virtual clock moves on while code polls it).
-inline DWORD Tick() { return GetTickCount(); }
+inline DWORD Tick()
+{
+    return GetTickCount();
+}
 
 }  // namespace zt::user

@@ -4,15 +4,15 @@
 
 namespace zt::user {
 
-
 namespace {
 
 void Fill(HDC dc, int l, int t, int r, int b, COLORREF color)
 {
-    if (r <= l || b <= t) return;
+    if (r <= l || b <= t)
+        return;
     HBRUSH brush = CreateSolidBrush(color);
-    RECT rc{static_cast<std::int16_t>(l), static_cast<std::int16_t>(t), static_cast<std::int16_t>(r),
-            static_cast<std::int16_t>(b)};
+    RECT rc {static_cast<std::int16_t>(l), static_cast<std::int16_t>(t), static_cast<std::int16_t>(r),
+             static_cast<std::int16_t>(b)};
     FillRect(dc, &rc, brush);
     DeleteObject(brush);
 }
@@ -40,9 +40,10 @@ void DefaultMenuBar(HWND hwnd, HDC dc, const RECT& bar)
         // Mnemonic markers are not shown.
         std::string shown;
         for (int k = 0; k < len; ++k)
-            if (text[k] != '&') shown += text[k];
+            if (text[k] != '&')
+                shown += text[k];
         TextOut(dc, x, bar.top + 2, shown.c_str(), static_cast<int>(shown.size()));
-        SIZE size{0, 0};
+        SIZE size {0, 0};
         GetTextExtentPoint(dc, shown.c_str(), static_cast<int>(shown.size()), &size);
         x += size.cx + 16;
     }
@@ -53,7 +54,8 @@ void DefaultMenuBar(HWND hwnd, HDC dc, const RECT& bar)
 void EraseWithClassBrush(HWND hwnd, HDC dc)
 {
     Window* w = Find(hwnd);
-    if (!w || !w->cls->background) return;
+    if (!w || !w->cls->background)
+        return;
     RECT rc;
     GetClientRect(hwnd, &rc);
     HBRUSH brush = w->cls->background;
@@ -70,12 +72,15 @@ void EraseWithClassBrush(HWND hwnd, HDC dc)
 void DrawNonClient(HWND hwnd)
 {
     Window* w = Find(hwnd);
-    if (!w || IsDesktop(hwnd)) return;
+    if (!w || IsDesktop(hwnd))
+        return;
     Box c = ClientInWindow(w);
     int width = w->rect.right - w->rect.left, height = w->rect.bottom - w->rect.top;
-    if (c.left == 0 && c.top == 0 && c.right == width && c.bottom == height) return;  // no frame
+    if (c.left == 0 && c.top == 0 && c.right == width && c.bottom == height)
+        return;  // no frame
     HDC dc = GetWindowDC(hwnd);
-    if (!dc) return;
+    if (!dc)
+        return;
     bool active = S().active == hwnd || (TopLevelOf(w) && TopLevelOf(w)->handle == S().active);
     COLORREF frameLine = GetSysColor(COLOR_WINDOWFRAME);
     int l, t, r, b;
@@ -89,7 +94,8 @@ void DrawNonClient(HWND hwnd)
         Fill(dc, 0, 0, l, height, band);
         Fill(dc, width - l, 0, width, height, band);
         Outline(dc, 0, 0, width, height, frameLine);
-        if (l > 1) Outline(dc, l - 1, l - 1, width - l + 1, height - l + 1, frameLine);
+        if (l > 1)
+            Outline(dc, l - 1, l - 1, width - l + 1, height - l + 1, frameLine);
     }
     int y = l;
     if ((w->style & WS_CAPTION) == WS_CAPTION) {
@@ -107,22 +113,25 @@ void DrawNonClient(HWND hwnd)
         if (!w->text.empty()) {
             SetBkMode(dc, TRANSPARENT);
             SetTextColor(dc, GetSysColor(active ? COLOR_CAPTIONTEXT : COLOR_INACTIVECAPTIONTEXT));
-            SIZE size{0, 0};
+            SIZE size {0, 0};
             GetTextExtentPoint(dc, w->text.c_str(), static_cast<int>(w->text.size()), &size);
             int x = (width - size.cx) / 2;
-            if (x < textLeft) x = textLeft;
+            if (x < textLeft)
+                x = textLeft;
             TextOut(dc, x, y + (ch - 1 - size.cy) / 2, w->text.c_str(), static_cast<int>(w->text.size()));
         }
         y += ch;
     }
     if (w->menu && !(w->style & WS_CHILD)) {
-        RECT bar{static_cast<std::int16_t>(l), static_cast<std::int16_t>(y), static_cast<std::int16_t>(width - r),
-                 static_cast<std::int16_t>(y + GetSystemMetrics(SM_CYMENU))};
-        if (S().hooks.drawMenuBar) S().hooks.drawMenuBar(hwnd, dc, bar);
-        else DefaultMenuBar(hwnd, dc, bar);
+        RECT bar {static_cast<std::int16_t>(l), static_cast<std::int16_t>(y),
+                  static_cast<std::int16_t>(width - r),
+                  static_cast<std::int16_t>(y + GetSystemMetrics(SM_CYMENU))};
+        if (S().hooks.drawMenuBar)
+            S().hooks.drawMenuBar(hwnd, dc, bar);
+        else
+            DefaultMenuBar(hwnd, dc, bar);
     }
     ReleaseDC(hwnd, dc);
 }
-
 
 }  // namespace zt::user

@@ -35,15 +35,18 @@ COLORREF sysColors[COLOR_ENDCOLORS + 1] = {
 
 COLORREF GetSysColor(int index)
 {
-    if (index < 0 || index > COLOR_ENDCOLORS) return 0;
+    if (index < 0 || index > COLOR_ENDCOLORS)
+        return 0;
     return sysColors[index];
 }
 
 void SetSysColors(int count, const int* indexes, const COLORREF* colors)
 {
-    if (!indexes || !colors) return;
+    if (!indexes || !colors)
+        return;
     for (int i = 0; i < count; ++i)
-        if (indexes[i] >= 0 && indexes[i] <= COLOR_ENDCOLORS) sysColors[indexes[i]] = colors[i];
+        if (indexes[i] >= 0 && indexes[i] <= COLOR_ENDCOLORS)
+            sysColors[indexes[i]] = colors[i];
     InvalidateRect(0, nullptr, TRUE);
 }
 
@@ -90,54 +93,70 @@ int GetSystemMetrics(int index)
     }
 }
 
-void MessageBeep(UINT) { zt::user::S().beeps++; }
+void MessageBeep(UINT)
+{
+    zt::user::S().beeps++;
+}
 
 // ---- Rectangles ------------------------------------------------------------------------------
 namespace {
 
-std::int16_t C16(int v) { return static_cast<std::int16_t>(std::clamp(v, -32768, 32767)); }
+std::int16_t C16(int v)
+{
+    return static_cast<std::int16_t>(std::clamp(v, -32768, 32767));
+}
 
 }  // namespace
 
 void SetRect(LPRECT rect, int left, int top, int right, int bottom)
 {
-    if (rect) *rect = RECT{C16(left), C16(top), C16(right), C16(bottom)};
+    if (rect)
+        *rect = RECT {C16(left), C16(top), C16(right), C16(bottom)};
 }
 
 void SetRectEmpty(LPRECT rect)
 {
-    if (rect) *rect = RECT{0, 0, 0, 0};
+    if (rect)
+        *rect = RECT {0, 0, 0, 0};
 }
 
 void CopyRect(LPRECT dest, LPCRECT src)
 {
-    if (dest && src) *dest = *src;
+    if (dest && src)
+        *dest = *src;
 }
 
-BOOL IsRectEmpty(LPCRECT rect) { return (!rect || rect->right <= rect->left || rect->bottom <= rect->top) ? TRUE : FALSE; }
+BOOL IsRectEmpty(LPCRECT rect)
+{
+    return (!rect || rect->right <= rect->left || rect->bottom <= rect->top) ? TRUE : FALSE;
+}
 
 BOOL PtInRect(LPCRECT rect, POINT p)
 {
-    return (rect && p.x >= rect->left && p.x < rect->right && p.y >= rect->top && p.y < rect->bottom) ? TRUE : FALSE;
+    return (rect && p.x >= rect->left && p.x < rect->right && p.y >= rect->top && p.y < rect->bottom) ? TRUE
+                                                                                                      : FALSE;
 }
 
 void OffsetRect(LPRECT rect, int dx, int dy)
 {
-    if (rect) SetRect(rect, rect->left + dx, rect->top + dy, rect->right + dx, rect->bottom + dy);
+    if (rect)
+        SetRect(rect, rect->left + dx, rect->top + dy, rect->right + dx, rect->bottom + dy);
 }
 
 void InflateRect(LPRECT rect, int dx, int dy)
 {
-    if (rect) SetRect(rect, rect->left - dx, rect->top - dy, rect->right + dx, rect->bottom + dy);
+    if (rect)
+        SetRect(rect, rect->left - dx, rect->top - dy, rect->right + dx, rect->bottom + dy);
 }
 
 BOOL IntersectRect(LPRECT dest, LPCRECT a, LPCRECT b)
 {
-    if (!dest || !a || !b) return FALSE;
-    RECT r{std::max(a->left, b->left), std::max(a->top, b->top), std::min(a->right, b->right),
-           std::min(a->bottom, b->bottom)};
+    if (!dest || !a || !b)
+        return FALSE;
+    RECT r {std::max(a->left, b->left), std::max(a->top, b->top), std::min(a->right, b->right),
+            std::min(a->bottom, b->bottom)};
     if (IsRectEmpty(&r)) {
-        *dest = RECT{0, 0, 0, 0};
+        *dest = RECT {0, 0, 0, 0};
         return FALSE;
     }
     *dest = r;
@@ -146,37 +165,45 @@ BOOL IntersectRect(LPRECT dest, LPCRECT a, LPCRECT b)
 
 BOOL UnionRect(LPRECT dest, LPCRECT a, LPCRECT b)
 {
-    if (!dest || !a || !b) return FALSE;
+    if (!dest || !a || !b)
+        return FALSE;
     bool ea = IsRectEmpty(a), eb = IsRectEmpty(b);
     if (ea && eb) {
-        *dest = RECT{0, 0, 0, 0};
+        *dest = RECT {0, 0, 0, 0};
         return FALSE;
     }
-    if (ea) *dest = *b;
-    else if (eb) *dest = *a;
+    if (ea)
+        *dest = *b;
+    else if (eb)
+        *dest = *a;
     else
-        *dest = RECT{std::min(a->left, b->left), std::min(a->top, b->top), std::max(a->right, b->right),
-                     std::max(a->bottom, b->bottom)};
+        *dest = RECT {std::min(a->left, b->left), std::min(a->top, b->top), std::max(a->right, b->right),
+                      std::max(a->bottom, b->bottom)};
     return TRUE;
 }
 
 BOOL SubtractRect(LPRECT dest, LPCRECT a, LPCRECT b)
 {
-    if (!dest || !a || !b) return FALSE;
+    if (!dest || !a || !b)
+        return FALSE;
     RECT r = *a;
     RECT i;
     if (IntersectRect(&i, a, b)) {
         // Only a cut across a whole side leaves a rectangle.
         if (i.top == a->top && i.bottom == a->bottom) {
-            if (i.left == a->left) r.left = i.right;
-            else if (i.right == a->right) r.right = i.left;
+            if (i.left == a->left)
+                r.left = i.right;
+            else if (i.right == a->right)
+                r.right = i.left;
         } else if (i.left == a->left && i.right == a->right) {
-            if (i.top == a->top) r.top = i.bottom;
-            else if (i.bottom == a->bottom) r.bottom = i.top;
+            if (i.top == a->top)
+                r.top = i.bottom;
+            else if (i.bottom == a->bottom)
+                r.bottom = i.top;
         }
     }
     if (IsRectEmpty(&r)) {
-        *dest = RECT{0, 0, 0, 0};
+        *dest = RECT {0, 0, 0, 0};
         return FALSE;
     }
     *dest = r;
@@ -185,7 +212,8 @@ BOOL SubtractRect(LPRECT dest, LPCRECT a, LPCRECT b)
 
 BOOL EqualRect(LPCRECT a, LPCRECT b)
 {
-    return (a && b && a->left == b->left && a->top == b->top && a->right == b->right && a->bottom == b->bottom)
-               ? TRUE
-               : FALSE;
+    return (a && b && a->left == b->left && a->top == b->top && a->right == b->right &&
+            a->bottom == b->bottom)
+        ? TRUE
+        : FALSE;
 }

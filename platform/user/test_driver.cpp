@@ -75,10 +75,12 @@ bool KeyFor(char c, UINT& vk, bool& shift)
         UINT vk;
     };
     static const Pair pairs[] = {
-        {' ', 0, VK_SPACE},        {'\n', 0, VK_RETURN},      {'\r', 0, VK_RETURN},     {'\t', 0, VK_TAB},
-        {'\b', 0, VK_BACK},        {';', ':', VK_OEM_1},      {'=', '+', VK_OEM_PLUS},  {',', '<', VK_OEM_COMMA},
-        {'-', '_', VK_OEM_MINUS},  {'.', '>', VK_OEM_PERIOD}, {'/', '?', VK_OEM_2},     {'`', '~', VK_OEM_3},
-        {'[', '{', VK_OEM_4},      {'\\', '|', VK_OEM_5},     {']', '}', VK_OEM_6},     {'\'', '"', VK_OEM_7},
+        {' ', 0, VK_SPACE},        {'\n', 0, VK_RETURN},     {'\r', 0, VK_RETURN},
+        {'\t', 0, VK_TAB},         {'\b', 0, VK_BACK},       {';', ':', VK_OEM_1},
+        {'=', '+', VK_OEM_PLUS},   {',', '<', VK_OEM_COMMA}, {'-', '_', VK_OEM_MINUS},
+        {'.', '>', VK_OEM_PERIOD}, {'/', '?', VK_OEM_2},     {'`', '~', VK_OEM_3},
+        {'[', '{', VK_OEM_4},      {'\\', '|', VK_OEM_5},    {']', '}', VK_OEM_6},
+        {'\'', '"', VK_OEM_7},
     };
     for (const Pair& p : pairs) {
         if (c == p.plain) {
@@ -96,11 +98,20 @@ bool KeyFor(char c, UINT& vk, bool& shift)
 
 }  // namespace
 
-void ZtTestMouseMove(int x, int y) { Mouse(WM_MOUSEMOVE, x, y); }
+void ZtTestMouseMove(int x, int y)
+{
+    Mouse(WM_MOUSEMOVE, x, y);
+}
 
-void ZtTestMouseDown(int button) { Mouse(DownMessage(button), S().cursorPos.x, S().cursorPos.y); }
+void ZtTestMouseDown(int button)
+{
+    Mouse(DownMessage(button), S().cursorPos.x, S().cursorPos.y);
+}
 
-void ZtTestMouseUp(int button) { Mouse(DownMessage(button) + 1, S().cursorPos.x, S().cursorPos.y); }
+void ZtTestMouseUp(int button)
+{
+    Mouse(DownMessage(button) + 1, S().cursorPos.x, S().cursorPos.y);
+}
 
 void ZtTestClick(int x, int y, int button)
 {
@@ -117,7 +128,8 @@ void ZtTestDoubleClick(int x, int y, int button)
 
 void ZtTestDrag(int x0, int y0, int x1, int y1, int steps, int button)
 {
-    if (steps < 1) steps = 1;
+    if (steps < 1)
+        steps = 1;
     ZtTestMouseMove(x0, y0);
     ZtTestMouseDown(button);
     for (int i = 1; i <= steps; ++i)
@@ -127,13 +139,19 @@ void ZtTestDrag(int x0, int y0, int x1, int y1, int steps, int button)
 
 void ZtTestClickWindow(HWND hwnd, int x, int y, int button)
 {
-    POINT p{x, y};
+    POINT p {x, y};
     ClientToScreen(hwnd, &p);
     ZtTestClick(p.x, p.y, button);
 }
 
-void ZtTestKeyDown(UINT virtualKey) { Key(WM_KEYDOWN, virtualKey); }
-void ZtTestKeyUp(UINT virtualKey) { Key(WM_KEYUP, virtualKey); }
+void ZtTestKeyDown(UINT virtualKey)
+{
+    Key(WM_KEYDOWN, virtualKey);
+}
+void ZtTestKeyUp(UINT virtualKey)
+{
+    Key(WM_KEYUP, virtualKey);
+}
 
 void ZtTestKey(UINT virtualKey)
 {
@@ -143,15 +161,19 @@ void ZtTestKey(UINT virtualKey)
 
 void ZtTestType(LPCSTR text)
 {
-    if (!text) return;
+    if (!text)
+        return;
     for (const char* p = text; *p; ++p) {
         UINT vk;
         bool shift;
-        if (!KeyFor(*p, vk, shift)) continue;
+        if (!KeyFor(*p, vk, shift))
+            continue;
         bool shiftHeld = (S().asyncKeyState[VK_SHIFT] & 0x80) != 0;
-        if (shift && !shiftHeld) ZtTestKeyDown(VK_SHIFT);
+        if (shift && !shiftHeld)
+            ZtTestKeyDown(VK_SHIFT);
         ZtTestKey(vk);
-        if (shift && !shiftHeld) ZtTestKeyUp(VK_SHIFT);
+        if (shift && !shiftHeld)
+            ZtTestKeyUp(VK_SHIFT);
     }
 }
 
@@ -159,37 +181,48 @@ BOOL ZtTestMenuCommand(HWND hwnd, UINT id)
 {
     HMENU bar = GetMenu(hwnd);
     MenuItem* item = FindMenuItem(bar, id, MF_BYCOMMAND);
-    if (!item || (item->flags & (MF_GRAYED | MF_DISABLED))) return FALSE;
+    if (!item || (item->flags & (MF_GRAYED | MF_DISABLED)))
+        return FALSE;
     SendMessage(hwnd, WM_INITMENU, bar, 0);
-    if (!Find(hwnd)) return FALSE;
+    if (!Find(hwnd))
+        return FALSE;
     // The window may have changed the item while it prepared the menu.
     item = FindMenuItem(GetMenu(hwnd), id, MF_BYCOMMAND);
-    if (!item || (item->flags & (MF_GRAYED | MF_DISABLED))) return FALSE;
+    if (!item || (item->flags & (MF_GRAYED | MF_DISABLED)))
+        return FALSE;
     return PostMessage(hwnd, WM_COMMAND, static_cast<WPARAM>(id), 0);
 }
 
-void ZtTestAdvanceClock(DWORD ms) { ZtAdvanceClock(ms); }
+void ZtTestAdvanceClock(DWORD ms)
+{
+    ZtAdvanceClock(ms);
+}
 
 long ZtTestPumpUntilIdle()
 {
     long count = 0;
     MSG msg;
     while (PeekMessage(&msg, 0, 0, 0, PM_REMOVE)) {
-        if (++count > 1000000) return -1;
+        if (++count > 1000000)
+            return -1;
         if (msg.message == WM_QUIT) {
             // Left for the program's own loop to see.
             PostQuitMessage(static_cast<int>(msg.wParam));
             return count;
         }
         Hooks& h = GetHooks();
-        if (h.preDispatch && h.preDispatch(&msg)) continue;
+        if (h.preDispatch && h.preDispatch(&msg))
+            continue;
         TranslateMessage(&msg);
         DispatchMessage(&msg);
     }
     return count;
 }
 
-BOOL ZtTestSnapshot(LPCSTR pngPath) { return pngPath ? ZtSaveScreenPng(pngPath) : FALSE; }
+BOOL ZtTestSnapshot(LPCSTR pngPath)
+{
+    return pngPath ? ZtSaveScreenPng(pngPath) : FALSE;
+}
 
 void ZtTestSetIdleHook(ZtIdleHook hook, void* context)
 {
@@ -201,21 +234,38 @@ int ZtTestLiveWindowCount()
 {
     int n = 0;
     for (auto& [h, w] : S().windows)
-        if (w->alive && !IsDesktop(h)) ++n;
+        if (w->alive && !IsDesktop(h))
+            ++n;
     return n;
 }
 
-int ZtTestLiveMenuCount() { return LiveMenuCount(); }
-int ZtTestLiveDCCount() { return zt::user::LiveDCCount(); }
-int ZtTestLiveTimerCount() { return static_cast<int>(S().timers.size()); }
-int ZtTestBeepCount() { return S().beeps; }
-void ZtTestResetBeepCount() { S().beeps = 0; }
+int ZtTestLiveMenuCount()
+{
+    return LiveMenuCount();
+}
+int ZtTestLiveDCCount()
+{
+    return zt::user::LiveDCCount();
+}
+int ZtTestLiveTimerCount()
+{
+    return static_cast<int>(S().timers.size());
+}
+int ZtTestBeepCount()
+{
+    return S().beeps;
+}
+void ZtTestResetBeepCount()
+{
+    S().beeps = 0;
+}
 
 void ZtTestResetWindows()
 {
     State& s = S();
     std::vector<HWND> tops = Desktop()->children;
-    for (HWND h : tops) DestroyWindow(h);
+    for (HWND h : tops)
+        DestroyWindow(h);
     DestroyAllMenus();
     s.posted.clear();
     s.input.clear();

@@ -11,26 +11,36 @@ State& S()
     return state;
 }
 
-Hooks& GetHooks() { return S().hooks; }
+Hooks& GetHooks()
+{
+    return S().hooks;
+}
 
 // Reading the clock for the queue must not move a virtual clock on.
-DWORD Now() { return ZtPeekTickCount(); }
+DWORD Now()
+{
+    return ZtPeekTickCount();
+}
 
 Window* Find(HWND hwnd)
 {
-    if (hwnd == 0) return nullptr;
+    if (hwnd == 0)
+        return nullptr;
     auto& ws = S().windows;
     auto it = ws.find(hwnd);
-    if (it == ws.end() || !it->second->alive) return nullptr;
+    if (it == ws.end() || !it->second->alive)
+        return nullptr;
     return it->second.get();
 }
 
 WindowPtr Hold(HWND hwnd)
 {
-    if (hwnd == 0) return nullptr;
+    if (hwnd == 0)
+        return nullptr;
     auto& ws = S().windows;
     auto it = ws.find(hwnd);
-    if (it == ws.end() || !it->second->alive) return nullptr;
+    if (it == ws.end() || !it->second->alive)
+        return nullptr;
     return it->second;
 }
 
@@ -57,34 +67,44 @@ Window* Desktop()
         s.windows[w->handle] = w;
         int sw, sh;
         ScreenSize(sw, sh);
-        w->rect = Box{0, 0, sw, sh};
+        w->rect = Box {0, 0, sw, sh};
         w->update.Add(w->rect);
     }
     Window* d = s.windows[s.desktop].get();
     int sw, sh;
     ScreenSize(sw, sh);
     if (d->rect.right != sw || d->rect.bottom != sh) {
-        d->rect = Box{0, 0, sw, sh};
+        d->rect = Box {0, 0, sw, sh};
         d->update.Add(d->rect);
         d->erasePending = true;
     }
     return d;
 }
 
-bool IsDesktop(HWND hwnd) { return hwnd != 0 && hwnd == S().desktop; }
+bool IsDesktop(HWND hwnd)
+{
+    return hwnd != 0 && hwnd == S().desktop;
+}
 
-bool IsTopLevel(const Window* w) { return w && w->parent == S().desktop && !IsDesktop(w->handle); }
+bool IsTopLevel(const Window* w)
+{
+    return w && w->parent == S().desktop && !IsDesktop(w->handle);
+}
 
 Window* TopLevelOf(Window* w)
 {
     while (w && !IsTopLevel(w)) {
-        if (IsDesktop(w->handle)) return nullptr;
+        if (IsDesktop(w->handle))
+            return nullptr;
         w = Find(w->parent);
     }
     return w;
 }
 
-int CaptionHeight() { return GetSystemMetrics(SM_CYCAPTION) - GetSystemMetrics(SM_CYBORDER); }
+int CaptionHeight()
+{
+    return GetSystemMetrics(SM_CYCAPTION) - GetSystemMetrics(SM_CYBORDER);
+}
 
 void NcInsets(DWORD style, DWORD exStyle, bool menu, int& left, int& top, int& right, int& bottom)
 {
@@ -96,21 +116,26 @@ void NcInsets(DWORD style, DWORD exStyle, bool menu, int& left, int& top, int& r
     else if (style & WS_BORDER)
         f = GetSystemMetrics(SM_CXBORDER);
     left = right = bottom = top = f;
-    if ((style & WS_CAPTION) == WS_CAPTION) top += CaptionHeight();
-    if (menu) top += GetSystemMetrics(SM_CYMENU);
+    if ((style & WS_CAPTION) == WS_CAPTION)
+        top += CaptionHeight();
+    if (menu)
+        top += GetSystemMetrics(SM_CYMENU);
 }
 
 Box ClientInWindow(const Window* w)
 {
-    if (IsDesktop(w->handle)) return Box{0, 0, w->rect.right - w->rect.left, w->rect.bottom - w->rect.top};
+    if (IsDesktop(w->handle))
+        return Box {0, 0, w->rect.right - w->rect.left, w->rect.bottom - w->rect.top};
     int l, t, r, b;
     bool menu = w->menu != 0 && !(w->style & WS_CHILD);
     NcInsets(w->style, w->exStyle, menu, l, t, r, b);
     int width = w->rect.right - w->rect.left;
     int height = w->rect.bottom - w->rect.top;
-    Box c{l, t, width - r, height - b};
-    if (c.right < c.left) c.right = c.left;
-    if (c.bottom < c.top) c.bottom = c.top;
+    Box c {l, t, width - r, height - b};
+    if (c.right < c.left)
+        c.right = c.left;
+    if (c.bottom < c.top)
+        c.bottom = c.top;
     return c;
 }
 
@@ -136,8 +161,10 @@ Box ClientOnScreen(const Window* w)
 bool ReallyVisible(const Window* w)
 {
     while (w) {
-        if (!(w->style & WS_VISIBLE)) return false;
-        if (IsDesktop(w->handle)) return true;
+        if (!(w->style & WS_VISIBLE))
+            return false;
+        if (IsDesktop(w->handle))
+            return true;
         w = Find(w->parent);
     }
     return false;

@@ -27,10 +27,10 @@ struct WindowClass {
     HICON icon = 0;
     HCURSOR cursor = 0;
     HBRUSH background = 0;
-    std::string menuName;      // empty: none; "#n": a numbered resource
-    std::vector<BYTE> extra;   // class extra bytes
-    int windows = 0;           // live windows of the class
-    bool system = false;       // built-in class, never unregistered
+    std::string menuName;     // empty: none; "#n": a numbered resource
+    std::vector<BYTE> extra;  // class extra bytes
+    int windows = 0;          // live windows of the class
+    bool system = false;      // built-in class, never unregistered
 };
 
 struct Property {
@@ -43,21 +43,21 @@ struct Window {
     WindowClass* cls = nullptr;
     bool alive = true;
     bool destroying = false;
-    HWND parent = 0;               // the desktop for top-level windows
-    HWND owner = 0;                // top-level windows only
-    std::vector<HWND> children;    // z-order: front() is on top
+    HWND parent = 0;             // the desktop for top-level windows
+    HWND owner = 0;              // top-level windows only
+    std::vector<HWND> children;  // z-order: front() is on top
     DWORD style = 0;
     DWORD exStyle = 0;
     WNDPROC proc = nullptr;
     HINSTANCE instance = 0;
-    WORD id = 0;                   // children: the control id
-    HMENU menu = 0;                // top-level windows: the menu bar
+    WORD id = 0;     // children: the control id
+    HMENU menu = 0;  // top-level windows: the menu bar
     HMENU sysMenu = 0;
-    Box rect;                      // window rectangle in the parent's client coordinates
+    Box rect;  // window rectangle in the parent's client coordinates
     std::string text;
-    std::vector<BYTE> extra;       // window extra bytes (padded for a pointer at offset 0)
+    std::vector<BYTE> extra;  // window extra bytes (padded for a pointer at offset 0)
     std::vector<Property> props;
-    Region update;                 // client coordinates
+    Region update;  // client coordinates
     bool erasePending = false;
     bool ncPending = false;
     bool internalPaint = false;
@@ -69,13 +69,13 @@ struct Timer {
     UINT id = 0;
     UINT elapse = 1;
     TIMERPROC proc = nullptr;
-    DWORD last = 0;     // when it last fired (or was set)
+    DWORD last = 0;  // when it last fired (or was set)
 };
 
 // Raw input as a display or the test driver reports it; turned into a message when read.
 struct InputEvent {
-    UINT kind = 0;     // WM_MOUSEMOVE, WM_LBUTTONDOWN..., WM_KEYDOWN, WM_KEYUP
-    int x = 0;         // screen position (mouse)
+    UINT kind = 0;  // WM_MOUSEMOVE, WM_LBUTTONDOWN..., WM_KEYDOWN, WM_KEYUP
+    int x = 0;      // screen position (mouse)
     int y = 0;
     UINT vk = 0;       // key events
     UINT keys = 0;     // MK_ flags at the time of the event (mouse)
@@ -114,7 +114,7 @@ struct State {
     HWND capture = 0;
     HWND focus = 0;
     HWND active = 0;
-    POINT cursorPos{0, 0};
+    POINT cursorPos {0, 0};
     HCURSOR cursor = 0;
     int cursorShow = 0;
     BYTE keyState[256] = {};       // as of the last message read: 0x80 down, 0x01 toggled
@@ -123,12 +123,12 @@ struct State {
     HWND lastClickWindow = 0;
     UINT lastClickButton = 0;
     DWORD lastClickTime = 0;
-    POINT lastClickPos{0, 0};
+    POINT lastClickPos {0, 0};
     bool lastClickWasDouble = false;
     UINT doubleClickTime = 500;
     // A window being moved by its caption: the grab point relative to its corner.
     HWND moving = 0;
-    POINT moveGrab{0, 0};
+    POINT moveGrab {0, 0};
 
     DWORD messageTime = 0;
     DWORD messagePos = 0;
@@ -151,10 +151,10 @@ bool IsTopLevel(const Window* w);
 Window* TopLevelOf(Window* w);
 
 // Geometry.
-Box ClientInWindow(const Window* w);      // the client rectangle relative to the window corner
+Box ClientInWindow(const Window* w);  // the client rectangle relative to the window corner
 Box WindowOnScreen(const Window* w);
 Box ClientOnScreen(const Window* w);
-bool ReallyVisible(const Window* w);      // it and its ancestors
+bool ReallyVisible(const Window* w);  // it and its ancestors
 void NcInsets(DWORD style, DWORD exStyle, bool menu, int& left, int& top, int& right, int& bottom);
 int CaptionHeight();
 
@@ -169,8 +169,8 @@ HWND FindPaintWindow(HWND filter, bool sendNcPaint);
 // The window tree.
 void MoveToZ(Window* w, HWND insertAfter);
 void RaiseTopLevel(Window* w);
-void FocusAwayFrom(Window* w);   // moves capture, focus and activation out of w's subtree
-HWND HitTest(POINT screen);      // the deepest visible, enabled window under the point
+void FocusAwayFrom(Window* w);  // moves capture, focus and activation out of w's subtree
+HWND HitTest(POINT screen);     // the deepest visible, enabled window under the point
 
 // Classes.
 WindowClass* FindClass(LPCSTR name, HINSTANCE instance);

@@ -16,8 +16,10 @@ HWND NewHandle()
     // Handles are not reused until the counter wraps, so a stale handle is refused.
     for (int tries = 0; tries < 0x10000; ++tries) {
         HWND h = s.nextHandle++;
-        if (s.nextHandle < 0x0100) s.nextHandle = 0x0100;
-        if (h >= 0x0100 && s.windows.find(h) == s.windows.end()) return h;
+        if (s.nextHandle < 0x0100)
+            s.nextHandle = 0x0100;
+        if (h >= 0x0100 && s.windows.find(h) == s.windows.end())
+            return h;
     }
     return 0;
 }
@@ -33,8 +35,10 @@ void Unlink(Window* w)
 bool InSubtree(HWND root, HWND h)
 {
     for (Window* w = Find(h); w; w = Find(w->parent)) {
-        if (w->handle == root) return true;
-        if (IsDesktop(w->handle)) break;
+        if (w->handle == root)
+            return true;
+        if (IsDesktop(w->handle))
+            break;
     }
     return false;
 }
@@ -42,11 +46,13 @@ bool InSubtree(HWND root, HWND h)
 void SendDestroy(HWND hwnd)
 {
     WindowPtr w = Hold(hwnd);
-    if (!w) return;
+    if (!w)
+        return;
     SendMessage(hwnd, WM_DESTROY, 0, 0);
     std::vector<HWND> kids = w->children;
     for (HWND k : kids) {
-        if (Window* kw = Find(k)) kw->destroying = true;
+        if (Window* kw = Find(k))
+            kw->destroying = true;
         SendDestroy(k);
     }
 }
@@ -54,19 +60,25 @@ void SendDestroy(HWND hwnd)
 void FreeTree(HWND hwnd)
 {
     WindowPtr w = Hold(hwnd);
-    if (!w) return;
+    if (!w)
+        return;
     std::vector<HWND> kids = w->children;
-    for (HWND k : kids) FreeTree(k);
+    for (HWND k : kids)
+        FreeTree(k);
     SendMessage(hwnd, WM_NCDESTROY, 0, 0);
     State& s = S();
     KillWindowTimers(hwnd);
     ReleaseWindowDCs(hwnd);
     ForgetWindowInput(hwnd);
     DestroyWindowMenus(w.get());
-    if (s.capture == hwnd) s.capture = 0;
-    if (s.moving == hwnd) s.moving = 0;
-    if (s.focus == hwnd) s.focus = 0;
-    if (s.active == hwnd) s.active = 0;
+    if (s.capture == hwnd)
+        s.capture = 0;
+    if (s.moving == hwnd)
+        s.moving = 0;
+    if (s.focus == hwnd)
+        s.focus = 0;
+    if (s.active == hwnd)
+        s.active = 0;
     // Messages still queued for it are dropped.
     auto& q = s.posted;
     q.erase(std::remove_if(q.begin(), q.end(), [hwnd](const MSG& m) { return m.hwnd == hwnd; }), q.end());
@@ -80,10 +92,12 @@ void FreeTree(HWND hwnd)
 HWND NextToActivate(Window* gone)
 {
     if (Window* o = Find(gone->owner))
-        if (ReallyVisible(o) && !(o->style & WS_DISABLED) && !o->destroying) return o->handle;
+        if (ReallyVisible(o) && !(o->style & WS_DISABLED) && !o->destroying)
+            return o->handle;
     for (HWND h : Desktop()->children) {
         Window* t = Find(h);
-        if (!t || t == gone || t->destroying || !ReallyVisible(t) || (t->style & WS_DISABLED)) continue;
+        if (!t || t == gone || t->destroying || !ReallyVisible(t) || (t->style & WS_DISABLED))
+            continue;
         return h;
     }
     return 0;
@@ -94,7 +108,8 @@ HWND NextToActivate(Window* gone)
 void MoveToZ(Window* w, HWND insertAfter)
 {
     Window* p = Find(w->parent);
-    if (!p) return;
+    if (!p)
+        return;
     auto& c = p->children;
     c.erase(std::remove(c.begin(), c.end(), w->handle), c.end());
     if (insertAfter == HWND_TOP || insertAfter == HWND_TOPMOST) {
@@ -103,8 +118,10 @@ void MoveToZ(Window* w, HWND insertAfter)
         c.push_back(w->handle);
     } else {
         auto it = std::find(c.begin(), c.end(), insertAfter);
-        if (it == c.end()) c.insert(c.begin(), w->handle);
-        else c.insert(it + 1, w->handle);
+        if (it == c.end())
+            c.insert(c.begin(), w->handle);
+        else
+            c.insert(it + 1, w->handle);
     }
 }
 
@@ -114,26 +131,32 @@ void RaiseTopLevel(Window* w)
     MoveToZ(w, HWND_TOP);
     std::vector<HWND> owned;
     for (HWND h : Desktop()->children)
-        if (Window* o = Find(h); o && o->owner == w->handle) owned.push_back(h);
+        if (Window* o = Find(h); o && o->owner == w->handle)
+            owned.push_back(h);
     // Keep their order: raise the lowest first.
     for (auto it = owned.rbegin(); it != owned.rend(); ++it)
-        if (Window* o = Find(*it)) RaiseTopLevel(o);
+        if (Window* o = Find(*it))
+            RaiseTopLevel(o);
 }
 
 void FocusAwayFrom(Window* w)
 {
     State& s = S();
-    if (s.capture && InSubtree(w->handle, s.capture)) s.capture = 0;
+    if (s.capture && InSubtree(w->handle, s.capture))
+        s.capture = 0;
     if (IsTopLevel(w)) {
         if (s.active == w->handle) {
             HWND next = NextToActivate(w);
-            if (next) SetActiveWindow(next);
+            if (next)
+                SetActiveWindow(next);
             else {
-                if (s.focus && InSubtree(w->handle, s.focus)) SetFocus(0);
+                if (s.focus && InSubtree(w->handle, s.focus))
+                    SetFocus(0);
                 s.active = 0;
             }
         }
-        if (s.focus && InSubtree(w->handle, s.focus)) SetFocus(0);
+        if (s.focus && InSubtree(w->handle, s.focus))
+            SetFocus(0);
     } else if (s.focus && InSubtree(w->handle, s.focus)) {
         Window* p = Find(w->parent);
         SetFocus(p && !p->destroying ? p->handle : 0);
@@ -147,7 +170,8 @@ using namespace zt::user;
 HWND CreateWindow(LPCSTR className, LPCSTR windowName, DWORD style, int x, int y, int width, int height,
                   HWND parent, HMENU menu, HINSTANCE instance, LPVOID param)
 {
-    return CreateWindowEx(0, className, windowName, style, x, y, width, height, parent, menu, instance, param);
+    return CreateWindowEx(0, className, windowName, style, x, y, width, height, parent, menu, instance,
+                          param);
 }
 
 HWND CreateWindowEx(DWORD exStyle, LPCSTR className, LPCSTR windowName, DWORD style, int x, int y, int width,
@@ -156,23 +180,27 @@ HWND CreateWindowEx(DWORD exStyle, LPCSTR className, LPCSTR windowName, DWORD st
     State& s = S();
     Window* desktop = Desktop();
     WindowClass* cls = FindClass(className, instance);
-    if (!cls) return 0;
+    if (!cls)
+        return 0;
     Window* parentWindow = nullptr;
     HWND owner = 0;
     if (style & WS_CHILD) {
         parentWindow = Find(parent);
-        if (!parentWindow || parentWindow->destroying) return 0;
+        if (!parentWindow || parentWindow->destroying)
+            return 0;
     } else {
         if (parent) {
             Window* pw = Find(parent);
-            if (!pw) return 0;
+            if (!pw)
+                return 0;
             Window* top = TopLevelOf(pw);
             owner = top ? top->handle : 0;
         }
         parentWindow = desktop;
     }
     HWND hwnd = NewHandle();
-    if (hwnd == 0) return 0;
+    if (hwnd == 0)
+        return 0;
 
     if (!(style & WS_CHILD)) {
         static int cascade = 0;
@@ -187,8 +215,10 @@ HWND CreateWindowEx(DWORD exStyle, LPCSTR className, LPCSTR windowName, DWORD st
             height = sh * 3 / 4;
         }
     } else {
-        if (x == CW_USEDEFAULT) x = y = 0;
-        if (width == CW_USEDEFAULT) width = height = 0;
+        if (x == CW_USEDEFAULT)
+            x = y = 0;
+        if (width == CW_USEDEFAULT)
+            width = height = 0;
     }
     width = std::max(width, 0);
     height = std::max(height, 0);
@@ -202,21 +232,25 @@ HWND CreateWindowEx(DWORD exStyle, LPCSTR className, LPCSTR windowName, DWORD st
     w->exStyle = exStyle;
     w->proc = cls->proc;
     w->instance = instance;
-    if (style & WS_CHILD) w->id = menu;
-    else if (menu) w->menu = menu;
+    if (style & WS_CHILD)
+        w->id = menu;
+    else if (menu)
+        w->menu = menu;
     else if (!cls->menuName.empty()) {
         std::string& n = cls->menuName;
         w->menu = n[0] == '#' ? LoadMenu(cls->instance, MAKEINTRESOURCE(std::atoi(n.c_str() + 1)))
                               : LoadMenu(cls->instance, n.c_str());
     }
-    w->rect = Box{x, y, x + width, y + height};
+    w->rect = Box {x, y, x + width, y + height};
     w->extra.assign(static_cast<std::size_t>(cls->wndExtra) + sizeof(void*), 0);
     cls->windows++;
     s.windows[hwnd] = w;
-    if (style & WS_CHILD) parentWindow->children.push_back(hwnd);   // below its siblings
-    else parentWindow->children.insert(parentWindow->children.begin(), hwnd);
+    if (style & WS_CHILD)
+        parentWindow->children.push_back(hwnd);  // below its siblings
+    else
+        parentWindow->children.insert(parentWindow->children.begin(), hwnd);
 
-    CREATESTRUCT cs{};
+    CREATESTRUCT cs {};
     cs.lpCreateParams = param;
     cs.hInstance = instance;
     cs.hMenu = menu;
@@ -237,42 +271,50 @@ HWND CreateWindowEx(DWORD exStyle, LPCSTR className, LPCSTR windowName, DWORD st
         }
         return 0;
     }
-    if (!Find(hwnd)) return 0;
+    if (!Find(hwnd))
+        return 0;
     {
-        RECT r{0, 0, static_cast<std::int16_t>(width), static_cast<std::int16_t>(height)};
+        RECT r {0, 0, static_cast<std::int16_t>(width), static_cast<std::int16_t>(height)};
         SendMessage(hwnd, WM_NCCALCSIZE, 0, reinterpret_cast<LPARAM>(&r));
     }
     if (SendMessage(hwnd, WM_CREATE, 0, reinterpret_cast<LPARAM>(&cs)) == -1) {
         DestroyWindow(hwnd);
         return 0;
     }
-    if (!Find(hwnd)) return 0;
+    if (!Find(hwnd))
+        return 0;
     Box c = ClientInWindow(w.get());
     SendMessage(hwnd, WM_SIZE, SIZE_RESTORED, MAKELPARAM(c.right - c.left, c.bottom - c.top));
     SendMessage(hwnd, WM_MOVE, 0, MAKELPARAM(w->rect.left + c.left, w->rect.top + c.top));
     if ((style & WS_CHILD) && !(exStyle & WS_EX_NOPARENTNOTIFY) && Find(w->parent))
         SendMessage(w->parent, WM_PARENTNOTIFY, WM_CREATE, MAKELPARAM(hwnd, w->id));
-    if (!Find(hwnd)) return 0;
-    if (style & WS_VISIBLE) ShowWindow(hwnd, (style & WS_MAXIMIZE) ? SW_SHOWMAXIMIZED : SW_SHOW);
+    if (!Find(hwnd))
+        return 0;
+    if (style & WS_VISIBLE)
+        ShowWindow(hwnd, (style & WS_MAXIMIZE) ? SW_SHOWMAXIMIZED : SW_SHOW);
     return Find(hwnd) ? hwnd : 0;
 }
 
 BOOL DestroyWindow(HWND hwnd)
 {
     WindowPtr w = Hold(hwnd);
-    if (!w || w->destroying || IsDesktop(hwnd)) return FALSE;
+    if (!w || w->destroying || IsDesktop(hwnd))
+        return FALSE;
     w->destroying = true;
     // Owned windows go first.
     std::vector<HWND> owned;
     for (HWND h : Desktop()->children)
-        if (Window* o = Find(h); o && o->owner == hwnd) owned.push_back(h);
-    for (HWND h : owned) DestroyWindow(h);
+        if (Window* o = Find(h); o && o->owner == hwnd)
+            owned.push_back(h);
+    for (HWND h : owned)
+        DestroyWindow(h);
 
     if (w->style & WS_VISIBLE) {
         bool shown = ReallyVisible(w.get());
         Box screen = WindowOnScreen(w.get());
         w->style &= ~WS_VISIBLE;
-        if (shown) InvalidateBelow(w.get(), screen);
+        if (shown)
+            InvalidateBelow(w.get(), screen);
     }
     FocusAwayFrom(w.get());
     if ((w->style & WS_CHILD) && !(w->exStyle & WS_EX_NOPARENTNOTIFY) && Find(w->parent))
@@ -282,13 +324,17 @@ BOOL DestroyWindow(HWND hwnd)
     return TRUE;
 }
 
-BOOL IsWindow(HWND hwnd) { return Find(hwnd) != nullptr; }
+BOOL IsWindow(HWND hwnd)
+{
+    return Find(hwnd) != nullptr;
+}
 
 BOOL IsChild(HWND parent, HWND hwnd)
 {
     Window* w = Find(hwnd);
     while (w && (w->style & WS_CHILD)) {
-        if (w->parent == parent) return TRUE;
+        if (w->parent == parent)
+            return TRUE;
         w = Find(w->parent);
     }
     return FALSE;
@@ -297,35 +343,44 @@ BOOL IsChild(HWND parent, HWND hwnd)
 HWND GetParent(HWND hwnd)
 {
     Window* w = Find(hwnd);
-    if (!w || IsDesktop(hwnd)) return 0;
+    if (!w || IsDesktop(hwnd))
+        return 0;
     return (w->style & WS_CHILD) ? w->parent : w->owner;
 }
 
 HWND SetParent(HWND hwnd, HWND parent)
 {
     Window* w = Find(hwnd);
-    if (!w || IsDesktop(hwnd)) return 0;
+    if (!w || IsDesktop(hwnd))
+        return 0;
     Window* np = parent ? Find(parent) : Desktop();
-    if (!np || InSubtree(hwnd, np->handle)) return 0;
+    if (!np || InSubtree(hwnd, np->handle))
+        return 0;
     HWND old = w->parent;
     bool shown = ReallyVisible(w);
     Box before = WindowOnScreen(w);
     Unlink(w);
     w->parent = np->handle;
     np->children.insert(np->children.begin(), hwnd);
-    if (shown) InvalidateBelow(w, before);
-    if (ReallyVisible(w)) InvalidateWhole(w);
+    if (shown)
+        InvalidateBelow(w, before);
+    if (ReallyVisible(w))
+        InvalidateWhole(w);
     return IsDesktop(old) ? 0 : old;
 }
 
 HWND GetWindow(HWND hwnd, UINT relation)
 {
     Window* w = Find(hwnd);
-    if (!w) return 0;
-    if (relation == GW_CHILD) return w->children.empty() ? 0 : w->children.front();
-    if (relation == GW_OWNER) return w->owner;
+    if (!w)
+        return 0;
+    if (relation == GW_CHILD)
+        return w->children.empty() ? 0 : w->children.front();
+    if (relation == GW_OWNER)
+        return w->owner;
     Window* p = Find(w->parent);
-    if (!p) return 0;
+    if (!p)
+        return 0;
     auto& c = p->children;
     auto it = std::find(c.begin(), c.end(), hwnd);
     switch (relation) {
@@ -343,18 +398,27 @@ HWND GetTopWindow(HWND hwnd)
     return (w && !w->children.empty()) ? w->children.front() : 0;
 }
 
-HWND GetNextWindow(HWND hwnd, UINT relation) { return GetWindow(hwnd, relation); }
+HWND GetNextWindow(HWND hwnd, UINT relation)
+{
+    return GetWindow(hwnd, relation);
+}
 
-HWND GetDesktopWindow() { return Desktop()->handle; }
+HWND GetDesktopWindow()
+{
+    return Desktop()->handle;
+}
 
 HWND FindWindow(LPCSTR className, LPCSTR windowName)
 {
     std::vector<HWND> tops = Desktop()->children;
     for (HWND h : tops) {
         Window* w = Find(h);
-        if (!w) continue;
-        if (className && !SameName(w->cls->name, NameOf(className))) continue;
-        if (windowName && w->text != windowName) continue;
+        if (!w)
+            continue;
+        if (className && !SameName(w->cls->name, NameOf(className)))
+            continue;
+        if (windowName && w->text != windowName)
+            continue;
         return h;
     }
     return 0;
@@ -362,10 +426,12 @@ HWND FindWindow(LPCSTR className, LPCSTR windowName)
 
 BOOL EnumWindows(WNDENUMPROC proc, LPARAM param)
 {
-    if (!proc) return FALSE;
+    if (!proc)
+        return FALSE;
     std::vector<HWND> tops = Desktop()->children;
     for (HWND h : tops)
-        if (Find(h) && !proc(h, param)) return FALSE;
+        if (Find(h) && !proc(h, param))
+            return FALSE;
     return TRUE;
 }
 
@@ -374,9 +440,12 @@ static bool EnumTree(Window* w, WNDENUMPROC proc, LPARAM param)
     std::vector<HWND> kids = w->children;
     for (HWND h : kids) {
         Window* k = Find(h);
-        if (!k) continue;
-        if (!proc(h, param)) return false;
-        if ((k = Find(h)) && !EnumTree(k, proc, param)) return false;
+        if (!k)
+            continue;
+        if (!proc(h, param))
+            return false;
+        if ((k = Find(h)) && !EnumTree(k, proc, param))
+            return false;
     }
     return true;
 }
@@ -384,21 +453,30 @@ static bool EnumTree(Window* w, WNDENUMPROC proc, LPARAM param)
 BOOL EnumChildWindows(HWND parent, WNDENUMPROC proc, LPARAM param)
 {
     Window* w = Find(parent);
-    if (!w || !proc) return FALSE;
+    if (!w || !proc)
+        return FALSE;
     return EnumTree(w, proc, param) ? TRUE : FALSE;
 }
 
 // One task runs the window system: every window belongs to it.
-BOOL EnumTaskWindows(HTASK, WNDENUMPROC proc, LPARAM param) { return EnumWindows(proc, param); }
+BOOL EnumTaskWindows(HTASK, WNDENUMPROC proc, LPARAM param)
+{
+    return EnumWindows(proc, param);
+}
 
-HTASK GetWindowTask(HWND hwnd) { return Find(hwnd) ? static_cast<HTASK>(1) : 0; }
+HTASK GetWindowTask(HWND hwnd)
+{
+    return Find(hwnd) ? static_cast<HTASK>(1) : 0;
+}
 
 HWND GetDlgItem(HWND dialog, int id)
 {
     Window* w = Find(dialog);
-    if (!w) return 0;
+    if (!w)
+        return 0;
     for (HWND h : w->children)
-        if (Window* k = Find(h); k && k->id == static_cast<WORD>(id)) return h;
+        if (Window* k = Find(h); k && k->id == static_cast<WORD>(id))
+            return h;
     return 0;
 }
 
@@ -411,40 +489,50 @@ int GetDlgCtrlID(HWND hwnd)
 BOOL ShowWindow(HWND hwnd, int command)
 {
     WindowPtr w = Hold(hwnd);
-    if (!w || IsDesktop(hwnd)) return FALSE;
+    if (!w || IsDesktop(hwnd))
+        return FALSE;
     bool was = (w->style & WS_VISIBLE) != 0;
     if (command == SW_HIDE) {
-        if (!was) return FALSE;
+        if (!was)
+            return FALSE;
         SendMessage(hwnd, WM_SHOWWINDOW, FALSE, 0);
-        if (!Find(hwnd)) return TRUE;
+        if (!Find(hwnd))
+            return TRUE;
         bool shown = ReallyVisible(w.get());
         Box screen = WindowOnScreen(w.get());
         w->style &= ~WS_VISIBLE;
-        if (shown) InvalidateBelow(w.get(), screen);
+        if (shown)
+            InvalidateBelow(w.get(), screen);
         FocusAwayFrom(w.get());
         return TRUE;
     }
     bool minimize = command == SW_SHOWMINIMIZED || command == SW_MINIMIZE || command == SW_SHOWMINNOACTIVE;
     bool maximize = command == SW_SHOWMAXIMIZED;
-    if (minimize) w->style |= WS_MINIMIZE;
-    else if (command == SW_RESTORE || command == SW_SHOWNORMAL) w->style &= ~(WS_MINIMIZE | WS_MAXIMIZE);
+    if (minimize)
+        w->style |= WS_MINIMIZE;
+    else if (command == SW_RESTORE || command == SW_SHOWNORMAL)
+        w->style &= ~(WS_MINIMIZE | WS_MAXIMIZE);
     if (maximize && !(w->style & WS_MAXIMIZE)) {
         Window* p = Find(w->parent);
         Box area = ClientInWindow(p);
         w->style |= WS_MAXIMIZE;
         SetWindowPos(hwnd, 0, 0, 0, area.right - area.left, area.bottom - area.top,
                      SWP_NOZORDER | SWP_NOACTIVATE);
-        if (!Find(hwnd)) return was;
+        if (!Find(hwnd))
+            return was;
     }
     if (!was) {
         SendMessage(hwnd, WM_SHOWWINDOW, TRUE, 0);
-        if (!Find(hwnd)) return FALSE;
+        if (!Find(hwnd))
+            return FALSE;
         w->style |= WS_VISIBLE;
-        if (ReallyVisible(w.get())) InvalidateWhole(w.get());
+        if (ReallyVisible(w.get()))
+            InvalidateWhole(w.get());
     }
     bool activate = command != SW_SHOWNOACTIVATE && command != SW_SHOWNA && command != SW_SHOWMINNOACTIVE &&
-                    command != SW_MINIMIZE;
-    if (activate && IsTopLevel(w.get()) && !(w->style & WS_DISABLED)) SetActiveWindow(hwnd);
+        command != SW_MINIMIZE;
+    if (activate && IsTopLevel(w.get()) && !(w->style & WS_DISABLED))
+        SetActiveWindow(hwnd);
     return was;
 }
 
@@ -469,7 +557,8 @@ BOOL IsZoomed(HWND hwnd)
 BOOL EnableWindow(HWND hwnd, BOOL enable)
 {
     WindowPtr w = Hold(hwnd);
-    if (!w) return FALSE;
+    if (!w)
+        return FALSE;
     bool wasDisabled = (w->style & WS_DISABLED) != 0;
     if (enable && wasDisabled) {
         w->style &= ~WS_DISABLED;
@@ -477,8 +566,10 @@ BOOL EnableWindow(HWND hwnd, BOOL enable)
     } else if (!enable && !wasDisabled) {
         w->style |= WS_DISABLED;
         State& s = S();
-        if (s.focus == hwnd || IsChild(hwnd, s.focus)) SetFocus(0);
-        if (s.capture == hwnd || IsChild(hwnd, s.capture)) s.capture = 0;
+        if (s.focus == hwnd || IsChild(hwnd, s.focus))
+            SetFocus(0);
+        if (s.capture == hwnd || IsChild(hwnd, s.capture))
+            s.capture = 0;
         SendMessage(hwnd, WM_ENABLE, FALSE, 0);
     }
     return wasDisabled ? TRUE : FALSE;
@@ -495,7 +586,8 @@ namespace {
 
 BYTE* ExtraSlot(Window* w, int index, int width)
 {
-    if (index < 0 || index + width > w->cls->wndExtra) return nullptr;
+    if (index < 0 || index + width > w->cls->wndExtra)
+        return nullptr;
     return w->extra.data() + index;
 }
 
@@ -504,7 +596,8 @@ BYTE* ExtraSlot(Window* w, int index, int width)
 LONG GetWindowLong(HWND hwnd, int index)
 {
     Window* w = Find(hwnd);
-    if (!w) return 0;
+    if (!w)
+        return 0;
     switch (index) {
     case GWL_STYLE: return static_cast<LONG>(w->style);
     case GWL_EXSTYLE: return static_cast<LONG>(w->exStyle);
@@ -515,58 +608,68 @@ LONG GetWindowLong(HWND hwnd, int index)
     default: break;
     }
     LONG v = 0;
-    if (BYTE* p = ExtraSlot(w, index, 4)) std::memcpy(&v, p, sizeof v);
+    if (BYTE* p = ExtraSlot(w, index, 4))
+        std::memcpy(&v, p, sizeof v);
     return v;
 }
 
 LONG SetWindowLong(HWND hwnd, int index, LONG value)
 {
     Window* w = Find(hwnd);
-    if (!w) return 0;
+    if (!w)
+        return 0;
     LONG old = GetWindowLong(hwnd, index);
     switch (index) {
-    case GWL_STYLE:
-        w->style = (static_cast<DWORD>(value) & ~(WS_CHILD)) | (w->style & WS_CHILD);
-        return old;
+    case GWL_STYLE: w->style = (static_cast<DWORD>(value) & ~(WS_CHILD)) | (w->style & WS_CHILD); return old;
     case GWL_EXSTYLE: w->exStyle = static_cast<DWORD>(value); return old;
     case GWL_WNDPROC: return 0;
     case GWW_ID: w->id = static_cast<WORD>(value); return old;
     default: break;
     }
     BYTE* p = ExtraSlot(w, index, 4);
-    if (!p) return 0;
+    if (!p)
+        return 0;
     std::memcpy(p, &value, sizeof value);
     // A 32-bit store at the last slot also clears the padding that a pointer-sized value kept
     // there would use, so GetWindowLongPtr reads back the 32-bit value.
     for (int i = index + 4; i < index + static_cast<int>(sizeof(LONG_PTR)); ++i)
-        if (i >= w->cls->wndExtra) w->extra[static_cast<std::size_t>(i)] = 0;
+        if (i >= w->cls->wndExtra)
+            w->extra[static_cast<std::size_t>(i)] = 0;
     return old;
 }
 
 LONG_PTR GetWindowLongPtr(HWND hwnd, int index)
 {
     Window* w = Find(hwnd);
-    if (!w) return 0;
-    if (index == GWL_WNDPROC) return reinterpret_cast<LONG_PTR>(w->proc);
-    if (index < 0) return GetWindowLong(hwnd, index);
+    if (!w)
+        return 0;
+    if (index == GWL_WNDPROC)
+        return reinterpret_cast<LONG_PTR>(w->proc);
+    if (index < 0)
+        return GetWindowLong(hwnd, index);
     LONG_PTR v = 0;
-    if (BYTE* p = ExtraSlot(w, index, 4)) std::memcpy(&v, p, sizeof v);
+    if (BYTE* p = ExtraSlot(w, index, 4))
+        std::memcpy(&v, p, sizeof v);
     return v;
 }
 
 LONG_PTR SetWindowLongPtr(HWND hwnd, int index, LONG_PTR value)
 {
     Window* w = Find(hwnd);
-    if (!w) return 0;
+    if (!w)
+        return 0;
     if (index == GWL_WNDPROC) {
-        if (value == 0) return 0;
+        if (value == 0)
+            return 0;
         LONG_PTR old = reinterpret_cast<LONG_PTR>(w->proc);
         w->proc = reinterpret_cast<WNDPROC>(value);
         return old;
     }
-    if (index < 0) return SetWindowLong(hwnd, index, static_cast<LONG>(value));
+    if (index < 0)
+        return SetWindowLong(hwnd, index, static_cast<LONG>(value));
     BYTE* p = ExtraSlot(w, index, 4);
-    if (!p) return 0;
+    if (!p)
+        return 0;
     LONG_PTR old = 0;
     std::memcpy(&old, p, sizeof old);
     std::memcpy(p, &value, sizeof value);
@@ -576,7 +679,8 @@ LONG_PTR SetWindowLongPtr(HWND hwnd, int index, LONG_PTR value)
 WORD GetWindowWord(HWND hwnd, int index)
 {
     Window* w = Find(hwnd);
-    if (!w) return 0;
+    if (!w)
+        return 0;
     switch (index) {
     case GWW_ID: return w->id;
     case GWW_HINSTANCE: return w->instance;
@@ -584,32 +688,37 @@ WORD GetWindowWord(HWND hwnd, int index)
     default: break;
     }
     WORD v = 0;
-    if (BYTE* p = ExtraSlot(w, index, 2)) std::memcpy(&v, p, sizeof v);
+    if (BYTE* p = ExtraSlot(w, index, 2))
+        std::memcpy(&v, p, sizeof v);
     return v;
 }
 
 WORD SetWindowWord(HWND hwnd, int index, WORD value)
 {
     Window* w = Find(hwnd);
-    if (!w) return 0;
+    if (!w)
+        return 0;
     WORD old = GetWindowWord(hwnd, index);
     switch (index) {
     case GWW_ID: w->id = value; return old;
     case GWW_HINSTANCE: w->instance = value; return old;
     case GWW_HWNDPARENT:
-        if (!(w->style & WS_CHILD)) w->owner = value;
+        if (!(w->style & WS_CHILD))
+            w->owner = value;
         return old;
     default: break;
     }
     BYTE* p = ExtraSlot(w, index, 2);
-    if (!p) return 0;
+    if (!p)
+        return 0;
     std::memcpy(p, &value, sizeof value);
     return old;
 }
 
 LRESULT CallWindowProc(WNDPROC proc, HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
 {
-    if (!proc) return 0;
+    if (!proc)
+        return 0;
     WindowPtr keep = Hold(hwnd);  // the record outlives a destruction inside the call
     return proc(hwnd, message, wParam, lParam);
 }
@@ -617,39 +726,47 @@ LRESULT CallWindowProc(WNDPROC proc, HWND hwnd, UINT message, WPARAM wParam, LPA
 // ---- Properties ------------------------------------------------------------------------------
 namespace {
 
-std::string PropKey(LPCSTR name) { return Upper(NameOf(name)); }
+std::string PropKey(LPCSTR name)
+{
+    return Upper(NameOf(name));
+}
 
 }  // namespace
 
 BOOL SetProp(HWND hwnd, LPCSTR name, HANDLE data)
 {
     Window* w = Find(hwnd);
-    if (!w || !name) return FALSE;
+    if (!w || !name)
+        return FALSE;
     std::string key = PropKey(name);
-    if (key.empty()) return FALSE;
+    if (key.empty())
+        return FALSE;
     for (Property& p : w->props)
         if (p.key == key) {
             p.data = data;
             return TRUE;
         }
-    w->props.push_back(Property{key, data});
+    w->props.push_back(Property {key, data});
     return TRUE;
 }
 
 HANDLE GetProp(HWND hwnd, LPCSTR name)
 {
     Window* w = Find(hwnd);
-    if (!w || !name) return 0;
+    if (!w || !name)
+        return 0;
     std::string key = PropKey(name);
     for (Property& p : w->props)
-        if (p.key == key) return p.data;
+        if (p.key == key)
+            return p.data;
     return 0;
 }
 
 HANDLE RemoveProp(HWND hwnd, LPCSTR name)
 {
     Window* w = Find(hwnd);
-    if (!w || !name) return 0;
+    if (!w || !name)
+        return 0;
     std::string key = PropKey(name);
     for (auto it = w->props.begin(); it != w->props.end(); ++it)
         if (it->key == key) {
@@ -668,11 +785,16 @@ void SetWindowText(HWND hwnd, LPCSTR text)
 
 int GetWindowText(HWND hwnd, LPSTR buffer, int size)
 {
-    if (!buffer || size <= 0) return 0;
+    if (!buffer || size <= 0)
+        return 0;
     buffer[0] = 0;
-    if (!Find(hwnd)) return 0;
+    if (!Find(hwnd))
+        return 0;
     WPARAM n = static_cast<WPARAM>(std::min(size, 0xFFFF));
     return static_cast<int>(SendMessage(hwnd, WM_GETTEXT, n, reinterpret_cast<LPARAM>(buffer)));
 }
 
-int GetWindowTextLength(HWND hwnd) { return static_cast<int>(SendMessage(hwnd, WM_GETTEXTLENGTH, 0, 0)); }
+int GetWindowTextLength(HWND hwnd)
+{
+    return static_cast<int>(SendMessage(hwnd, WM_GETTEXTLENGTH, 0, 0));
+}

@@ -13,9 +13,12 @@ ATOM nextAtom = 0xC000;
 WindowClass* FindExact(const std::string& name, HINSTANCE instance, bool anyGlobal)
 {
     for (auto& c : S().classes) {
-        if (!SameName(c->name, name)) continue;
-        if (c->instance == instance) return c.get();
-        if (anyGlobal && (c->style & CS_GLOBALCLASS)) return c.get();
+        if (!SameName(c->name, name))
+            continue;
+        if (c->instance == instance)
+            return c.get();
+        if (anyGlobal && (c->style & CS_GLOBALCLASS))
+            return c.get();
     }
     return nullptr;
 }
@@ -30,21 +33,26 @@ LRESULT DesktopProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
 WindowClass* FindClass(LPCSTR name, HINSTANCE instance)
 {
     std::string n = NameOf(name);
-    if (n.empty()) return nullptr;
+    if (n.empty())
+        return nullptr;
     // The module's own classes first, then the global ones of any module, then the system's.
     for (auto& c : S().classes)
-        if (c->instance == instance && !c->system && SameName(c->name, n)) return c.get();
+        if (c->instance == instance && !c->system && SameName(c->name, n))
+            return c.get();
     for (auto& c : S().classes)
-        if ((c->style & CS_GLOBALCLASS) && !c->system && SameName(c->name, n)) return c.get();
+        if ((c->style & CS_GLOBALCLASS) && !c->system && SameName(c->name, n))
+            return c.get();
     for (auto& c : S().classes)
-        if (c->system && SameName(c->name, n)) return c.get();
+        if (c->system && SameName(c->name, n))
+            return c.get();
     return nullptr;
 }
 
 void EnsureSystemClasses()
 {
     static bool done = false;
-    if (done) return;
+    if (done)
+        return;
     done = true;
     auto c = std::make_unique<WindowClass>();
     c->name = "#32769";
@@ -61,17 +69,22 @@ using namespace zt::user;
 
 ATOM RegisterClass(const WNDCLASS* wc)
 {
-    if (wc == nullptr || wc->lpfnWndProc == nullptr || wc->lpszClassName == nullptr) return 0;
-    if (wc->cbClsExtra < 0 || wc->cbWndExtra < 0 || wc->cbClsExtra > 4096 || wc->cbWndExtra > 4096) return 0;
+    if (wc == nullptr || wc->lpfnWndProc == nullptr || wc->lpszClassName == nullptr)
+        return 0;
+    if (wc->cbClsExtra < 0 || wc->cbWndExtra < 0 || wc->cbClsExtra > 4096 || wc->cbWndExtra > 4096)
+        return 0;
     EnsureSystemClasses();
     std::string name = NameOf(wc->lpszClassName);
-    if (name.empty()) return 0;
+    if (name.empty())
+        return 0;
     bool global = (wc->style & CS_GLOBALCLASS) != 0;
-    if (FindExact(name, wc->hInstance, global)) return 0;
+    if (FindExact(name, wc->hInstance, global))
+        return 0;
     auto c = std::make_unique<WindowClass>();
     c->name = name;
     c->atom = nextAtom++;
-    if (nextAtom == 0) nextAtom = 0xC000;
+    if (nextAtom == 0)
+        nextAtom = 0xC000;
     c->style = wc->style;
     c->proc = wc->lpfnWndProc;
     c->clsExtra = wc->cbClsExtra;
@@ -80,7 +93,8 @@ ATOM RegisterClass(const WNDCLASS* wc)
     c->icon = wc->hIcon;
     c->cursor = wc->hCursor;
     c->background = wc->hbrBackground;
-    if (wc->lpszMenuName) c->menuName = NameOf(wc->lpszMenuName);
+    if (wc->lpszMenuName)
+        c->menuName = NameOf(wc->lpszMenuName);
     c->extra.assign(static_cast<std::size_t>(c->clsExtra) + sizeof(void*), 0);
     ATOM atom = c->atom;
     S().classes.push_back(std::move(c));
@@ -93,8 +107,10 @@ BOOL UnregisterClass(LPCSTR className, HINSTANCE instance)
     auto& cs = S().classes;
     for (auto it = cs.begin(); it != cs.end(); ++it) {
         WindowClass* c = it->get();
-        if (c->system || c->instance != instance || !SameName(c->name, name)) continue;
-        if (c->windows > 0) return FALSE;
+        if (c->system || c->instance != instance || !SameName(c->name, name))
+            continue;
+        if (c->windows > 0)
+            return FALSE;
         cs.erase(it);
         return TRUE;
     }
@@ -104,7 +120,8 @@ BOOL UnregisterClass(LPCSTR className, HINSTANCE instance)
 BOOL GetClassInfo(HINSTANCE instance, LPCSTR className, WNDCLASS* wc)
 {
     WindowClass* c = FindClass(className, instance);
-    if (!c || !wc) return FALSE;
+    if (!c || !wc)
+        return FALSE;
     wc->style = c->style;
     wc->lpfnWndProc = c->proc;
     wc->cbClsExtra = c->clsExtra;
@@ -121,17 +138,19 @@ BOOL GetClassInfo(HINSTANCE instance, LPCSTR className, WNDCLASS* wc)
 int GetClassName(HWND hwnd, LPSTR buffer, int size)
 {
     Window* w = Find(hwnd);
-    if (!w || !buffer || size <= 0) return 0;
+    if (!w || !buffer || size <= 0)
+        return 0;
     return CopyOut(w->cls->name, buffer, size);
 }
 
 namespace {
 
-template <typename T>
-bool ExtraAt(std::vector<BYTE>& extra, int declared, int index, T*& where)
+template <typename T> bool ExtraAt(std::vector<BYTE>& extra, int declared, int index, T*& where)
 {
-    if (index < 0 || index + static_cast<int>(sizeof(T) > 4 ? 4 : sizeof(T)) > declared) return false;
-    if (static_cast<std::size_t>(index) + sizeof(T) > extra.size()) return false;
+    if (index < 0 || index + static_cast<int>(sizeof(T) > 4 ? 4 : sizeof(T)) > declared)
+        return false;
+    if (static_cast<std::size_t>(index) + sizeof(T) > extra.size())
+        return false;
     where = reinterpret_cast<T*>(extra.data() + index);
     return true;
 }
@@ -141,7 +160,8 @@ bool ExtraAt(std::vector<BYTE>& extra, int declared, int index, T*& where)
 WORD GetClassWord(HWND hwnd, int index)
 {
     Window* w = Find(hwnd);
-    if (!w) return 0;
+    if (!w)
+        return 0;
     WindowClass* c = w->cls;
     switch (index) {
     case GCW_HBRBACKGROUND: return c->background;
@@ -156,14 +176,16 @@ WORD GetClassWord(HWND hwnd, int index)
     }
     WORD v = 0;
     WORD* p;
-    if (ExtraAt(c->extra, c->clsExtra, index, p)) std::memcpy(&v, p, sizeof v);
+    if (ExtraAt(c->extra, c->clsExtra, index, p))
+        std::memcpy(&v, p, sizeof v);
     return v;
 }
 
 WORD SetClassWord(HWND hwnd, int index, WORD value)
 {
     Window* w = Find(hwnd);
-    if (!w) return 0;
+    if (!w)
+        return 0;
     WindowClass* c = w->cls;
     WORD old = GetClassWord(hwnd, index);
     switch (index) {
@@ -174,7 +196,8 @@ WORD SetClassWord(HWND hwnd, int index, WORD value)
     default: break;
     }
     WORD* p;
-    if (!ExtraAt(c->extra, c->clsExtra, index, p)) return 0;
+    if (!ExtraAt(c->extra, c->clsExtra, index, p))
+        return 0;
     std::memcpy(p, &value, sizeof value);
     return old;
 }
@@ -182,22 +205,28 @@ WORD SetClassWord(HWND hwnd, int index, WORD value)
 LONG GetClassLong(HWND hwnd, int index)
 {
     Window* w = Find(hwnd);
-    if (!w) return 0;
-    if (index == GCL_WNDPROC || index == GCL_MENUNAME) return 0;  // pointers: GetClassLongPtr
-    if (index < 0) return GetClassWord(hwnd, index);
+    if (!w)
+        return 0;
+    if (index == GCL_WNDPROC || index == GCL_MENUNAME)
+        return 0;  // pointers: GetClassLongPtr
+    if (index < 0)
+        return GetClassWord(hwnd, index);
     LONG v = 0;
     LONG* p;
-    if (ExtraAt(w->cls->extra, w->cls->clsExtra, index, p)) std::memcpy(&v, p, sizeof v);
+    if (ExtraAt(w->cls->extra, w->cls->clsExtra, index, p))
+        std::memcpy(&v, p, sizeof v);
     return v;
 }
 
 LONG SetClassLong(HWND hwnd, int index, LONG value)
 {
     Window* w = Find(hwnd);
-    if (!w || index < 0) return 0;
+    if (!w || index < 0)
+        return 0;
     LONG old = GetClassLong(hwnd, index);
     LONG* p;
-    if (!ExtraAt(w->cls->extra, w->cls->clsExtra, index, p)) return 0;
+    if (!ExtraAt(w->cls->extra, w->cls->clsExtra, index, p))
+        return 0;
     std::memcpy(p, &value, sizeof value);
     return old;
 }
@@ -205,27 +234,34 @@ LONG SetClassLong(HWND hwnd, int index, LONG value)
 LONG_PTR GetClassLongPtr(HWND hwnd, int index)
 {
     Window* w = Find(hwnd);
-    if (!w) return 0;
-    if (index == GCL_WNDPROC) return reinterpret_cast<LONG_PTR>(w->cls->proc);
-    if (index < 0) return GetClassWord(hwnd, index);
+    if (!w)
+        return 0;
+    if (index == GCL_WNDPROC)
+        return reinterpret_cast<LONG_PTR>(w->cls->proc);
+    if (index < 0)
+        return GetClassWord(hwnd, index);
     LONG_PTR v = 0;
     LONG_PTR* p;
-    if (ExtraAt(w->cls->extra, w->cls->clsExtra, index, p)) std::memcpy(&v, p, sizeof v);
+    if (ExtraAt(w->cls->extra, w->cls->clsExtra, index, p))
+        std::memcpy(&v, p, sizeof v);
     return v;
 }
 
 LONG_PTR SetClassLongPtr(HWND hwnd, int index, LONG_PTR value)
 {
     Window* w = Find(hwnd);
-    if (!w) return 0;
+    if (!w)
+        return 0;
     LONG_PTR old = GetClassLongPtr(hwnd, index);
     if (index == GCL_WNDPROC) {
-        if (value == 0) return 0;
+        if (value == 0)
+            return 0;
         w->cls->proc = reinterpret_cast<WNDPROC>(value);
         return old;
     }
     LONG_PTR* p;
-    if (!ExtraAt(w->cls->extra, w->cls->clsExtra, index, p)) return 0;
+    if (!ExtraAt(w->cls->extra, w->cls->clsExtra, index, p))
+        return 0;
     std::memcpy(p, &value, sizeof value);
     return old;
 }

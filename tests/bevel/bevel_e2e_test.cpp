@@ -22,192 +22,220 @@ const std::string kPainthost = ZT_PAINTHOST;
 const std::string kSamples = ZT_SAMPLES_DIR;
 const std::string kFixtures = ZT_BEVEL_FIXTURES_DIR;
 
-std::string TempDir() {
-  static const std::string dir = [] {
-    std::string pattern = ::testing::TempDir() + "bevel_e2e_XXXXXX";
-    std::vector<char> buf(pattern.begin(), pattern.end());
-    buf.push_back('\0');
-    const char* made = mkdtemp(buf.data());
-    return std::string(made ? made : ::testing::TempDir().c_str()) + "/";
-  }();
-  return dir;
+std::string TempDir()
+{
+    static const std::string dir = [] {
+        std::string pattern = ::testing::TempDir() + "bevel_e2e_XXXXXX";
+        std::vector<char> buf(pattern.begin(), pattern.end());
+        buf.push_back('\0');
+        const char* made = mkdtemp(buf.data());
+        return std::string(made ? made : ::testing::TempDir().c_str()) + "/";
+    }();
+    return dir;
 }
 
 // Removes the run's files when the tests are done.
 class TempDirCleanup : public ::testing::Environment {
- public:
-  void TearDown() override {
-    std::error_code ignored;
-    std::filesystem::remove_all(TempDir(), ignored);
-  }
+public:
+    void TearDown() override
+    {
+        std::error_code ignored;
+        std::filesystem::remove_all(TempDir(), ignored);
+    }
 };
 const auto* const kCleanup = ::testing::AddGlobalTestEnvironment(new TempDirCleanup);
 
-std::string Quote(const std::string& s) {
-  std::string q = "'";
-  for (char c : s) q += c == '\'' ? std::string("'\\''") : std::string(1, c);
-  return q + "'";
+std::string Quote(const std::string& s)
+{
+    std::string q = "'";
+    for (char c : s)
+        q += c == '\'' ? std::string("'\\''") : std::string(1, c);
+    return q + "'";
 }
 
 // Runs painthost with the arguments; returns its exit status (-1 when it did not exit).
 // Every apply plays the 16-bit host whose menus carry the second pass of Outer bevel.
-int Painthost(const std::vector<std::string>& args) {
-  std::string command = Quote(kPainthost);
-  for (const std::string& a : args) {
-    command += " " + Quote(a);
-    if (a == "apply") command += " --host-kind 0";
-  }
-  command += " 2>" + Quote(TempDir() + "stderr.txt");
-  const int status = std::system(command.c_str());
-  return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+int Painthost(const std::vector<std::string>& args)
+{
+    std::string command = Quote(kPainthost);
+    for (const std::string& a : args) {
+        command += " " + Quote(a);
+        if (a == "apply")
+            command += " --host-kind 0";
+    }
+    command += " 2>" + Quote(TempDir() + "stderr.txt");
+    const int status = std::system(command.c_str());
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }
 
-std::string LastStderr() {
-  std::ifstream in(TempDir() + "stderr.txt");
-  return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+std::string LastStderr()
+{
+    std::ifstream in(TempDir() + "stderr.txt");
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
 }
 
-void WriteParams(const std::string& path, const BevelParams& params) {
-  std::ofstream out(path, std::ios::binary);
-  out.write(reinterpret_cast<const char*>(&params), sizeof params);
+void WriteParams(const std::string& path, const BevelParams& params)
+{
+    std::ofstream out(path, std::ios::binary);
+    out.write(reinterpret_cast<const char*>(&params), sizeof params);
 }
 
 struct Module {
-  const char* name;
-  bool raised;         // Inner and Outer bevel raise the selection; Carve sinks it
-  bool drawsOutside;   // Outer bevel: the bevel lies outside the selection
+    const char* name;
+    bool raised;        // Inner and Outer bevel raise the selection; Carve sinks it
+    bool drawsOutside;  // Outer bevel: the bevel lies outside the selection
 };
-void PrintTo(const Module& m, std::ostream* os) { *os << m.name; }
+void PrintTo(const Module& m, std::ostream* os)
+{
+    *os << m.name;
+}
 
-const Module kCarve{"zmscul16", false, false};
-const Module kInner{"zmbvin16", true, false};
-const Module kOuter{"zmbvex16", true, true};
+const Module kCarve {"zmscul16", false, false};
+const Module kInner {"zmbvin16", true, false};
+const Module kOuter {"zmbvex16", true, true};
 
 const char* const kModes[] = {"gray", "rgb", "cmyk", "lab"};
 
-double Luma(const PngImage& image, int x, int y) {
-  if (image.channels == 1) return image.at(x, y, 0);
-  return 0.299 * image.at(x, y, 0) + 0.587 * image.at(x, y, 1) + 0.114 * image.at(x, y, 2);
+double Luma(const PngImage& image, int x, int y)
+{
+    if (image.channels == 1)
+        return image.at(x, y, 0);
+    return 0.299 * image.at(x, y, 0) + 0.587 * image.at(x, y, 1) + 0.114 * image.at(x, y, 2);
 }
 
-bool SamePixel(const PngImage& a, const PngImage& b, int x, int y) {
-  for (int c = 0; c < a.channels; ++c)
-    if (a.at(x, y, c) != b.at(x, y, c)) return false;
-  return true;
+bool SamePixel(const PngImage& a, const PngImage& b, int x, int y)
+{
+    for (int c = 0; c < a.channels; ++c)
+        if (a.at(x, y, c) != b.at(x, y, c))
+            return false;
+    return true;
 }
 
 // Counts of mask values in a square of radius r around each pixel, from a summed-area
 // table, to tell the selection's deep interior and far exterior from its edge.
 class MaskNeighbourhood {
- public:
-  explicit MaskNeighbourhood(const PngImage& mask) : w_(mask.width), h_(mask.height), sum_((w_ + 1) * (h_ + 1)) {
-    for (int y = 0; y < h_; ++y)
-      for (int x = 0; x < w_; ++x)
-        sum_[(y + 1) * (w_ + 1) + x + 1] = (mask.at(x, y, 0) != 0) + sum_[y * (w_ + 1) + x + 1] +
-                                           sum_[(y + 1) * (w_ + 1) + x] - sum_[y * (w_ + 1) + x];
-  }
-  // Selected pixels in the square of radius r around (x, y), clipped to the image; the
-  // image border counts as unselected, as it does for the bevel.
-  int Selected(int x, int y, int r) const {
-    const int l = std::max(0, x - r), t = std::max(0, y - r);
-    const int rr = std::min(w_, x + r + 1), b = std::min(h_, y + r + 1);
-    return sum_[b * (w_ + 1) + rr] - sum_[t * (w_ + 1) + rr] - sum_[b * (w_ + 1) + l] + sum_[t * (w_ + 1) + l];
-  }
-  bool AllSelected(int x, int y, int r) const {
-    return x - r >= 0 && y - r >= 0 && x + r < w_ && y + r < h_ && Selected(x, y, r) == (2 * r + 1) * (2 * r + 1);
-  }
-  bool NoneSelected(int x, int y, int r) const { return Selected(x, y, r) == 0; }
+public:
+    explicit MaskNeighbourhood(const PngImage& mask)
+        : w_(mask.width), h_(mask.height), sum_((w_ + 1) * (h_ + 1))
+    {
+        for (int y = 0; y < h_; ++y)
+            for (int x = 0; x < w_; ++x)
+                sum_[(y + 1) * (w_ + 1) + x + 1] = (mask.at(x, y, 0) != 0) + sum_[y * (w_ + 1) + x + 1] +
+                    sum_[(y + 1) * (w_ + 1) + x] - sum_[y * (w_ + 1) + x];
+    }
+    // Selected pixels in the square of radius r around (x, y), clipped to the image; the
+    // image border counts as unselected, as it does for the bevel.
+    int Selected(int x, int y, int r) const
+    {
+        const int l = std::max(0, x - r), t = std::max(0, y - r);
+        const int rr = std::min(w_, x + r + 1), b = std::min(h_, y + r + 1);
+        return sum_[b * (w_ + 1) + rr] - sum_[t * (w_ + 1) + rr] - sum_[b * (w_ + 1) + l] +
+            sum_[t * (w_ + 1) + l];
+    }
+    bool AllSelected(int x, int y, int r) const
+    {
+        return x - r >= 0 && y - r >= 0 && x + r < w_ && y + r < h_ &&
+            Selected(x, y, r) == (2 * r + 1) * (2 * r + 1);
+    }
+    bool NoneSelected(int x, int y, int r) const { return Selected(x, y, r) == 0; }
 
- private:
-  int w_, h_;
-  std::vector<int> sum_;
+private:
+    int w_, h_;
+    std::vector<int> sum_;
 };
 
 class BevelSample : public ::testing::TestWithParam<std::tuple<Module, const char*>> {};
 
 // The sample image through the filter, beside the same image through the host's mode
 // conversion alone (a one-pixel selection in a corner that the test leaves out).
-TEST_P(BevelSample, LitBevelAlongTheSelectionEdge) {
-  const Module module = std::get<0>(GetParam());
-  const std::string mode = std::get<1>(GetParam());
-  const std::string in = kSamples + "/sample.png", maskFile = kSamples + "/sample-mask.png";
-  const std::string out = TempDir() + module.name + "-" + mode + ".png";
-  const std::string base = TempDir() + module.name + "-" + mode + "-base.png";
-  ASSERT_EQ(Painthost({"apply", "--filter", module.name, "--mode", mode, "--mask", maskFile, in, out}), 0)
-      << LastStderr();
-  ASSERT_EQ(Painthost({"apply", "--filter", module.name, "--mode", mode, "--select", "0,0,1,1", in, base}), 0)
-      << LastStderr();
-  PngImage result, baseline, mask;
-  ASSERT_TRUE(ReadPng(out, &result));
-  ASSERT_TRUE(ReadPng(base, &baseline));
-  ASSERT_TRUE(ReadPng(maskFile, &mask));
-  ASSERT_EQ(result.width, mask.width);
-  ASSERT_EQ(result.channels, baseline.channels);
+TEST_P(BevelSample, LitBevelAlongTheSelectionEdge)
+{
+    const Module module = std::get<0>(GetParam());
+    const std::string mode = std::get<1>(GetParam());
+    const std::string in = kSamples + "/sample.png", maskFile = kSamples + "/sample-mask.png";
+    const std::string out = TempDir() + module.name + "-" + mode + ".png";
+    const std::string base = TempDir() + module.name + "-" + mode + "-base.png";
+    ASSERT_EQ(Painthost({"apply", "--filter", module.name, "--mode", mode, "--mask", maskFile, in, out}), 0)
+        << LastStderr();
+    ASSERT_EQ(Painthost({"apply", "--filter", module.name, "--mode", mode, "--select", "0,0,1,1", in, base}),
+              0)
+        << LastStderr();
+    PngImage result, baseline, mask;
+    ASSERT_TRUE(ReadPng(out, &result));
+    ASSERT_TRUE(ReadPng(base, &baseline));
+    ASSERT_TRUE(ReadPng(maskFile, &mask));
+    ASSERT_EQ(result.width, mask.width);
+    ASSERT_EQ(result.channels, baseline.channels);
 
-  // Beyond width + smoothness + 1 of the default record from the edge nothing slopes.
-  const int reach = kBevelDefaultRecord.width + kBevelDefaultRecord.smoothness + 2;
-  const MaskNeighbourhood around(mask);
-  int changedOutside = 0, interior = 0, exterior = 0;
-  for (int y = 0; y < mask.height; ++y) {
-    for (int x = 0; x < mask.width; ++x) {
-      if (x < reach && y < reach) continue;  // the baseline's own one-pixel selection
-      const bool selected = mask.at(x, y, 0) != 0;
-      const bool same = SamePixel(result, baseline, x, y);
-      if (!module.drawsOutside && !selected) {
-        ASSERT_TRUE(same) << "outside the selection at " << x << "," << y;
-      }
-      if (module.drawsOutside && !selected && !same) ++changedOutside;
-      if (around.NoneSelected(x, y, reach)) {
-        ++exterior;
-        ASSERT_TRUE(same) << "far outside the selection at " << x << "," << y;
-      }
-      if (around.AllSelected(x, y, reach)) {
-        ++interior;
-        if (module.raised) {
-          ASSERT_TRUE(same) << "flat interior at " << x << "," << y;
-        } else if (Luma(baseline, x, y) > 40) {
-          ASSERT_LT(Luma(result, x, y), Luma(baseline, x, y)) << "Carve's floor at " << x << "," << y;
+    // Beyond width + smoothness + 1 of the default record from the edge nothing slopes.
+    const int reach = kBevelDefaultRecord.width + kBevelDefaultRecord.smoothness + 2;
+    const MaskNeighbourhood around(mask);
+    int changedOutside = 0, interior = 0, exterior = 0;
+    for (int y = 0; y < mask.height; ++y) {
+        for (int x = 0; x < mask.width; ++x) {
+            if (x < reach && y < reach)
+                continue;  // the baseline's own one-pixel selection
+            const bool selected = mask.at(x, y, 0) != 0;
+            const bool same = SamePixel(result, baseline, x, y);
+            if (!module.drawsOutside && !selected) {
+                ASSERT_TRUE(same) << "outside the selection at " << x << "," << y;
+            }
+            if (module.drawsOutside && !selected && !same)
+                ++changedOutside;
+            if (around.NoneSelected(x, y, reach)) {
+                ++exterior;
+                ASSERT_TRUE(same) << "far outside the selection at " << x << "," << y;
+            }
+            if (around.AllSelected(x, y, reach)) {
+                ++interior;
+                if (module.raised) {
+                    ASSERT_TRUE(same) << "flat interior at " << x << "," << y;
+                } else if (Luma(baseline, x, y) > 40) {
+                    ASSERT_LT(Luma(result, x, y), Luma(baseline, x, y))
+                        << "Carve's floor at " << x << "," << y;
+                }
+            }
         }
-      }
     }
-  }
-  EXPECT_GT(interior, 1000);
-  EXPECT_GT(exterior, 1000);
-  if (module.drawsOutside) {
-    EXPECT_GT(changedOutside, 1000);
-  }
+    EXPECT_GT(interior, 1000);
+    EXPECT_GT(exterior, 1000);
+    if (module.drawsOutside) {
+        EXPECT_GT(changedOutside, 1000);
+    }
 
-  // The slopes at the upper left against those at the lower right, on the selection's
-  // diagonals, a few pixels inside its edge (outside for Outer bevel).
-  int top = mask.height, left = mask.width, bottom = 0, right = 0;
-  for (int y = 0; y < mask.height; ++y)
-    for (int x = 0; x < mask.width; ++x)
-      if (mask.at(x, y, 0)) top = std::min(top, y), left = std::min(left, x), bottom = std::max(bottom, y),
-                            right = std::max(right, x);
-  const double cx = (left + right) / 2.0, cy = (top + bottom) / 2.0;
-  const double rx = (right - left) / 2.0, ry = (bottom - top) / 2.0;
-  const double inset = module.drawsOutside ? -6 : 6;
-  auto change = [&](double angle) {
-    const double px = cx + (rx - inset) * std::cos(angle), py = cy + (ry - inset) * std::sin(angle);
-    double sum = 0;
-    for (int dy = -3; dy <= 3; ++dy)
-      for (int dx = -3; dx <= 3; ++dx) {
-        const int x = static_cast<int>(px) + dx, y = static_cast<int>(py) + dy;
-        sum += Luma(result, x, y) - Luma(baseline, x, y);
-      }
-    return sum / 49;
-  };
-  const double pi = 3.14159265358979;
-  const double upperLeft = change(pi * 1.25), lowerRight = change(pi * 0.25);
-  if (module.raised) {
-    EXPECT_GT(upperLeft, lowerRight + 20) << mode;
-  } else {
-    EXPECT_LT(upperLeft + 20, lowerRight) << mode;
-  }
+    // The slopes at the upper left against those at the lower right, on the selection's
+    // diagonals, a few pixels inside its edge (outside for Outer bevel).
+    int top = mask.height, left = mask.width, bottom = 0, right = 0;
+    for (int y = 0; y < mask.height; ++y)
+        for (int x = 0; x < mask.width; ++x)
+            if (mask.at(x, y, 0))
+                top = std::min(top, y), left = std::min(left, x), bottom = std::max(bottom, y),
+                right = std::max(right, x);
+    const double cx = (left + right) / 2.0, cy = (top + bottom) / 2.0;
+    const double rx = (right - left) / 2.0, ry = (bottom - top) / 2.0;
+    const double inset = module.drawsOutside ? -6 : 6;
+    auto change = [&](double angle) {
+        const double px = cx + (rx - inset) * std::cos(angle), py = cy + (ry - inset) * std::sin(angle);
+        double sum = 0;
+        for (int dy = -3; dy <= 3; ++dy)
+            for (int dx = -3; dx <= 3; ++dx) {
+                const int x = static_cast<int>(px) + dx, y = static_cast<int>(py) + dy;
+                sum += Luma(result, x, y) - Luma(baseline, x, y);
+            }
+        return sum / 49;
+    };
+    const double pi = 3.14159265358979;
+    const double upperLeft = change(pi * 1.25), lowerRight = change(pi * 0.25);
+    if (module.raised) {
+        EXPECT_GT(upperLeft, lowerRight + 20) << mode;
+    } else {
+        EXPECT_LT(upperLeft + 20, lowerRight) << mode;
+    }
 }
 
-std::string SampleName(const ::testing::TestParamInfo<BevelSample::ParamType>& info) {
-  return std::string(std::get<0>(info.param).name) + "_" + std::get<1>(info.param);
+std::string SampleName(const ::testing::TestParamInfo<BevelSample::ParamType>& info)
+{
+    return std::string(std::get<0>(info.param).name) + "_" + std::get<1>(info.param);
 }
 
 INSTANTIATE_TEST_SUITE_P(InsideTheSelection, BevelSample,
@@ -216,87 +244,94 @@ INSTANTIATE_TEST_SUITE_P(InsideTheSelection, BevelSample,
 // Outer bevel draws outside the selection: the host runs it twice, the second time over the
 // whole image without its selection.
 INSTANTIATE_TEST_SUITE_P(OutsideTheSelection, BevelSample,
-                         ::testing::Combine(::testing::Values(kOuter), ::testing::ValuesIn(kModes)), SampleName);
+                         ::testing::Combine(::testing::Values(kOuter), ::testing::ValuesIn(kModes)),
+                         SampleName);
 
 // Small renders kept as images, checked by eye when they were made (make_goldens.sh).
-TEST(BevelGoldens, MatchTheKeptImages) {
-  const std::string in = kFixtures + "/input.png", maskFile = kFixtures + "/mask.png";
-  for (const Module& module : {kCarve, kInner, kOuter}) {
-    for (const char* mode : kModes) {
-      const std::string name = std::string(module.name) + "-" + mode;
-      const std::string params = TempDir() + name + ".params";
-      BevelParams small = kBevelDefaultRecord;
-      small.width = 8;
-      small.smoothness = 2;
-      WriteParams(params, small);
-      const std::string out = TempDir() + name + ".png";
-      ASSERT_EQ(Painthost({"apply", "--filter", module.name, "--mode", mode, "--params", params, "--mask",
-                           maskFile, in, out}),
-                0)
-          << LastStderr();
-      PngImage result, golden;
-      ASSERT_TRUE(ReadPng(out, &result));
-      ASSERT_TRUE(ReadPng(kFixtures + "/" + name + ".png", &golden)) << name;
-      ASSERT_EQ(result.width, golden.width) << name;
-      ASSERT_EQ(result.channels, golden.channels) << name;
-      EXPECT_TRUE(result.pixels == golden.pixels) << name;
+TEST(BevelGoldens, MatchTheKeptImages)
+{
+    const std::string in = kFixtures + "/input.png", maskFile = kFixtures + "/mask.png";
+    for (const Module& module : {kCarve, kInner, kOuter}) {
+        for (const char* mode : kModes) {
+            const std::string name = std::string(module.name) + "-" + mode;
+            const std::string params = TempDir() + name + ".params";
+            BevelParams small = kBevelDefaultRecord;
+            small.width = 8;
+            small.smoothness = 2;
+            WriteParams(params, small);
+            const std::string out = TempDir() + name + ".png";
+            ASSERT_EQ(Painthost({"apply", "--filter", module.name, "--mode", mode, "--params", params,
+                                 "--mask", maskFile, in, out}),
+                      0)
+                << LastStderr();
+            PngImage result, golden;
+            ASSERT_TRUE(ReadPng(out, &result));
+            ASSERT_TRUE(ReadPng(kFixtures + "/" + name + ".png", &golden)) << name;
+            ASSERT_EQ(result.width, golden.width) << name;
+            ASSERT_EQ(result.channels, golden.channels) << name;
+            EXPECT_TRUE(result.pixels == golden.pixels) << name;
+        }
     }
-  }
 }
 
-TEST(BevelParameterBlock, OutOfRangeValuesAreClamped) {
-  const std::string in = kFixtures + "/input.png", maskFile = kFixtures + "/mask.png";
-  const BevelParams corrupt[] = {
-      {0, 32767, -32768, 32767, -7, 32767, -32768, -32768, 32767, 32767},
-      {0, -32768, 32767, -32768, 32767, -32768, 32767, 32767, -32768, -32768},
-  };
-  for (const Module& module : {kCarve, kInner, kOuter}) {
-    for (const BevelParams& bad : corrupt) {
-      const std::string badFile = TempDir() + "bad.params", goodFile = TempDir() + "good.params";
-      WriteParams(badFile, bad);
-      WriteParams(goodFile, ClampedBevelParams(&bad));
-      const std::string badOut = TempDir() + "bad.png", goodOut = TempDir() + "good.png";
-      ASSERT_EQ(Painthost({"apply", "--filter", module.name, "--params", badFile, "--mask", maskFile, in, badOut}),
-                0)
-          << LastStderr();
-      ASSERT_EQ(
-          Painthost({"apply", "--filter", module.name, "--params", goodFile, "--mask", maskFile, in, goodOut}), 0)
-          << LastStderr();
-      PngImage a, b;
-      ASSERT_TRUE(ReadPng(badOut, &a));
-      ASSERT_TRUE(ReadPng(goodOut, &b));
-      EXPECT_TRUE(a.pixels == b.pixels) << module.name;
+TEST(BevelParameterBlock, OutOfRangeValuesAreClamped)
+{
+    const std::string in = kFixtures + "/input.png", maskFile = kFixtures + "/mask.png";
+    const BevelParams corrupt[] = {
+        {0, 32767, -32768, 32767, -7, 32767, -32768, -32768, 32767, 32767},
+        {0, -32768, 32767, -32768, 32767, -32768, 32767, 32767, -32768, -32768},
+    };
+    for (const Module& module : {kCarve, kInner, kOuter}) {
+        for (const BevelParams& bad : corrupt) {
+            const std::string badFile = TempDir() + "bad.params", goodFile = TempDir() + "good.params";
+            WriteParams(badFile, bad);
+            WriteParams(goodFile, ClampedBevelParams(&bad));
+            const std::string badOut = TempDir() + "bad.png", goodOut = TempDir() + "good.png";
+            ASSERT_EQ(Painthost({"apply", "--filter", module.name, "--params", badFile, "--mask", maskFile,
+                                 in, badOut}),
+                      0)
+                << LastStderr();
+            ASSERT_EQ(Painthost({"apply", "--filter", module.name, "--params", goodFile, "--mask", maskFile,
+                                 in, goodOut}),
+                      0)
+                << LastStderr();
+            PngImage a, b;
+            ASSERT_TRUE(ReadPng(badOut, &a));
+            ASSERT_TRUE(ReadPng(goodOut, &b));
+            EXPECT_TRUE(a.pixels == b.pixels) << module.name;
+        }
     }
-  }
 }
 
 // A parameter file shorter than the record: the host may hand the block over as it is (the
 // effect then takes the defaults for the fields it lacks) or zero-filled beyond the file's
 // bytes (the effect clamps the zeros); either way the run succeeds with one of the two.
-TEST(BevelParameterBlock, ShortBlockRunsWithDefaultsOrZerosForWhatItLacks) {
-  const std::string in = kFixtures + "/input.png", maskFile = kFixtures + "/mask.png";
-  auto run = [&](const std::string& name, const void* bytes, size_t size, PngImage* result) {
-    const std::string file = TempDir() + name + ".params", out = TempDir() + name + ".png";
-    {
-      std::ofstream f(file, std::ios::binary);
-      f.write(static_cast<const char*>(bytes), static_cast<std::streamsize>(size));
+TEST(BevelParameterBlock, ShortBlockRunsWithDefaultsOrZerosForWhatItLacks)
+{
+    const std::string in = kFixtures + "/input.png", maskFile = kFixtures + "/mask.png";
+    auto run = [&](const std::string& name, const void* bytes, size_t size, PngImage* result) {
+        const std::string file = TempDir() + name + ".params", out = TempDir() + name + ".png";
+        {
+            std::ofstream f(file, std::ios::binary);
+            f.write(static_cast<const char*>(bytes), static_cast<std::streamsize>(size));
+        }
+        ASSERT_EQ(Painthost({"apply", "--filter", "zmbvin16", "--params", file, "--mask", maskFile, in, out}),
+                  0)
+            << name << " " << size << ": " << LastStderr();
+        ASSERT_TRUE(ReadPng(out, result));
+    };
+    BevelParams record = kBevelDefaultRecord;
+    record.width = 9;  // the one field the longer cuts hold that differs from the defaults
+    for (size_t size : {1, 4, 5, 6, 21}) {
+        BevelParams withDefaults = kBevelDefaultRecord, withZeros {};
+        std::memcpy(&withDefaults, &record, size < 6 ? 0 : size / 2 * 2);
+        std::memcpy(&withZeros, &record, size);
+        PngImage shortRun, defaultsRun, zerosRun;
+        run("short", &record, size, &shortRun);
+        run("defaults", &withDefaults, sizeof withDefaults, &defaultsRun);
+        run("zeros", &withZeros, sizeof withZeros, &zerosRun);
+        EXPECT_TRUE(shortRun.pixels == defaultsRun.pixels || shortRun.pixels == zerosRun.pixels) << size;
     }
-    ASSERT_EQ(Painthost({"apply", "--filter", "zmbvin16", "--params", file, "--mask", maskFile, in, out}), 0)
-        << name << " " << size << ": " << LastStderr();
-    ASSERT_TRUE(ReadPng(out, result));
-  };
-  BevelParams record = kBevelDefaultRecord;
-  record.width = 9;  // the one field the longer cuts hold that differs from the defaults
-  for (size_t size : {1, 4, 5, 6, 21}) {
-    BevelParams withDefaults = kBevelDefaultRecord, withZeros{};
-    std::memcpy(&withDefaults, &record, size < 6 ? 0 : size / 2 * 2);
-    std::memcpy(&withZeros, &record, size);
-    PngImage shortRun, defaultsRun, zerosRun;
-    run("short", &record, size, &shortRun);
-    run("defaults", &withDefaults, sizeof withDefaults, &defaultsRun);
-    run("zeros", &withZeros, sizeof withZeros, &zerosRun);
-    EXPECT_TRUE(shortRun.pixels == defaultsRun.pixels || shortRun.pixels == zerosRun.pixels) << size;
-  }
 }
 
 }  // namespace

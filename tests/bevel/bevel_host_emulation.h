@@ -10,39 +10,43 @@
 #include "shell/rect32.h"
 
 struct HostImage {
-  int32_t width = 0;
-  int32_t height = 0;
-  int16_t planes = 0;
-  std::vector<uint8_t> pixels;  // interleaved rows
+    int32_t width = 0;
+    int32_t height = 0;
+    int16_t planes = 0;
+    std::vector<uint8_t> pixels;  // interleaved rows
 
-  HostImage() = default;
-  HostImage(int32_t w, int32_t h, int16_t p)
-      : width(w), height(h), planes(p), pixels(static_cast<size_t>(w) * h * p) {}
-  uint8_t* at(int32_t x, int32_t y) {
-    return pixels.data() + (static_cast<size_t>(y) * width + x) * planes;
-  }
-  const uint8_t* at(int32_t x, int32_t y) const {
-    return pixels.data() + (static_cast<size_t>(y) * width + x) * planes;
-  }
+    HostImage() = default;
+    HostImage(int32_t w, int32_t h, int16_t p)
+        : width(w), height(h), planes(p), pixels(static_cast<size_t>(w) * h * p)
+    {
+    }
+    uint8_t* at(int32_t x, int32_t y)
+    {
+        return pixels.data() + (static_cast<size_t>(y) * width + x) * planes;
+    }
+    const uint8_t* at(int32_t x, int32_t y) const
+    {
+        return pixels.data() + (static_cast<size_t>(y) * width + x) * planes;
+    }
 };
 
 struct BevelModule {
-  int16_t (*render)(const RenderArgs*);
-  void (*affectedRect)(Rect32*, const Rect32*, const void*);
-  bool drawsOutside;
+    int16_t (*render)(const RenderArgs*);
+    void (*affectedRect)(Rect32*, const Rect32*, const void*);
+    bool drawsOutside;
 };
 
 struct RunSetup {
-  const HostImage* source = nullptr;
-  const HostImage* mask = nullptr;  // one plane; null: no mask (a rectangular selection)
-  Rect32 filterRect{};
-  const void* params = nullptr;
-  int16_t imageMode = 3;
-  int32_t tileSize = 128;  // 0: the whole affected rectangle in one render
-  AbortProc abortProc = nullptr;
-  // An effect that draws outside renders its final pass from the saved copy of the whole
-  // mask; its previews get the host's mask over the rectangle NeededRects asked for.
-  bool savedMask = true;
+    const HostImage* source = nullptr;
+    const HostImage* mask = nullptr;  // one plane; null: no mask (a rectangular selection)
+    Rect32 filterRect {};
+    const void* params = nullptr;
+    int16_t imageMode = 3;
+    int32_t tileSize = 128;  // 0: the whole affected rectangle in one render
+    AbortProc abortProc = nullptr;
+    // An effect that draws outside renders its final pass from the saved copy of the whole
+    // mask; its previews get the host's mask over the rectangle NeededRects asked for.
+    bool savedMask = true;
 };
 
 // Runs the module over the affected rectangle (clipped to the image) as the shell's final
@@ -56,11 +60,12 @@ HostImage EllipseMask(int32_t width, int32_t height, double cx, double cy, doubl
 Rect32 MaskBounds(const HostImage& mask);
 
 // The usual setup: the source, its selection mask and the mask's bounds as the filter rectangle.
-inline RunSetup MaskedSetup(const HostImage& source, const HostImage& mask, const void* params) {
-  RunSetup setup;
-  setup.source = &source;
-  setup.mask = &mask;
-  setup.filterRect = MaskBounds(mask);
-  setup.params = params;
-  return setup;
+inline RunSetup MaskedSetup(const HostImage& source, const HostImage& mask, const void* params)
+{
+    RunSetup setup;
+    setup.source = &source;
+    setup.mask = &mask;
+    setup.filterRect = MaskBounds(mask);
+    setup.params = params;
+    return setup;
 }

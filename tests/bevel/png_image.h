@@ -6,15 +6,16 @@
 #include <vector>
 
 struct PngImage {
-  int width = 0;
-  int height = 0;
-  int channels = 0;  // 1 grey, 3 RGB
-  std::vector<uint8_t> pixels;
+    int width = 0;
+    int height = 0;
+    int channels = 0;  // 1 grey, 3 RGB
+    std::vector<uint8_t> pixels;
 
-  uint8_t& at(int x, int y, int c) { return pixels[(static_cast<size_t>(y) * width + x) * channels + c]; }
-  uint8_t at(int x, int y, int c) const {
-    return pixels[(static_cast<size_t>(y) * width + x) * channels + c];
-  }
+    uint8_t& at(int x, int y, int c) { return pixels[(static_cast<size_t>(y) * width + x) * channels + c]; }
+    uint8_t at(int x, int y, int c) const
+    {
+        return pixels[(static_cast<size_t>(y) * width + x) * channels + c];
+    }
 };
 
 // Reads a PNG as grey or RGB (palettes and 16-bit samples are reduced, alpha dropped).

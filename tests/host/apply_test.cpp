@@ -12,8 +12,8 @@ namespace {
 
 std::string Apply(const std::string& options, const std::string& in, const std::string& out)
 {
-    return "apply --plugins " + Quote(ZT_TEST_PLUGIN_DIR) + " --filter zttest16 " + options + " " + Quote(in) + " " +
-           Quote(out);
+    return "apply --plugins " + Quote(ZT_TEST_PLUGIN_DIR) + " --filter zttest16 " + options + " " +
+        Quote(in) + " " + Quote(out);
 }
 
 void WriteParams(const std::string& path, const TestEffectParams& p)
@@ -56,9 +56,11 @@ TEST_F(ApplyTest, BadInputIsRefusedAndChangesNoFile)
         {"missing input", Apply("", scratch + "/none.png", out), "cannot open"},
         {"corrupt input", Apply("", scratch + "/corrupt.png", out), "damaged PNG"},
         {"not a PNG", Apply("", scratch + "/stderr.txt", out), "not a PNG"},
-        {"mask of the wrong size", Apply("--mask " + Quote(scratch + "/small-mask.png"), in, out), "the mask is 10 by 10"},
+        {"mask of the wrong size", Apply("--mask " + Quote(scratch + "/small-mask.png"), in, out),
+         "the mask is 10 by 10"},
         {"missing mask", Apply("--mask " + Quote(scratch + "/none.png"), in, out), "cannot open"},
-        {"unknown filter", "apply --plugins " + Quote(ZT_TEST_PLUGIN_DIR) + " --filter nosuch " + Quote(in) + " " + Quote(out),
+        {"unknown filter",
+         "apply --plugins " + Quote(ZT_TEST_PLUGIN_DIR) + " --filter nosuch " + Quote(in) + " " + Quote(out),
          "unknown filter"},
         {"selection outside the image", Apply("--select 200,100,300,150", in, out), "outside"},
         {"empty selection", Apply("--select 20,20,20,30", in, out), "empty"},
@@ -66,7 +68,8 @@ TEST_F(ApplyTest, BadInputIsRefusedAndChangesNoFile)
         {"unknown mode", Apply("--mode hsv", in, out), "unknown mode"},
         {"unknown option", Apply("--frobnicate", in, out), "unknown option"},
         {"float without a selection", Apply("--float", in, out), "--float needs a selection"},
-        {"missing output name", "apply --plugins " + Quote(ZT_TEST_PLUGIN_DIR) + " --filter zttest16 " + Quote(in),
+        {"missing output name",
+         "apply --plugins " + Quote(ZT_TEST_PLUGIN_DIR) + " --filter zttest16 " + Quote(in),
          "IN.png OUT.png"},
     };
     for (const Case& c : cases) {
@@ -80,8 +83,8 @@ TEST_F(ApplyTest, BadInputIsRefusedAndChangesNoFile)
 TEST_F(ApplyTest, FilterNameIsTheStemOrTheMenuNameInAnyCase)
 {
     for (const char* name : {"zttest16", "ZTTEST16", "'test EFFECT 2.0/16...'"}) {
-        HostRun run = RunPainthost("apply --plugins " + Quote(ZT_TEST_PLUGIN_DIR) + " --filter " + name + " " + Quote(in) +
-                                       " " + Quote(out),
+        HostRun run = RunPainthost("apply --plugins " + Quote(ZT_TEST_PLUGIN_DIR) + " --filter " + name +
+                                       " " + Quote(in) + " " + Quote(out),
                                    scratch);
         EXPECT_EQ(run.status, 0) << name << ": " << run.err;
     }
@@ -112,10 +115,11 @@ TEST_F(ApplyTest, FailedAndCancelledRunsLeakNothing)
         WriteParams(scratch + "/params.bin", p);
         std::string log = scratch + "/log.txt";
         std::remove(log.c_str());
-        HostRun run =
-            RunPainthost(Apply("--params " + Quote(scratch + "/params.bin") + " " + c.extra, in, out), scratch, log);
+        HostRun run = RunPainthost(
+            Apply("--params " + Quote(scratch + "/params.bin") + " " + c.extra, in, out), scratch, log);
         EXPECT_EQ(run.status, 2) << c.what << ": " << run.err;
-        EXPECT_NE(run.err.find("result " + std::to_string(c.result)), std::string::npos) << c.what << ": " << run.err;
+        EXPECT_NE(run.err.find("result " + std::to_string(c.result)), std::string::npos)
+            << c.what << ": " << run.err;
         EXPECT_EQ(run.err.find("left"), std::string::npos) << c.what << ": " << run.err;
         EXPECT_EQ(Count(ReadText(log), "End"), c.ends) << c.what;
         EXPECT_TRUE(OutputUntouched()) << c.what;
@@ -127,9 +131,10 @@ TEST_F(ApplyTest, InjectedAllocationFailuresGiveOutOfMemoryAndLeakNothing)
     for (const char* procs : {"full", "none"}) {
         bool succeeded = false;
         for (int n = 0; n < 400 && !succeeded; ++n) {
-            HostRun run = RunPainthost(
-                Apply("--dialog --buffer-procs " + std::string(procs) + " --fail-alloc-after " + std::to_string(n), in, out),
-                scratch);
+            HostRun run = RunPainthost(Apply("--dialog --buffer-procs " + std::string(procs) +
+                                                 " --fail-alloc-after " + std::to_string(n),
+                                             in, out),
+                                       scratch);
             if (run.status == 0) {
                 succeeded = true;
                 break;
@@ -154,10 +159,12 @@ TEST_F(ApplyTest, HostBufferProceduresUsedOnlyFromAFullTable)
     std::string first;
     for (const Case& c : cases) {
         std::string trace = scratch + "/trace-" + c.form + ".txt";
-        HostRun run = RunPainthost(Apply("--buffer-procs " + std::string(c.form) + " --trace " + Quote(trace), in, out), scratch);
+        HostRun run = RunPainthost(
+            Apply("--buffer-procs " + std::string(c.form) + " --trace " + Quote(trace), in, out), scratch);
         ASSERT_EQ(run.status, 0) << c.form << ": " << run.err;
         std::string last = Lines(ReadText(trace)).back();
-        EXPECT_EQ(last.find("buffers allocated=0 "), c.hostUsed ? std::string::npos : 0u) << c.form << ": " << last;
+        EXPECT_EQ(last.find("buffers allocated=0 "), c.hostUsed ? std::string::npos : 0u)
+            << c.form << ": " << last;
         EXPECT_NE(last.find("live=0 global=0"), std::string::npos) << c.form << ": " << last;
         std::string result = ReadText(out);
         if (first.empty())
@@ -202,10 +209,13 @@ TEST_F(ApplyTest, SelectorsOutOfRangeLeaveTheModuleIdle)
         std::string trace = scratch + "/trace.txt";
         std::remove(trace.c_str());
         HostRun run = RunPainthost(
-            Apply("--dialog --probe-selector " + std::to_string(selector) + " --trace " + Quote(trace), in, out), scratch);
+            Apply("--dialog --probe-selector " + std::to_string(selector) + " --trace " + Quote(trace), in,
+                  out),
+            scratch);
         EXPECT_EQ(run.status, 0) << selector << ": " << run.err;
         std::string text = ReadText(trace);
-        EXPECT_EQ(Count(text, "result " + std::to_string(selector) + " -30100"), 1) << selector << "\n" << text;
+        EXPECT_EQ(Count(text, "result " + std::to_string(selector) + " -30100"), 1) << selector << "\n"
+                                                                                    << text;
     }
 }
 
@@ -233,10 +243,11 @@ TEST_F(ApplyTest, ImageModesRoundTrip)
         int tolerance;
     };
     // Lab: 8-bit L, a and b cannot hold every colour exactly.
-    const Case cases[] = {{"rgb", 3, 0}, {"cmyk", 3, 0}, {"multichannel", 3, 0}, {"lab", 3, 8},
-                          {"gray", 1, 0}, {"duotone", 1, 0}};
+    const Case cases[] = {{"rgb", 3, 0}, {"cmyk", 3, 0}, {"multichannel", 3, 0},
+                          {"lab", 3, 8}, {"gray", 1, 0}, {"duotone", 1, 0}};
     for (const Case& c : cases) {
-        HostRun run = RunPainthost(Apply("--params " + Quote(scratch + "/params.bin") + " --mode " + c.mode, in, out), scratch);
+        HostRun run = RunPainthost(
+            Apply("--params " + Quote(scratch + "/params.bin") + " --mode " + c.mode, in, out), scratch);
         ASSERT_EQ(run.status, 0) << c.mode << ": " << run.err;
         Image got = Load(out);
         ASSERT_EQ(got.planes, c.planes) << c.mode;
@@ -264,7 +275,7 @@ namespace {
 void WriteFormat(const std::string& path, uint32_t format, int width, int height, const void* pixels,
                  const void* colormap = nullptr, int colours = 0)
 {
-    png_image image{};
+    png_image image {};
     image.version = PNG_IMAGE_VERSION;
     image.width = static_cast<png_uint_32>(width);
     image.height = static_cast<png_uint_32>(height);
@@ -310,7 +321,8 @@ TEST(ApplyInput, PngFormatsAreRead)
     };
     for (const Case& c : cases) {
         std::string out = scratch + "/out.png";
-        HostRun run = RunPainthost(Apply("--params " + Quote(scratch + "/params.bin"), scratch + "/" + c.file, out), scratch);
+        HostRun run = RunPainthost(
+            Apply("--params " + Quote(scratch + "/params.bin"), scratch + "/" + c.file, out), scratch);
         ASSERT_EQ(run.status, 0) << c.file << ": " << run.err;
         Image got = Load(out);
         ASSERT_EQ(got.planes, c.planes) << c.file;
@@ -320,8 +332,9 @@ TEST(ApplyInput, PngFormatsAreRead)
                 ASSERT_EQ(got.pixels[i * c.planes + k], c.expected(i, k)) << c.file << " " << i << " " << k;
     }
     // 16-bit linear samples come back as 8-bit ones.
-    HostRun run = RunPainthost(Apply("--params " + Quote(scratch + "/params.bin"), scratch + "/rgb16.png", scratch + "/o.png"),
-                               scratch);
+    HostRun run = RunPainthost(
+        Apply("--params " + Quote(scratch + "/params.bin"), scratch + "/rgb16.png", scratch + "/o.png"),
+        scratch);
     ASSERT_EQ(run.status, 0) << run.err;
     EXPECT_EQ(Load(scratch + "/o.png").planes, 3);
 }
@@ -337,8 +350,9 @@ TEST(ApplyInput, ShortParameterFileReadsAsZeros)
     std::string scratch = ScratchDir();
     Save(Pattern(50, 40, 3), scratch + "/in.png");
     std::ofstream(scratch + "/params.bin", std::ios::binary) << std::string("\0\0", 2);
-    HostRun run = RunPainthost(Apply("--params " + Quote(scratch + "/params.bin"), scratch + "/in.png", scratch + "/out.png"),
-                               scratch);
+    HostRun run = RunPainthost(
+        Apply("--params " + Quote(scratch + "/params.bin"), scratch + "/in.png", scratch + "/out.png"),
+        scratch);
     ASSERT_EQ(run.status, 0) << run.err;
     EXPECT_EQ(Load(scratch + "/out.png").pixels, Load(scratch + "/in.png").pixels);
     EXPECT_EQ(ReadText(scratch + "/params.bin").size(), 2u);

@@ -16,11 +16,11 @@ struct ModuleRow {
 
 // Every deliverable's information resources, plus the test module.
 const ModuleRow kModules[] = {
-    {"zmvitr16", "Glass 2.0/16...", 0x019A, 0},        {"zmstrk16", "Motion trail 2.0/16...", 0x03FA, 0},
-    {"zmscul16", "Carve 2.0/16...", 0x021A, 0},        {"zmbvin16", "Inner bevel 2.0/16...", 0x021A, 0},
-    {"zmbvex16", "Outer bevel 2.0/16...", 0x021A, 1},  {"zmhalo16", "Glow 2.0/16...", 0x03FA, 0},
-    {"zmpnch16", "Cutout 2.0/16...", 0x03FA, 0},       {"zmshdw16", "Drop shadow 2.0/16...", 0x03FA, 0},
-    {"zmtwst16", "Swirl 2.0/16...", 0x03FA, 0},        {"zmgran16", "HSB Noise 2.0/16...", 0x0008, 0},
+    {"zmvitr16", "Glass 2.0/16...", 0x019A, 0},       {"zmstrk16", "Motion trail 2.0/16...", 0x03FA, 0},
+    {"zmscul16", "Carve 2.0/16...", 0x021A, 0},       {"zmbvin16", "Inner bevel 2.0/16...", 0x021A, 0},
+    {"zmbvex16", "Outer bevel 2.0/16...", 0x021A, 1}, {"zmhalo16", "Glow 2.0/16...", 0x03FA, 0},
+    {"zmpnch16", "Cutout 2.0/16...", 0x03FA, 0},      {"zmshdw16", "Drop shadow 2.0/16...", 0x03FA, 0},
+    {"zmtwst16", "Swirl 2.0/16...", 0x03FA, 0},       {"zmgran16", "HSB Noise 2.0/16...", 0x0008, 0},
 };
 const ModuleRow kTestModule = {"zttest16", "Test effect 2.0/16...", 0x03FA, 0};
 
@@ -97,7 +97,8 @@ TEST(PainthostList, OneLinePerModule)
             if (path.rfind(dir, 0) != 0)
                 continue;
             char line[200];
-            std::snprintf(line, sizeof line, "%s.8bf\tZeltramor\t%s\t0x%04X", row.module, row.menuName, row.modes);
+            std::snprintf(line, sizeof line, "%s.8bf\tZeltramor\t%s\t0x%04X", row.module, row.menuName,
+                          row.modes);
             expected.push_back(line);
         }
         std::sort(expected.begin(), expected.end());

@@ -32,7 +32,7 @@ TEST(MaskBlend, RowsMatchTheBlendPixelByPixel)
         int32_t planes;
         bool inPlace;
     };
-    const Case cases[] = {{1, 1, false}, {7, 3, false}, {61, 1, false}, {61, 3, true},
+    const Case cases[] = {{1, 1, false},   {7, 3, false},  {61, 1, false}, {61, 3, true},
                           {200, 4, false}, {200, 3, true}, {0, 3, false}};
     for (const Case& c : cases) {
         std::vector<uint8_t> mask(c.pixels);

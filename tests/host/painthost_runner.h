@@ -20,7 +20,10 @@ struct HostRun {
     std::string err;
 };
 
-inline std::string Quote(const std::string& s) { return "'" + s + "'"; }
+inline std::string Quote(const std::string& s)
+{
+    return "'" + s + "'";
+}
 
 inline std::string ReadText(const std::string& path)
 {
@@ -51,7 +54,8 @@ inline std::string ScratchDir()
 
 // Runs painthost with `args` (already quoted as needed); the test effect logs into `effectLog`
 // when it is given.
-inline HostRun RunPainthost(const std::string& args, const std::string& scratch, const std::string& effectLog = "")
+inline HostRun RunPainthost(const std::string& args, const std::string& scratch,
+                            const std::string& effectLog = "")
 {
     HostRun run;
     std::string errFile = scratch + "/stderr.txt";
@@ -91,4 +95,7 @@ inline Image Load(const std::string& path)
     return image;
 }
 
-inline bool Exists(const std::string& path) { return std::ifstream(path).good(); }
+inline bool Exists(const std::string& path)
+{
+    return std::ifstream(path).good();
+}

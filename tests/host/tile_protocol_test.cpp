@@ -19,8 +19,9 @@ std::ostream& operator<<(std::ostream& o, const R& r)
 
 R Intersect(R a, R b)
 {
-    R r{std::max(a.top, b.top), std::max(a.left, b.left), std::min(a.bottom, b.bottom), std::min(a.right, b.right)};
-    return r.top < r.bottom && r.left < r.right ? r : R{0, 0, 0, 0};
+    R r {std::max(a.top, b.top), std::max(a.left, b.left), std::min(a.bottom, b.bottom),
+         std::min(a.right, b.right)};
+    return r.top < r.bottom && r.left < r.right ? r : R {0, 0, 0, 0};
 }
 
 // The 128 by 128 tiles of `area`, row by row.
@@ -29,7 +30,7 @@ std::vector<R> Tiles(R area)
     std::vector<R> tiles;
     for (int top = area.top; top < area.bottom; top += 128)
         for (int left = area.left; left < area.right; left += 128)
-            tiles.push_back(Intersect(R{top, left, top + 128, left + 128}, area));
+            tiles.push_back(Intersect(R {top, left, top + 128, left + 128}, area));
     return tiles;
 }
 
@@ -38,10 +39,14 @@ bool Field(const std::string& line, const std::string& name, R& r)
 {
     size_t at = line.find(" " + name + "=");
     return at != std::string::npos &&
-           std::sscanf(line.c_str() + at + name.size() + 2, "%d,%d,%d,%d", &r.top, &r.left, &r.bottom, &r.right) == 4;
+        std::sscanf(line.c_str() + at + name.size() + 2, "%d,%d,%d,%d", &r.top, &r.left, &r.bottom,
+                    &r.right) == 4;
 }
 
-bool Starts(const std::string& line, const char* prefix) { return line.rfind(prefix, 0) == 0; }
+bool Starts(const std::string& line, const char* prefix)
+{
+    return line.rfind(prefix, 0) == 0;
+}
 
 struct ProtocolCase {
     const char* what;
@@ -69,7 +74,8 @@ TEST(TileProtocol, ThroughPainthost)
         ResizeImage(mask, width, height, 1, 1);
         for (int y = 0; y < height; ++y)
             for (int x = 0; x < width; ++x) {
-                bool in = y >= c.filter.top && y < c.filter.bottom && x >= c.filter.left && x < c.filter.right;
+                bool in =
+                    y >= c.filter.top && y < c.filter.bottom && x >= c.filter.left && x < c.filter.right;
                 mask.Row(y)[x] = in ? static_cast<uint8_t>(1 + (x + y) % 255) : 0;
             }
         Save(mask, scratch + "/mask.png");
@@ -77,22 +83,24 @@ TEST(TileProtocol, ThroughPainthost)
         if (size_t at = options.find("MASK"); at != std::string::npos)
             options.replace(at, 4, Quote(scratch + "/mask.png"));
         std::string trace = scratch + "/trace.txt";
-        HostRun run = RunPainthost("apply --plugins " + Quote(ZT_TEST_PLUGIN_DIR) + " --filter zttest16 " + options +
-                                       " --trace " + Quote(trace) + " " + Quote(scratch + "/in.png") + " " +
-                                       Quote(scratch + "/out.png"),
+        HostRun run = RunPainthost("apply --plugins " + Quote(ZT_TEST_PLUGIN_DIR) + " --filter zttest16 " +
+                                       options + " --trace " + Quote(trace) + " " +
+                                       Quote(scratch + "/in.png") + " " + Quote(scratch + "/out.png"),
                                    scratch, trace);
         ASSERT_EQ(run.status, 0) << run.err;
         std::vector<std::string> lines = Lines(ReadText(trace));
 
-        const R bounds{0, 0, height, width};
+        const R bounds {0, 0, height, width};
         const std::vector<R> tiles = Tiles(Intersect(c.filter, bounds));
         const int origV = c.floating ? c.filter.top : 0, origH = c.floating ? c.filter.left : 0;
         auto toImage = [&](R r) {
-            return r == R{0, 0, 0, 0} ? r : R{r.top + origV, r.left + origH, r.bottom + origV, r.right + origH};
+            return r == R {0, 0, 0, 0} ? r
+                                       : R {r.top + origV, r.left + origH, r.bottom + origV, r.right + origH};
         };
         std::vector<R> outRequests, inRequests, maskRequests, rendered, renderedSource, renderedMask;
         std::vector<std::pair<int, int>> progress;
-        int begins = 0, ends = 0, finishLine = -1, finishResult = -1, endLine = -1, beginLine = -1, firstRender = -1;
+        int begins = 0, ends = 0, finishLine = -1, finishResult = -1, endLine = -1, beginLine = -1,
+            firstRender = -1;
         for (size_t i = 0; i < lines.size(); ++i) {
             const std::string& l = lines[i];
             R r;
@@ -135,13 +143,13 @@ TEST(TileProtocol, ThroughPainthost)
         ASSERT_EQ(rendered, tiles);
         for (size_t i = 0; i < tiles.size(); ++i) {
             EXPECT_EQ(outRequests[i + 1], tiles[i]) << i;
-            R grown{tiles[i].top - 3, tiles[i].left - 3, tiles[i].bottom + 3, tiles[i].right + 3};
+            R grown {tiles[i].top - 3, tiles[i].left - 3, tiles[i].bottom + 3, tiles[i].right + 3};
             R needed = Intersect(grown, bounds);
             if (c.floating)
                 needed = Intersect(needed, c.filter);  // a float's source never reaches beyond it
             EXPECT_EQ(inRequests[i + 1], needed) << i;
             EXPECT_EQ(renderedSource[i], needed) << i;
-            R maskNeeded = c.mask ? Intersect(tiles[i], c.filter) : R{0, 0, 0, 0};
+            R maskNeeded = c.mask ? Intersect(tiles[i], c.filter) : R {0, 0, 0, 0};
             EXPECT_EQ(maskRequests[i + 1], maskNeeded) << i;
             // Without a mask the effect sees a full mask over the filter rectangle.
             EXPECT_EQ(renderedMask[i], c.mask ? maskNeeded : c.filter) << i;
@@ -163,8 +171,9 @@ TEST(TileProtocol, ThroughPainthost)
         EXPECT_LT(beginLine, firstRender);
         EXPECT_GT(endLine, finishLine);
         EXPECT_LT(endLine, finishResult);
-        EXPECT_EQ(lines.back(), "buffers allocated=" + lines.back().substr(18, lines.back().find(' ', 18) - 18) +
-                                    " live=0 global=0");
+        EXPECT_EQ(lines.back(),
+                  "buffers allocated=" + lines.back().substr(18, lines.back().find(' ', 18) - 18) +
+                      " live=0 global=0");
 
         // The pixels: inverted in the selection (blended by the mask when there is one).
         Image out = Load(scratch + "/out.png");
@@ -174,7 +183,8 @@ TEST(TileProtocol, ThroughPainthost)
             for (int x = 0; x < width; ++x)
                 for (int k = 0; k < 3; ++k) {
                     int s = source.Row(y)[x * 3 + k];
-                    bool in = y >= c.filter.top && y < c.filter.bottom && x >= c.filter.left && x < c.filter.right;
+                    bool in =
+                        y >= c.filter.top && y < c.filter.bottom && x >= c.filter.left && x < c.filter.right;
                     int m = c.mask ? mask.Row(y)[x] : (in ? 255 : 0);
                     int want = (s * (255 - m) + (255 - s) * m + 127) / 255;
                     ASSERT_EQ(out.Row(y)[x * 3 + k], want) << x << "," << y << "," << k;

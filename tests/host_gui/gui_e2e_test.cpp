@@ -10,7 +10,10 @@
 
 namespace {
 
-bool HaveXvfbRun() { return std::system("command -v xvfb-run >/dev/null 2>&1") == 0; }
+bool HaveXvfbRun()
+{
+    return std::system("command -v xvfb-run >/dev/null 2>&1") == 0;
+}
 
 int RunShell(const std::string& command)
 {
@@ -20,20 +23,25 @@ int RunShell(const std::string& command)
 
 std::string GuiCommand(const std::string& args)
 {
-    return std::string("xvfb-run -a -s '-screen 0 1280x1024x24' ") + ZT_PAINTHOST + " gui " + args + " --plugins " +
-           ZT_PLUGIN_DIR;
+    return std::string("xvfb-run -a -s '-screen 0 1280x1024x24' ") + ZT_PAINTHOST + " gui " + args +
+        " --plugins " + ZT_PLUGIN_DIR;
 }
 
-const uint8_t* Pixel(const Image& im, int x, int y) { return im.Row(y) + static_cast<std::ptrdiff_t>(x) * im.planes; }
+const uint8_t* Pixel(const Image& im, int x, int y)
+{
+    return im.Row(y) + static_cast<std::ptrdiff_t>(x) * im.planes;
+}
 
 bool SameAt(const Image& shot, const Image& sample, int ox, int oy)
 {
-    if (ox + sample.width > shot.width || oy + sample.height > shot.height) return false;
+    if (ox + sample.width > shot.width || oy + sample.height > shot.height)
+        return false;
     for (int y = 0; y < sample.height; ++y)
         for (int x = 0; x < sample.width; ++x) {
             const uint8_t* a = Pixel(shot, ox + x, oy + y);
             const uint8_t* b = Pixel(sample, x, y);
-            if (a[0] != b[0] || a[1] != b[1] || a[2] != b[2]) return false;
+            if (a[0] != b[0] || a[1] != b[1] || a[2] != b[2])
+                return false;
         }
     return true;
 }
@@ -42,7 +50,8 @@ bool SameAt(const Image& shot, const Image& sample, int ox, int oy)
 
 TEST(GuiE2E, ScreenshotShowsTheMenuBarAndTheImage)
 {
-    if (!HaveXvfbRun()) GTEST_SKIP() << "xvfb-run is not installed (scripts/deps installs it)";
+    if (!HaveXvfbRun())
+        GTEST_SKIP() << "xvfb-run is not installed (scripts/deps installs it)";
     std::string shotPath = std::string(ZT_GUI_OUT_DIR) + "/gui_shot.png";
     std::remove(shotPath.c_str());
     ASSERT_EQ(RunShell(GuiCommand(std::string(ZT_SAMPLE_PNG) + " --screenshot " + shotPath)), 0);
@@ -73,8 +82,10 @@ TEST(GuiE2E, ScreenshotShowsTheMenuBarAndTheImage)
         for (int x = ix; x < shot.width - 8; ++x) {
             const uint8_t* p = Pixel(shot, x, y);
             int sum = p[0] + p[1] + p[2];
-            if (sum < 200) (x < ix + 160 ? darkLeft : darkRight)++;
-            if (sum > 600) ++light;
+            if (sum < 200)
+                (x < ix + 160 ? darkLeft : darkRight)++;
+            if (sum > 600)
+                ++light;
         }
     EXPECT_GT(darkLeft, 40) << "no menu titles";
     EXPECT_EQ(darkRight, 0);
@@ -83,16 +94,20 @@ TEST(GuiE2E, ScreenshotShowsTheMenuBarAndTheImage)
 
 TEST(GuiE2E, RefusesAnUnreadableImage)
 {
-    if (!HaveXvfbRun()) GTEST_SKIP() << "xvfb-run is not installed (scripts/deps installs it)";
+    if (!HaveXvfbRun())
+        GTEST_SKIP() << "xvfb-run is not installed (scripts/deps installs it)";
     std::string shotPath = std::string(ZT_GUI_OUT_DIR) + "/gui_none.png";
     std::remove(shotPath.c_str());
-    EXPECT_NE(RunShell(GuiCommand(std::string(ZT_GUI_OUT_DIR) + "/missing.png --screenshot " + shotPath + " 2>/dev/null")), 0);
+    EXPECT_NE(RunShell(GuiCommand(std::string(ZT_GUI_OUT_DIR) + "/missing.png --screenshot " + shotPath +
+                                  " 2>/dev/null")),
+              0);
     EXPECT_NE(RunShell(GuiCommand("--no-such-option 2>/dev/null")), 0);
 }
 
 TEST(GuiE2E, WithoutADisplayItSaysSoAndFails)
 {
-    std::string command = std::string("env -u DISPLAY -u WAYLAND_DISPLAY SDL_VIDEODRIVER=x11 ") + ZT_PAINTHOST + " gui " +
-                          ZT_SAMPLE_PNG + " --screenshot " + ZT_GUI_OUT_DIR + "/gui_nodisplay.png 2>/dev/null";
+    std::string command = std::string("env -u DISPLAY -u WAYLAND_DISPLAY SDL_VIDEODRIVER=x11 ") +
+        ZT_PAINTHOST + " gui " + ZT_SAMPLE_PNG + " --screenshot " + ZT_GUI_OUT_DIR +
+        "/gui_nodisplay.png 2>/dev/null";
     EXPECT_NE(RunShell(command), 0);
 }

@@ -18,7 +18,7 @@ namespace {
 struct Script {
     int step = 0;
     HWND frame = 0;
-    POINT origin{0, 0};
+    POINT origin {0, 0};
     std::string before, after, menu;
     bool menuOpen = false;
     int popupsBefore = 0;
@@ -29,12 +29,14 @@ UINT FindItem(HMENU menu, const std::string& prefix)
 {
     for (int i = 0; i < GetMenuItemCount(menu); ++i) {
         if (HMENU sub = GetSubMenu(menu, i)) {
-            if (UINT id = FindItem(sub, prefix)) return id;
+            if (UINT id = FindItem(sub, prefix))
+                return id;
             continue;
         }
         char text[128] = {};
         GetMenuString(menu, static_cast<UINT>(i), text, sizeof text, MF_BYPOSITION);
-        if (std::string(text).rfind(prefix, 0) == 0) return GetMenuItemID(menu, i);
+        if (std::string(text).rfind(prefix, 0) == 0)
+            return GetMenuItemID(menu, i);
     }
     return 0;
 }
@@ -61,7 +63,8 @@ void Play(void* context)
         ZtTestKey(VK_ESCAPE);
         break;
     case 2:
-        ZtTestDrag(s->origin.x + 40, s->origin.y + 30, s->origin.x + 200, s->origin.y + 150, 6, ZT_BUTTON_LEFT);
+        ZtTestDrag(s->origin.x + 40, s->origin.y + 30, s->origin.x + 200, s->origin.y + 150, 6,
+                   ZT_BUTTON_LEFT);
         break;
     case 3:
         ZtTestSnapshot(s->before.c_str());
@@ -73,7 +76,8 @@ void Play(void* context)
         PostMessage(s->frame, WM_CLOSE, 0, 0);
         break;
     default:
-        if (s->frame && IsWindow(s->frame)) PostMessage(s->frame, WM_CLOSE, 0, 0);
+        if (s->frame && IsWindow(s->frame))
+            PostMessage(s->frame, WM_CLOSE, 0, 0);
         break;
     }
 }
@@ -85,7 +89,7 @@ void Play(void* context)
 struct OuterScript {
     int step = 0;
     HWND frame = 0;
-    POINT origin{0, 0};
+    POINT origin {0, 0};
     std::string before, after;
     bool chosen = false;
 };
@@ -104,7 +108,8 @@ void PlayOuter(void* context)
         s->chosen = ZtTestMenuCommand(s->frame, FindItem(GetMenu(s->frame), "Inner bevel"));
         break;
     case 1:
-        ZtTestDrag(s->origin.x + 100, s->origin.y + 60, s->origin.x + 220, s->origin.y + 160, 4, ZT_BUTTON_LEFT);
+        ZtTestDrag(s->origin.x + 100, s->origin.y + 60, s->origin.x + 220, s->origin.y + 160, 4,
+                   ZT_BUTTON_LEFT);
         break;
     case 2:
         ZtTestSnapshot(s->before.c_str());
@@ -115,12 +120,16 @@ void PlayOuter(void* context)
         PostMessage(s->frame, WM_CLOSE, 0, 0);
         break;
     default:
-        if (s->frame && IsWindow(s->frame)) PostMessage(s->frame, WM_CLOSE, 0, 0);
+        if (s->frame && IsWindow(s->frame))
+            PostMessage(s->frame, WM_CLOSE, 0, 0);
         break;
     }
 }
 
-const uint8_t* At(const Image& im, int x, int y) { return im.Row(y) + static_cast<std::ptrdiff_t>(x) * im.planes; }
+const uint8_t* At(const Image& im, int x, int y)
+{
+    return im.Row(y) + static_cast<std::ptrdiff_t>(x) * im.planes;
+}
 bool Same(const Image& a, const Image& b, int x, int y)
 {
     const uint8_t *p = At(a, x, y), *q = At(b, x, y);
@@ -131,7 +140,8 @@ bool Same(const Image& a, const Image& b, int x, int y)
 
 TEST(GuiSession, AFilterRunsOnTheDraggedSelectionAndIsShown)
 {
-    if (!std::getenv("DISPLAY")) GTEST_SKIP() << "no X display (run through xvfb-run)";
+    if (!std::getenv("DISPLAY"))
+        GTEST_SKIP() << "no X display (run through xvfb-run)";
     Script s;
     s.before = std::string(ZT_GUI_OUT_DIR) + "/session_before.png";
     s.after = std::string(ZT_GUI_OUT_DIR) + "/session_after.png";
@@ -155,8 +165,10 @@ TEST(GuiSession, AFilterRunsOnTheDraggedSelectionAndIsShown)
             bool inside = x >= 42 && x < 198 && y >= 32 && y < 148;
             bool outside = x < 38 || x >= 202 || y < 28 || y >= 152;
             bool same = Same(before, after, ox + x, oy + y);
-            if (inside && !same) ++changedInside;
-            if (outside && !same) ++changedOutside;
+            if (inside && !same)
+                ++changedInside;
+            if (outside && !same)
+                ++changedOutside;
         }
     EXPECT_GT(changedInside, 500);
     EXPECT_EQ(changedOutside, 0);
@@ -164,7 +176,8 @@ TEST(GuiSession, AFilterRunsOnTheDraggedSelectionAndIsShown)
 
 TEST(GuiSession, OuterBevelGetsItsSecondPassOutsideTheSelection)
 {
-    if (!std::getenv("DISPLAY")) GTEST_SKIP() << "no X display (run through xvfb-run)";
+    if (!std::getenv("DISPLAY"))
+        GTEST_SKIP() << "no X display (run through xvfb-run)";
     OuterScript s;
     s.before = std::string(ZT_GUI_OUT_DIR) + "/session_outer_before.png";
     s.after = std::string(ZT_GUI_OUT_DIR) + "/session_outer_after.png";
@@ -193,7 +206,8 @@ TEST(GuiSession, OuterBevelGetsItsSecondPassOutsideTheSelection)
             bool same = Same(before, after, s.origin.x + x, s.origin.y + y);
             if (d >= 3 && d <= 18) {
                 ++ring;
-                if (!same) ++changedInRing;
+                if (!same)
+                    ++changedInRing;
             }
             if (d >= 26) {
                 ++far;

@@ -17,13 +17,13 @@ std::vector<MSG> g_seen;
 LRESULT CALLBACK Recorder(HWND h, UINT m, WPARAM w, LPARAM l)
 {
     if (m == WM_LBUTTONDOWN || m == WM_LBUTTONUP || m == WM_KEYDOWN || m == WM_CHAR || m == WM_RBUTTONDOWN)
-        g_seen.push_back(MSG{h, m, w, l, 0, {0, 0}});
+        g_seen.push_back(MSG {h, m, w, l, 0, {0, 0}});
     return DefWindowProc(h, m, w, l);
 }
 
 void PushMouse(Uint32 type, Uint8 button, int x, int y)
 {
-    SDL_Event e{};
+    SDL_Event e {};
     e.type = type;
     e.button.button = button;
     e.button.state = type == SDL_MOUSEBUTTONDOWN ? SDL_PRESSED : SDL_RELEASED;
@@ -34,7 +34,7 @@ void PushMouse(Uint32 type, Uint8 button, int x, int y)
 
 void PushKey(Uint32 type, SDL_Keycode key)
 {
-    SDL_Event e{};
+    SDL_Event e {};
     e.type = type;
     e.key.state = type == SDL_KEYDOWN ? SDL_PRESSED : SDL_RELEASED;
     e.key.keysym.sym = key;
@@ -45,21 +45,22 @@ void PushKey(Uint32 type, SDL_Keycode key)
 
 TEST(SdlDisplay, WindowEventsReachAPollingLoop)
 {
-    if (!std::getenv("DISPLAY")) GTEST_SKIP() << "no X display (run through xvfb-run)";
+    if (!std::getenv("DISPLAY"))
+        GTEST_SKIP() << "no X display (run through xvfb-run)";
     ASSERT_TRUE(ZtOpenSdlDisplay("sdl input test"));
-    WNDCLASS wc{};
+    WNDCLASS wc {};
     wc.lpfnWndProc = Recorder;
     wc.lpszClassName = "SdlInputTest";
     wc.hbrBackground = static_cast<HBRUSH>(GetStockObject(WHITE_BRUSH));
     RegisterClass(&wc);
-    HWND w = CreateWindow("SdlInputTest", "input", WS_OVERLAPPED | WS_CAPTION | WS_VISIBLE, 100, 100, 300, 200, 0, 0,
-                          0, nullptr);
+    HWND w = CreateWindow("SdlInputTest", "input", WS_OVERLAPPED | WS_CAPTION | WS_VISIBLE, 100, 100, 300,
+                          200, 0, 0, 0, nullptr);
     ASSERT_NE(w, 0);
     SetFocus(w);
     UpdateWindow(w);
     DWORD framesBefore = ZtSdlPresent();
 
-    POINT c{50, 40};
+    POINT c {50, 40};
     ClientToScreen(w, &c);
     PushMouse(SDL_MOUSEBUTTONDOWN, SDL_BUTTON_LEFT, c.x, c.y);
     PushMouse(SDL_MOUSEBUTTONUP, SDL_BUTTON_LEFT, c.x, c.y);

@@ -15,14 +15,18 @@ struct Rgb {
     int height = 0;
     std::vector<unsigned char> pixels;  // RGB
 
-    const unsigned char* At(int x, int y) const { return &pixels[(static_cast<std::size_t>(y) * width + x) * 3]; }
+    const unsigned char* At(int x, int y) const
+    {
+        return &pixels[(static_cast<std::size_t>(y) * width + x) * 3];
+    }
 };
 
 bool ReadRgb(const std::string& path, Rgb& out)
 {
-    png_image image{};
+    png_image image {};
     image.version = PNG_IMAGE_VERSION;
-    if (!png_image_begin_read_from_file(&image, path.c_str())) return false;
+    if (!png_image_begin_read_from_file(&image, path.c_str()))
+        return false;
     image.format = PNG_FORMAT_RGB;
     out.width = static_cast<int>(image.width);
     out.height = static_cast<int>(image.height);
@@ -39,7 +43,10 @@ int RunHost(const std::string& arguments)
     return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }
 
-std::string Out(const char* name) { return std::string(ZT_VIEW_OUT_DIR) + "/" + name; }
+std::string Out(const char* name)
+{
+    return std::string(ZT_VIEW_OUT_DIR) + "/" + name;
+}
 
 TEST(HostView, ScreenshotShowsTheImageUnscaledAtTheClientOrigin)
 {
@@ -50,7 +57,7 @@ TEST(HostView, ScreenshotShowsTheImageUnscaledAtTheClientOrigin)
     ASSERT_TRUE(ReadRgb(ZT_SAMPLE_PNG, image));
     ASSERT_TRUE(ReadRgb(shot, screen));
     // The main window sits at the screen's corner with a caption and a menu bar.
-    RECT frame{0, 0, static_cast<std::int16_t>(image.width), static_cast<std::int16_t>(image.height)};
+    RECT frame {0, 0, static_cast<std::int16_t>(image.width), static_cast<std::int16_t>(image.height)};
     AdjustWindowRect(&frame, WS_OVERLAPPEDWINDOW, TRUE);
     int ox = -frame.left, oy = -frame.top;
     ASSERT_LE(ox + image.width, screen.width);
@@ -60,7 +67,8 @@ TEST(HostView, ScreenshotShowsTheImageUnscaledAtTheClientOrigin)
         for (int x = 0; x < image.width; ++x) {
             const unsigned char* a = image.At(x, y);
             const unsigned char* b = screen.At(ox + x, oy + y);
-            if (a[0] != b[0] || a[1] != b[1] || a[2] != b[2]) ++mismatches;
+            if (a[0] != b[0] || a[1] != b[1] || a[2] != b[2])
+                ++mismatches;
         }
     EXPECT_EQ(mismatches, 0);
     // Outside the window: the desktop.
@@ -87,7 +95,8 @@ TEST(HostView, BadCommandLinesAndMissingFilesWriteNothing)
         EXPECT_NE(RunHost(c.arguments), 0) << c.arguments;
         FILE* f = std::fopen(shot.c_str(), "rb");
         EXPECT_EQ(f, nullptr) << c.arguments;
-        if (f) std::fclose(f);
+        if (f)
+            std::fclose(f);
     }
 }
 

@@ -44,7 +44,8 @@ protected:
 #else
         dosRoot = root.string() + "/";
         for (char& c : dosRoot)
-            if (c == '/') c = '\\';
+            if (c == '/')
+                c = '\\';
 #endif
     }
     void TearDown() override
@@ -60,7 +61,7 @@ protected:
     // Runs the box with the installer's settings; `script` types into it once it is idle.
     BOOL Browse(const char* script, char* file, DWORD size, OPENFILENAME& ofn)
     {
-        ofn = OPENFILENAME{};
+        ofn = OPENFILENAME {};
         ofn.lStructSize = sizeof ofn;
         ofn.lpstrFilter = "Plug-in's (*.8bf)\0*.8bf\0";
         ofn.nFilterIndex = 1;
@@ -70,14 +71,16 @@ protected:
         ofn.lpstrInitialDir = initialDir.c_str();
         ofn.lpstrTitle = "Plug-in's directory...";
         ofn.Flags = OFN_HIDEREADONLY | OFN_NOVALIDATE | OFN_PATHMUSTEXIST;
-        ctx = Ctx{script};
+        ctx = Ctx {script};
         ZtTestSetIdleHook(
             [](void* c) {
                 auto* s = static_cast<Ctx*>(c);
-                if (s->calls++ > 0) return;
+                if (s->calls++ > 0)
+                    return;
                 HWND focus = GetFocus();
                 s->box = focus ? GetParent(focus) : 0;
-                s->listed = s->box ? static_cast<int>(SendDlgItemMessage(s->box, lst1, WM_USER + 0x43, 0, 0)) : -1;
+                s->listed =
+                    s->box ? static_cast<int>(SendDlgItemMessage(s->box, lst1, WM_USER + 0x43, 0, 0)) : -1;
                 ZtTestType(s->script);
             },
             &ctx);
@@ -126,7 +129,7 @@ TEST_F(FileDialogTest, EscapeCancelsAndASmallBufferFails)
     char tiny[4] = "";
     EXPECT_FALSE(Browse("zmvitr16.8bf\n", tiny, sizeof tiny, ofn));
     EXPECT_EQ(CommDlgExtendedError(), static_cast<DWORD>(FNERR_BUFFERTOOSMALL));
-    OPENFILENAME bad{};
+    OPENFILENAME bad {};
     EXPECT_FALSE(GetOpenFileName(&bad));
     EXPECT_EQ(CommDlgExtendedError(), static_cast<DWORD>(CDERR_STRUCTSIZE));
 }
@@ -134,7 +137,7 @@ TEST_F(FileDialogTest, EscapeCancelsAndASmallBufferFails)
 TEST_F(FileDialogTest, FileMustExistWarnsAndKeepsTheBoxOpen)
 {
     char file[160] = "";
-    OPENFILENAME ofn{};
+    OPENFILENAME ofn {};
     ofn.lStructSize = sizeof ofn;
     ofn.lpstrFile = file;
     ofn.nMaxFile = sizeof file;
@@ -145,8 +148,10 @@ TEST_F(FileDialogTest, FileMustExistWarnsAndKeepsTheBoxOpen)
     ZtTestSetIdleHook(
         [](void* c) {
             int& n = *static_cast<int*>(c);
-            if (n == 0) ZtTestType("missing.8bf\n");
-            if (n == 1) ZtTestType("zmgran16.8bf\n");
+            if (n == 0)
+                ZtTestType("missing.8bf\n");
+            if (n == 1)
+                ZtTestType("zmgran16.8bf\n");
             ++n;
         },
         &calls);

@@ -21,18 +21,17 @@ TEST(FileNames, ParsesFilterPairs)
 
 TEST(FileNames, MatchesWildcardsWithoutRegardToCase)
 {
-    const struct { const char* name; const char* patterns; bool match; } cases[] = {
-        {"ZMVITR16.8BF", "*.8bf", true},
-        {"zmvitr16.8bf", "*.8BF", true},
-        {"zmvitr16.dll", "*.8bf", false},
-        {"readme", "*.*", true},
-        {"a.png", "*.bmp;*.png", true},
-        {"a.png", "*.bmp; *.gif", false},
-        {"abc.txt", "a?c.*", true},
-        {"abcd.txt", "a?c.*", false},
-        {"x", "", false},
+    const struct {
+        const char* name;
+        const char* patterns;
+        bool match;
+    } cases[] = {
+        {"ZMVITR16.8BF", "*.8bf", true}, {"zmvitr16.8bf", "*.8BF", true}, {"zmvitr16.dll", "*.8bf", false},
+        {"readme", "*.*", true},         {"a.png", "*.bmp;*.png", true},  {"a.png", "*.bmp; *.gif", false},
+        {"abc.txt", "a?c.*", true},      {"abcd.txt", "a?c.*", false},    {"x", "", false},
     };
-    for (auto c : cases) EXPECT_EQ(MatchesPatterns(c.name, c.patterns), c.match) << c.name << " " << c.patterns;
+    for (auto c : cases)
+        EXPECT_EQ(MatchesPatterns(c.name, c.patterns), c.match) << c.name << " " << c.patterns;
     EXPECT_TRUE(HasWildcards("*.png"));
     EXPECT_FALSE(HasWildcards("a.png"));
 }

@@ -8,21 +8,24 @@ using namespace dlgtest;
 
 namespace {
 
-LRESULT CALLBACK PlainProc(HWND h, UINT m, WPARAM w, LPARAM l) { return DefWindowProc(h, m, w, l); }
+LRESULT CALLBACK PlainProc(HWND h, UINT m, WPARAM w, LPARAM l)
+{
+    return DefWindowProc(h, m, w, l);
+}
 
 HWND MakeOwner(int x = 100, int y = 50)
 {
     static bool registered = false;
     if (!registered) {
-        WNDCLASS wc{};
+        WNDCLASS wc {};
         wc.lpfnWndProc = PlainProc;
         wc.lpszClassName = "DlgTestOwner";
         wc.hbrBackground = static_cast<HBRUSH>(GetStockObject(WHITE_BRUSH));
         RegisterClass(&wc);
         registered = true;
     }
-    return CreateWindow("DlgTestOwner", "Owner", WS_OVERLAPPED | WS_CAPTION | WS_VISIBLE, x, y, 500, 400, 0, 0, 0,
-                        nullptr);
+    return CreateWindow("DlgTestOwner", "Owner", WS_OVERLAPPED | WS_CAPTION | WS_VISIBLE, x, y, 500, 400, 0,
+                        0, 0, nullptr);
 }
 
 RECT ChildRect(HWND dialog, HWND child)
@@ -68,15 +71,15 @@ TEST_F(DialogTest, CreatesControlsFromTheTemplateInDialogUnits)
     EXPECT_STREQ(caption, "Save settings...");
 
     // The popup's client area sits at the template position from the owner's client origin.
-    POINT ownerOrigin{0, 0}, dlgOrigin{0, 0};
+    POINT ownerOrigin {0, 0}, dlgOrigin {0, 0};
     ClientToScreen(owner, &ownerOrigin);
     ClientToScreen(dlg, &dlgOrigin);
     EXPECT_EQ(dlgOrigin.x - ownerOrigin.x, 39);  // 26 * 6 / 4
     EXPECT_EQ(dlgOrigin.y - ownerOrigin.y, 67);  // 41 * 13 / 8, rounded
     RECT client;
     GetClientRect(dlg, &client);
-    EXPECT_EQ(client.right, 260);   // 173 * 6 / 4, rounded
-    EXPECT_EQ(client.bottom, 98);   // 60 * 13 / 8, rounded
+    EXPECT_EQ(client.right, 260);  // 173 * 6 / 4, rounded
+    EXPECT_EQ(client.bottom, 98);  // 60 * 13 / 8, rounded
 
     HWND edit = GetDlgItem(dlg, 1003);
     ASSERT_NE(edit, 0);
@@ -148,7 +151,7 @@ TEST_F(DialogTest, CustomClassesMatchWithoutRegardToCaseAndGlobalOnesServeEveryM
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.registered);
-        WNDCLASS wc{};
+        WNDCLASS wc {};
         wc.style = c.style;
         wc.lpfnWndProc = PlainProc;
         wc.hInstance = c.module;
@@ -199,7 +202,7 @@ TEST_F(DialogTest, EnterPressesTheDefaultButtonAndEscCancels)
 {
     struct Case {
         const char* name;
-        int tabs;           // Tab presses from the edit before the key
+        int tabs;  // Tab presses from the edit before the key
         UINT key;
         WORD expectedId;
     };
@@ -213,10 +216,11 @@ TEST_F(DialogTest, EnterPressesTheDefaultButtonAndEscCancels)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         ZtTestResetWindows();
-        record = Record{};
+        record = Record {};
         HWND dlg = Create(NameBox());
         ASSERT_NE(dlg, 0);
-        for (int i = 0; i < c.tabs; ++i) TypeKey(VK_TAB);
+        for (int i = 0; i < c.tabs; ++i)
+            TypeKey(VK_TAB);
         TypeKey(c.key);
         Pump(dlg);
         ASSERT_FALSE(record.commands.empty());
@@ -294,14 +298,15 @@ TEST_F(DialogTest, ClickingAButtonSendsBnClicked)
     ZtTestClickWindow(cancel, rc.right / 2, rc.bottom / 2, ZT_BUTTON_LEFT);
     Pump(dlg);
     ASSERT_FALSE(record.commands.empty());
-    EXPECT_EQ(record.commands.back(), (std::pair<WORD, WORD>{IDCANCEL, BN_CLICKED}));
+    EXPECT_EQ(record.commands.back(), (std::pair<WORD, WORD> {IDCANCEL, BN_CLICKED}));
     // Pressed inside, released outside: no click.
     record.commands.clear();
-    POINT p{rc.right / 2, rc.bottom / 2};
+    POINT p {rc.right / 2, rc.bottom / 2};
     ClientToScreen(cancel, &p);
     ZtTestDrag(p.x, p.y, p.x + 200, p.y + 200, 2, ZT_BUTTON_LEFT);
     Pump(dlg);
-    for (auto& c : record.commands) EXPECT_NE(c.first, IDCANCEL);
+    for (auto& c : record.commands)
+        EXPECT_NE(c.first, IDCANCEL);
 }
 
 TEST_F(DialogTest, TheTestDriversPumpRoutesKeysThroughTheDialog)
@@ -337,7 +342,7 @@ TEST_F(DialogTest, ModalDialogDisablesItsOwnerAndAnswersEndDialog)
         HWND owner;
         bool ownerEnabledWhileRunning = true;
         int calls = 0;
-    } script{owner};
+    } script {owner};
     ZtTestSetIdleHook(
         [](void* c) {
             auto* s = static_cast<Script*>(c);
@@ -374,10 +379,12 @@ TEST_F(DialogTest, ModalDialogEndedDuringInitReturnsAtOnce)
     struct Local {
         static BOOL CALLBACK Proc(HWND h, UINT m, WPARAM, LPARAM)
         {
-            if (m == WM_INITDIALOG) EndDialog(h, 42);
+            if (m == WM_INITDIALOG)
+                EndDialog(h, 42);
             return FALSE;
         }
     };
     std::vector<BYTE> bytes = zt::dialog::BuildDialogTemplate(NameBox());
-    EXPECT_EQ(DialogBoxIndirectParam(0, bytes.data(), static_cast<DWORD>(bytes.size()), 0, Local::Proc, 0), 42);
+    EXPECT_EQ(DialogBoxIndirectParam(0, bytes.data(), static_cast<DWORD>(bytes.size()), 0, Local::Proc, 0),
+              42);
 }

@@ -32,7 +32,7 @@ inline DialogItem Item(const char* cls, const char* text, WORD id, DWORD style, 
     return it;
 }
 
-constexpr DWORD kPopup = 0x90C800C0;   // popup, visible, caption, system menu, modal frame, font
+constexpr DWORD kPopup = 0x90C800C0;  // popup, visible, caption, system menu, modal frame, font
 constexpr DWORD kChildTab = 0x50010000;
 constexpr DWORD kChild = 0x50000000;
 constexpr DWORD kDefault = 0x50010001;
@@ -77,7 +77,8 @@ inline Record* g_record = nullptr;
 inline BOOL CALLBACK RecordingProc(HWND h, UINT m, WPARAM w, LPARAM l)
 {
     Record* r = g_record;
-    if (!r) return FALSE;
+    if (!r)
+        return FALSE;
     switch (m) {
     case WM_INITDIALOG:
         r->initParam = l;
@@ -85,27 +86,28 @@ inline BOOL CALLBACK RecordingProc(HWND h, UINT m, WPARAM w, LPARAM l)
         return r->initAnswer;
     case WM_COMMAND:
         r->commands.emplace_back(w, HIWORD(l));
-        if (HIWORD(l) == EN_CHANGE) ++r->enChanges;
-        if (r->endOnCommand && (w == IDOK || w == IDCANCEL || w == IDYES)) EndDialog(h, w);
+        if (HIWORD(l) == EN_CHANGE)
+            ++r->enChanges;
+        if (r->endOnCommand && (w == IDOK || w == IDCANCEL || w == IDYES))
+            EndDialog(h, w);
         return TRUE;
-    case WM_SYSCOMMAND:
-        r->sysCommands.push_back(w);
-        return FALSE;
-    default:
-        return FALSE;
+    case WM_SYSCOMMAND: r->sysCommands.push_back(w); return FALSE;
+    default: return FALSE;
     }
 }
 
 inline HWND Create(const DialogTemplate& t, HWND owner = 0, LPARAM param = 0)
 {
     std::vector<BYTE> bytes = zt::dialog::BuildDialogTemplate(t);
-    return CreateDialogIndirectParam(0, bytes.data(), static_cast<DWORD>(bytes.size()), owner, RecordingProc, param);
+    return CreateDialogIndirectParam(0, bytes.data(), static_cast<DWORD>(bytes.size()), owner, RecordingProc,
+                                     param);
 }
 
 inline int RunModal(const DialogTemplate& t, HWND owner = 0, LPARAM param = 0)
 {
     std::vector<BYTE> bytes = zt::dialog::BuildDialogTemplate(t);
-    return DialogBoxIndirectParam(0, bytes.data(), static_cast<DWORD>(bytes.size()), owner, RecordingProc, param);
+    return DialogBoxIndirectParam(0, bytes.data(), static_cast<DWORD>(bytes.size()), owner, RecordingProc,
+                                  param);
 }
 
 // The loop of a modeless dialog's owner: take, offer to the dialog, translate, dispatch.
@@ -154,7 +156,8 @@ private:
     static void WarmUp()
     {
         static bool done = false;
-        if (done) return;
+        if (done)
+            return;
         done = true;
         HWND dlg = Create(NameBox());
         HMENU menu = CreatePopupMenu();

@@ -1,6 +1,6 @@
 // Parsing of dialog templates as windres writes them.
-#include "dialog/dlg_template.h"
 #include "dialog/dlg_numbers.h"
+#include "dialog/dlg_template.h"
 
 #include <gtest/gtest.h>
 
@@ -29,7 +29,8 @@ std::vector<BYTE> DialogFromRes(const char* path, const std::string& name)
         p += w(p) == 0xFFFF ? 4 : 0;
         std::string n;
         if (w(p) != 0xFFFF)
-            for (; w(p); p += 2) n.push_back(static_cast<char>(w(p)));
+            for (; w(p); p += 2)
+                n.push_back(static_cast<char>(w(p)));
         if (isDialog && n == name)
             return std::vector<BYTE>(res.begin() + at + headerSize, res.begin() + at + headerSize + dataSize);
         at += headerSize + ((dataSize + 3) & ~3u);
@@ -116,7 +117,7 @@ TEST(DialogTemplate, BuildAndParseRoundTrip)
     EXPECT_EQ(back.items[0].text.text, "Hello");
     EXPECT_EQ(back.items[0].id, 65535);
     EXPECT_EQ(back.items[1].className, "VornelleSlider");
-    EXPECT_EQ(back.items[1].creationData, (std::vector<BYTE>{1, 2, 3}));
+    EXPECT_EQ(back.items[1].creationData, (std::vector<BYTE> {1, 2, 3}));
 }
 
 TEST(DialogTemplate, TruncatedTemplatesAreRefusedAtEveryLength)
@@ -139,14 +140,17 @@ TEST(DialogTemplate, PredefinedAtomsAndUnknownAtoms)
     t.cy = 10;
     std::vector<BYTE> bytes = BuildDialogTemplate(t);
     bytes[8] = 1;  // one item
-    while (bytes.size() % 4) bytes.push_back(0);
+    while (bytes.size() % 4)
+        bytes.push_back(0);
     auto put = [&](WORD w) {
         bytes.push_back(static_cast<BYTE>(w));
         bytes.push_back(static_cast<BYTE>(w >> 8));
     };
-    for (int i = 0; i < 4; ++i) put(0);  // style, exStyle
-    for (int i = 0; i < 4; ++i) put(1);  // geometry
-    put(7);                              // id
+    for (int i = 0; i < 4; ++i)
+        put(0);  // style, exStyle
+    for (int i = 0; i < 4; ++i)
+        put(1);  // geometry
+    put(7);      // id
     std::size_t atomAt = bytes.size();
     put(0xFFFF);
     put(0x81);  // EDIT
@@ -165,7 +169,9 @@ TEST(DialogTemplate, PredefinedAtomsAndUnknownAtoms)
 
 TEST(DialogUnits, BaseUnitsSixByThirteen)
 {
-    const struct { int dlu, px, py; } cases[] = {
+    const struct {
+        int dlu, px, py;
+    } cases[] = {
         {0, 0, 0}, {4, 6, 7}, {8, 12, 13}, {319, 479, 518}, {212, 318, 345}, {-4, -6, -7},
     };
     for (auto c : cases) {
@@ -176,22 +182,17 @@ TEST(DialogUnits, BaseUnitsSixByThirteen)
 
 TEST(DialogInts, ParseAndFormat)
 {
-    const struct { const char* text; bool isSigned; bool valid; int value; } cases[] = {
-        {"0", true, true, 0},
-        {"-90", true, true, 0xFFA6},
-        {"  42  ", true, true, 42},
-        {"32767", true, true, 32767},
-        {"32768", true, false, 0},
-        {"-32768", true, true, 0x8000},
-        {"-32769", true, false, 0},
-        {"65535", false, true, 65535},
-        {"65536", false, false, 0},
-        {"-1", false, false, 0},
-        {"", true, false, 0},
-        {"-", true, false, 0},
-        {"12a", true, false, 0},
-        {"1 2", true, false, 0},
-        {"99999999999999999999", true, false, 0},
+    const struct {
+        const char* text;
+        bool isSigned;
+        bool valid;
+        int value;
+    } cases[] = {
+        {"0", true, true, 0},         {"-90", true, true, 0xFFA6},   {"  42  ", true, true, 42},
+        {"32767", true, true, 32767}, {"32768", true, false, 0},     {"-32768", true, true, 0x8000},
+        {"-32769", true, false, 0},   {"65535", false, true, 65535}, {"65536", false, false, 0},
+        {"-1", false, false, 0},      {"", true, false, 0},          {"-", true, false, 0},
+        {"12a", true, false, 0},      {"1 2", true, false, 0},       {"99999999999999999999", true, false, 0},
     };
     for (auto c : cases) {
         auto v = ParseDlgInt(c.text, c.isSigned);

@@ -59,7 +59,7 @@ TEST_F(DialogTest, ProgrammaticTextSendsEnChangeAtOnce)
     // Synchronous: the notification arrived before SetDlgItemInt returned.
     EXPECT_EQ(record.enChanges, before + 1);
     ASSERT_FALSE(record.commands.empty());
-    EXPECT_EQ(record.commands.back(), (std::pair<WORD, WORD>{1003, EN_CHANGE}));
+    EXPECT_EQ(record.commands.back(), (std::pair<WORD, WORD> {1003, EN_CHANGE}));
     EXPECT_EQ(Text(dlg, 1003), "-90");
     BOOL ok = FALSE;
     EXPECT_EQ(static_cast<std::int16_t>(GetDlgItemInt(dlg, 1003, &ok, TRUE)), -90);
@@ -147,7 +147,8 @@ TEST_F(DialogTest, WithoutAutoScrollTheTextMustFitTheBox)
         Pump(dlg);
         std::string got = Text(dlg, id);
         int maxTexts = 0;
-        for (auto& c : record.commands) maxTexts += c.first == id && c.second == EN_MAXTEXT;
+        for (auto& c : record.commands)
+            maxTexts += c.first == id && c.second == EN_MAXTEXT;
         if (id == 1006) {
             // What does not fit is refused, with EN_MAXTEXT.
             EXPECT_LT(got.size(), longText.size());
@@ -177,7 +178,7 @@ TEST_F(DialogTest, TheMouseSetsTheCaretAndDragsASelection)
     EXPECT_EQ(GetFocus(), edit);
     EXPECT_EQ(SendMessage(edit, EM_GETSEL, 0, 0), MAKELONG(8, 8));
     // Dragging from the left edge to the far right selects everything.
-    POINT a{1, mid}, b{rc.right - 2, mid};
+    POINT a {1, mid}, b {rc.right - 2, mid};
     ClientToScreen(edit, &a);
     ClientToScreen(edit, &b);
     ZtTestDrag(a.x, a.y, b.x, b.y, 4, ZT_BUTTON_LEFT);

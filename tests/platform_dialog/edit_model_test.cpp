@@ -8,7 +8,10 @@ using Move = EditModel::Move;
 
 namespace {
 // Every character 5 pixels wide.
-int Fixed5(const std::string&, int n) { return 5 * n; }
+int Fixed5(const std::string&, int n)
+{
+    return 5 * n;
+}
 }  // namespace
 
 TEST(EditModel, TypingBackspaceDeleteAndCaret)

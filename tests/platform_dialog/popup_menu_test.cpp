@@ -11,7 +11,8 @@ std::vector<std::pair<UINT, WPARAM>> g_ownerMessages;
 
 LRESULT CALLBACK OwnerProc(HWND h, UINT m, WPARAM w, LPARAM l)
 {
-    if (m == WM_COMMAND || m == WM_SYSCOMMAND) g_ownerMessages.emplace_back(m, w);
+    if (m == WM_COMMAND || m == WM_SYSCOMMAND)
+        g_ownerMessages.emplace_back(m, w);
     return DefWindowProc(h, m, w, l);
 }
 
@@ -19,15 +20,15 @@ HWND MakeOwner()
 {
     static bool registered = false;
     if (!registered) {
-        WNDCLASS wc{};
+        WNDCLASS wc {};
         wc.lpfnWndProc = OwnerProc;
         wc.lpszClassName = "MenuTestOwner";
         RegisterClass(&wc);
         registered = true;
     }
     g_ownerMessages.clear();
-    return CreateWindow("MenuTestOwner", "Owner", WS_OVERLAPPED | WS_CAPTION | WS_VISIBLE, 0, 0, 400, 300, 0, 0, 0,
-                        nullptr);
+    return CreateWindow("MenuTestOwner", "Owner", WS_OVERLAPPED | WS_CAPTION | WS_VISIBLE, 0, 0, 400, 300, 0,
+                        0, 0, nullptr);
 }
 
 HMENU MakeMenu()
@@ -60,9 +61,11 @@ struct KeyScript {
 void PlayKeys(void* c)
 {
     auto* s = static_cast<KeyScript*>(c);
-    if (s->done) return;
+    if (s->done)
+        return;
     s->done = true;
-    for (UINT k : s->keys) ZtTestKey(k);
+    for (UINT k : s->keys)
+        ZtTestKey(k);
 }
 
 }  // namespace
@@ -71,8 +74,8 @@ TEST_F(DialogTest, PopupMenuChoicesPostWmCommand)
 {
     struct Case {
         const char* name;
-        std::vector<UINT> keys;   // played while the menu is open
-        UINT queued;              // a driver choice instead (0: none)
+        std::vector<UINT> keys;  // played while the menu is open
+        UINT queued;             // a driver choice instead (0: none)
         BOOL expected;
         UINT expectedId;
     };
@@ -91,9 +94,11 @@ TEST_F(DialogTest, PopupMenuChoicesPostWmCommand)
         ZtTestResetWindows();
         HWND owner = MakeOwner();
         HMENU menu = MakeMenu();
-        if (c.queued) ZtTestQueuePopupChoice(c.queued);
-        KeyScript script{c.keys};
-        if (!c.keys.empty()) ZtTestSetIdleHook(PlayKeys, &script);
+        if (c.queued)
+            ZtTestQueuePopupChoice(c.queued);
+        KeyScript script {c.keys};
+        if (!c.keys.empty())
+            ZtTestSetIdleHook(PlayKeys, &script);
         int before = ZtTestPopupMenuCount();
         BOOL r = TrackPopupMenu(menu, TPM_LEFTALIGN, 50, 60, 0, owner, nullptr);
         ZtTestSetIdleHook(nullptr, nullptr);
@@ -104,7 +109,7 @@ TEST_F(DialogTest, PopupMenuChoicesPostWmCommand)
         if (c.expected) {
             EXPECT_TRUE(r);
             ASSERT_EQ(g_ownerMessages.size(), 1u);
-            EXPECT_EQ(g_ownerMessages[0], (std::pair<UINT, WPARAM>{WM_COMMAND, c.expectedId}));
+            EXPECT_EQ(g_ownerMessages[0], (std::pair<UINT, WPARAM> {WM_COMMAND, c.expectedId}));
         } else {
             EXPECT_FALSE(r);
             EXPECT_TRUE(g_ownerMessages.empty());
@@ -125,7 +130,8 @@ TEST_F(DialogTest, PopupMenuIsDrawnAndTakesAClick)
     ZtTestSetIdleHook(
         [](void* c) {
             auto* s = static_cast<Click*>(c);
-            if (s->done) return;
+            if (s->done)
+                return;
             s->done = true;
             HWND popup = ZtTestOpenPopupWindow();
             s->sawWindow = popup && IsWindowVisible(popup);
@@ -133,15 +139,17 @@ TEST_F(DialogTest, PopupMenuIsDrawnAndTakesAClick)
             if (popup) {
                 RECT r;
                 GetClientRect(popup, &r);
-                POINT o{0, 0};
+                POINT o {0, 0};
                 ClientToScreen(popup, &o);
                 for (int y = 0; y < r.bottom; ++y)
                     for (int x = 0; x < r.right; ++x) {
                         std::uint32_t p = ZtScreenPixel(o.x + x, o.y + y);
-                        if (((p >> 16) & 0xFF) + ((p >> 8) & 0xFF) + (p & 0xFF) < 200) ++s->darkPixels;
+                        if (((p >> 16) & 0xFF) + ((p >> 8) & 0xFF) + (p & 0xFF) < 200)
+                            ++s->darkPixels;
                     }
             }
-            if (popup) ZtTestClickWindow(popup, 20, 18 + 9, ZT_BUTTON_LEFT);  // the second item
+            if (popup)
+                ZtTestClickWindow(popup, 20, 18 + 9, ZT_BUTTON_LEFT);  // the second item
         },
         &click);
     BOOL r = TrackPopupMenu(menu, TPM_LEFTALIGN, 120, 80, 0, owner, nullptr);
@@ -159,7 +167,8 @@ TEST_F(DialogTest, APopupOwnedByAChildControlReportsToThatControl)
 {
     // As a pick list does: the control itself owns the menu and gets the WM_COMMAND.
     HWND owner = MakeOwner();
-    HWND child = CreateWindow("MenuTestOwner", "", WS_CHILD | WS_VISIBLE, 10, 10, 100, 20, owner, 0, 0, nullptr);
+    HWND child =
+        CreateWindow("MenuTestOwner", "", WS_CHILD | WS_VISIBLE, 10, 10, 100, 20, owner, 0, 0, nullptr);
     ASSERT_NE(child, 0);
     HMENU menu = CreatePopupMenu();
     AppendMenu(menu, MF_STRING, 5000, "button");
@@ -170,14 +179,15 @@ TEST_F(DialogTest, APopupOwnedByAChildControlReportsToThatControl)
     ZtTestSetIdleHook(
         [](void* c) {
             auto* k = static_cast<Keys*>(c);
-            if (k->done) return;
+            if (k->done)
+                return;
             k->done = true;
             ZtTestKey(VK_DOWN);
             ZtTestKey(VK_DOWN);
             ZtTestKey(VK_RETURN);
         },
         &keys);
-    POINT p{20, 15};
+    POINT p {20, 15};
     ClientToScreen(child, &p);
     EXPECT_TRUE(TrackPopupMenu(menu, TPM_LEFTBUTTON, p.x, p.y, 0, child, nullptr));
     ZtTestSetIdleHook(nullptr, nullptr);
@@ -185,7 +195,8 @@ TEST_F(DialogTest, APopupOwnedByAChildControlReportsToThatControl)
     MSG msg;
     HWND target = 0;
     while (PeekMessage(&msg, 0, 0, 0, PM_REMOVE)) {
-        if (msg.message == WM_COMMAND) target = msg.hwnd;
+        if (msg.message == WM_COMMAND)
+            target = msg.hwnd;
         DispatchMessage(&msg);
     }
     EXPECT_EQ(target, child);
@@ -218,12 +229,13 @@ TEST_F(DialogTest, MessageBoxesAreLoggedAndAnswered)
         const char* caption;
         const char* text;
         UINT type;
-        int queued;   // 0: none
+        int queued;  // 0: none
         int expected;
     };
     const Case cases[] = {
-        {"Cannot run 16-bit filter:", "This filter is designed for Adobe Photoshop 2.5 and other 16-bit hosts only.\n"
-                                      "Please install the 32-bit filters for Photoshop 3.0.",
+        {"Cannot run 16-bit filter:",
+         "This filter is designed for Adobe Photoshop 2.5 and other 16-bit hosts only.\n"
+         "Please install the 32-bit filters for Photoshop 3.0.",
          MB_OK | MB_ICONSTOP, 0, IDOK},
         {"Cannot load DLL", "C:\\PLUGINS\\zmcomn16.dll", MB_OK | MB_ICONSTOP, 0, IDOK},
         {"Question", "Go on?", MB_YESNO | MB_DEFBUTTON2, 0, IDNO},
@@ -233,7 +245,8 @@ TEST_F(DialogTest, MessageBoxesAreLoggedAndAnswered)
     int i = 0;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.caption);
-        if (c.queued) ZtTestQueueMessageBoxAnswer(c.queued);
+        if (c.queued)
+            ZtTestQueueMessageBoxAnswer(c.queued);
         EXPECT_EQ(MessageBox(0, c.text, c.caption, c.type), c.expected);
         char caption[64], text[256];
         UINT type = 0;
@@ -265,18 +278,23 @@ struct BoxScript {
 void InspectAndPress(void* c)
 {
     auto* s = static_cast<BoxScript*>(c);
-    if (s->done) return;
+    if (s->done)
+        return;
     s->done = true;
     s->box = GetActiveWindow();
     for (HWND ch = GetWindow(s->box, GW_CHILD); ch; ch = GetWindow(ch, GW_HWNDNEXT)) {
         char cls[32] = {}, text[256] = {};
         GetClassName(ch, cls, sizeof cls);
         GetWindowText(ch, text, sizeof text);
-        if (std::string(cls) == "BUTTON") s->buttons.push_back(text);
-        if (std::string(cls) == "STATIC" && (GetWindowLong(ch, GWL_STYLE) & 0x1F) == SS_ICON) s->hasIcon = true;
-        if (std::string(cls) == "STATIC" && (GetWindowLong(ch, GWL_STYLE) & 0x1F) != SS_ICON) s->text = text;
+        if (std::string(cls) == "BUTTON")
+            s->buttons.push_back(text);
+        if (std::string(cls) == "STATIC" && (GetWindowLong(ch, GWL_STYLE) & 0x1F) == SS_ICON)
+            s->hasIcon = true;
+        if (std::string(cls) == "STATIC" && (GetWindowLong(ch, GWL_STYLE) & 0x1F) != SS_ICON)
+            s->text = text;
     }
-    for (UINT k : s->keys) ZtTestKey(k);
+    for (UINT k : s->keys)
+        ZtTestKey(k);
 }
 
 }  // namespace
@@ -292,13 +310,26 @@ TEST_F(DialogTest, MessageBoxShownAsADialogTakesItsAnswerFromTheKeyboard)
         bool icon;
     };
     const Case cases[] = {
-        {"Enter takes the default button", MB_YESNO | MB_ICONQUESTION | MB_DEFBUTTON2, {VK_RETURN}, IDNO,
-         {"&Yes", "&No"}, true},
+        {"Enter takes the default button",
+         MB_YESNO | MB_ICONQUESTION | MB_DEFBUTTON2,
+         {VK_RETURN},
+         IDNO,
+         {"&Yes", "&No"},
+         true},
         {"a mnemonic", MB_YESNO, {'Y'}, IDYES, {"&Yes", "&No"}, false},
-        {"Escape in a box with Cancel", MB_OKCANCEL | MB_ICONSTOP, {VK_ESCAPE}, IDCANCEL, {"OK", "Cancel"}, true},
+        {"Escape in a box with Cancel",
+         MB_OKCANCEL | MB_ICONSTOP,
+         {VK_ESCAPE},
+         IDCANCEL,
+         {"OK", "Cancel"},
+         true},
         {"Escape in an OK box", MB_OK, {VK_ESCAPE}, IDOK, {"OK"}, false},
-        {"Escape does nothing without Cancel; Tab then Enter", MB_YESNO, {VK_ESCAPE, VK_TAB, VK_RETURN}, IDNO,
-         {"&Yes", "&No"}, false},
+        {"Escape does nothing without Cancel; Tab then Enter",
+         MB_YESNO,
+         {VK_ESCAPE, VK_TAB, VK_RETURN},
+         IDNO,
+         {"&Yes", "&No"},
+         false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -334,7 +365,7 @@ TEST_F(DialogTest, ClickingTheMenuBoxOpensTheSystemMenuAndTwiceCloses)
         int x, y;
         int calls = 0;
         bool sawMenu = false;
-    } ctx{x, y};
+    } ctx {x, y};
     ZtTestSetIdleHook(
         [](void* c) {
             auto* s = static_cast<Ctx*>(c);

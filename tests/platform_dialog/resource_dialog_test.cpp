@@ -4,7 +4,10 @@
 using namespace dlgtest;
 
 namespace {
-LRESULT CALLBACK PlainProc(HWND h, UINT m, WPARAM w, LPARAM l) { return DefWindowProc(h, m, w, l); }
+LRESULT CALLBACK PlainProc(HWND h, UINT m, WPARAM w, LPARAM l)
+{
+    return DefWindowProc(h, m, w, l);
+}
 }  // namespace
 
 TEST_F(DialogTest, TemplatesFromTheModulesResourcesInAnyCase)
@@ -33,7 +36,7 @@ TEST_F(DialogTest, ATemplateNamingAnUnregisteredClassDoesNotOpenUntilTheClassExi
     // "Carve" names the class VornelleTexDlg, which windres wrote in upper case.
     EXPECT_EQ(CreateDialogParam(self, "Carve", 0, RecordingProc, 0), 0);
     EXPECT_EQ(DialogBoxParam(self, "Carve", 0, RecordingProc, 0), -1);
-    WNDCLASS wc{};
+    WNDCLASS wc {};
     wc.lpfnWndProc = PlainProc;
     wc.lpszClassName = "VornelleTexDlg";
     wc.hInstance = self;
@@ -50,7 +53,7 @@ TEST_F(DialogTest, ATemplateNamingAnUnregisteredClassDoesNotOpenUntilTheClassExi
     GetClientRect(dlg, &client);
     EXPECT_EQ(client.right, 479);
     EXPECT_EQ(client.bottom, 345);
-    POINT o{0, 0};
+    POINT o {0, 0};
     ClientToScreen(dlg, &o);
     EXPECT_EQ(o.x, 14);
     EXPECT_EQ(o.y, 55);

@@ -16,8 +16,10 @@ class DosServices : public testing::Test {
 protected:
     void SetUp() override
     {
-        root = fs::weakly_canonical(fs::path(testing::TempDir()) /
-                                    ("dos_" + std::string(testing::UnitTest::GetInstance()->current_test_info()->name()) + "_" + std::to_string(getpid())));
+        root = fs::weakly_canonical(
+            fs::path(testing::TempDir()) /
+            ("dos_" + std::string(testing::UnitTest::GetInstance()->current_test_info()->name()) + "_" +
+             std::to_string(getpid())));
         fs::remove_all(root);
         fs::create_directories(root / "c" / "PHOTOSHP" / "PLUGINS");
         fs::create_directories(root / "d" / "ps25" / "plugins");
@@ -56,7 +58,7 @@ TEST_F(DosServices, DriveSearchAsTheInstallerMakesIt)
         {3, "\\ps25\\plugins", false, ""},
         {4, "\\ps25\\plugins", true, "D:\\ps25\\plugins"},
         {4, "\\photoshp\\plugins", false, ""},
-        {5, "\\photoshp\\plugins", false, ""}, // not a drive
+        {5, "\\photoshp\\plugins", false, ""},  // not a drive
     };
     for (const Case& c : cases) {
         UINT ignored;
@@ -98,13 +100,14 @@ TEST_F(DosServices, DirectoriesAndFiles)
 
 TEST_F(DosServices, FreeSpaceFitsTheFiguresOfADosDrive)
 {
-    diskfree_t info{};
+    diskfree_t info {};
     ASSERT_EQ(_dos_getdiskfree(3, &info), 0u);
     EXPECT_EQ(info.bytes_per_sector, 512);
     EXPECT_EQ(info.sectors_per_cluster, 64);
     EXPECT_LE(info.avail_clusters, info.total_clusters);
     // The installer's arithmetic: free kilobytes in 32 bits.
-    DWORD kilobytes = static_cast<DWORD>(info.avail_clusters) * info.bytes_per_sector * info.sectors_per_cluster / 1024;
+    DWORD kilobytes =
+        static_cast<DWORD>(info.avail_clusters) * info.bytes_per_sector * info.sectors_per_cluster / 1024;
     EXPECT_LE(kilobytes, 65535u * 32u);
     EXPECT_NE(_dos_getdiskfree(12, &info), 0u);
     EXPECT_EQ(info.sectors_per_cluster, 0xFFFF);
@@ -115,8 +118,8 @@ TEST_F(DosServices, FileTimesArePackedAsDosPacksThem)
 {
     HFILE f = _lcreat("C:\\stamp.txt", 0);
     ASSERT_NE(f, HFILE_ERROR);
-    const UINT date = ((1994 - 1980) << 9) | (3 << 5) | 17; // 17 March 1994
-    const UINT time = (13 << 11) | (45 << 5) | (30 / 2);    // 13:45:30
+    const UINT date = ((1994 - 1980) << 9) | (3 << 5) | 17;  // 17 March 1994
+    const UINT time = (13 << 11) | (45 << 5) | (30 / 2);     // 13:45:30
     EXPECT_EQ(_dos_setftime(f, date, time), 0u);
     UINT d = 0, t = 0;
     EXPECT_EQ(_dos_getftime(f, &d, &t), 0u);
@@ -127,4 +130,4 @@ TEST_F(DosServices, FileTimesArePackedAsDosPacksThem)
     EXPECT_NE(_dos_getftime(1, &d, &t), 0u) << "not a file the platform opened";
 }
 
-} // namespace
+}  // namespace

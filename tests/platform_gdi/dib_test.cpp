@@ -15,7 +15,7 @@ using gdi_test::Canvas;
 std::vector<std::uint8_t> PackedDib(int w, int h, int bpp, const std::vector<COLORREF>& table,
                                     const std::vector<std::vector<int>>& topRowsFirst, bool topDown = false)
 {
-    BITMAPINFOHEADER hdr{};
+    BITMAPINFOHEADER hdr {};
     hdr.biSize = sizeof hdr;
     hdr.biWidth = w;
     hdr.biHeight = topDown ? -h : h;
@@ -26,7 +26,7 @@ std::vector<std::uint8_t> PackedDib(int w, int h, int bpp, const std::vector<COL
     std::vector<std::uint8_t> out(sizeof hdr + table.size() * 4 + stride * h, 0);
     std::memcpy(out.data(), &hdr, sizeof hdr);
     for (std::size_t i = 0; i < table.size(); ++i) {
-        RGBQUAD q{GetBValue(table[i]), GetGValue(table[i]), GetRValue(table[i]), 0};
+        RGBQUAD q {GetBValue(table[i]), GetGValue(table[i]), GetRValue(table[i]), 0};
         std::memcpy(out.data() + sizeof hdr + i * 4, &q, 4);
     }
     std::uint8_t* bits = out.data() + sizeof hdr + table.size() * 4;
@@ -37,7 +37,7 @@ std::vector<std::uint8_t> PackedDib(int w, int h, int bpp, const std::vector<COL
             switch (bpp) {
             case 4: row[x / 2] |= static_cast<std::uint8_t>(v << ((x & 1) ? 0 : 4)); break;
             case 8: row[x] = static_cast<std::uint8_t>(v); break;
-            case 24: // v is a COLORREF
+            case 24:  // v is a COLORREF
                 row[x * 3] = GetBValue(static_cast<COLORREF>(v));
                 row[x * 3 + 1] = GetGValue(static_cast<COLORREF>(v));
                 row[x * 3 + 2] = GetRValue(static_cast<COLORREF>(v));
@@ -48,7 +48,10 @@ std::vector<std::uint8_t> PackedDib(int w, int h, int bpp, const std::vector<COL
     return out;
 }
 
-const BITMAPINFO* Info(const std::vector<std::uint8_t>& dib) { return reinterpret_cast<const BITMAPINFO*>(dib.data()); }
+const BITMAPINFO* Info(const std::vector<std::uint8_t>& dib)
+{
+    return reinterpret_cast<const BITMAPINFO*>(dib.data());
+}
 const void* Bits(const std::vector<std::uint8_t>& dib, std::size_t tableEntries)
 {
     return dib.data() + sizeof(BITMAPINFOHEADER) + tableEntries * 4;
@@ -60,7 +63,8 @@ TEST(Dib, StretchDIBitsDrawsEightBitRowsTopFirstAndCountsSourceRowsFromTheBottom
 {
     auto dib = PackedDib(3, 2, 8, kTable, {{1, 2, 3}, {0, 1, 2}});
     Canvas c(4, 3);
-    EXPECT_EQ(StretchDIBits(c.dc, 0, 0, 3, 2, 0, 0, 3, 2, Bits(dib, 4), Info(dib), DIB_RGB_COLORS, SRCCOPY), 2);
+    EXPECT_EQ(StretchDIBits(c.dc, 0, 0, 3, 2, 0, 0, 3, 2, Bits(dib, 4), Info(dib), DIB_RGB_COLORS, SRCCOPY),
+              2);
     EXPECT_EQ(Art(c), "rb#.|mrb.|....");
     // The bottom row alone: source y 0 in DIB coordinates.
     PatBlt(c.dc, 0, 0, 4, 3, WHITENESS);
@@ -74,10 +78,13 @@ TEST(Dib, StretchDIBitsDrawsEightBitRowsTopFirstAndCountsSourceRowsFromTheBottom
 
 TEST(Dib, TwentyFourBitTopDownAndClippedToTheDC)
 {
-    auto dib = PackedDib(2, 2, 24, {}, {{static_cast<int>(RGB(1, 2, 3)), static_cast<int>(RGB(255, 0, 0))},
-                                        {static_cast<int>(RGB(0, 255, 0)), static_cast<int>(RGB(0, 0, 255))}}, true);
+    auto dib = PackedDib(2, 2, 24, {},
+                         {{static_cast<int>(RGB(1, 2, 3)), static_cast<int>(RGB(255, 0, 0))},
+                          {static_cast<int>(RGB(0, 255, 0)), static_cast<int>(RGB(0, 0, 255))}},
+                         true);
     Canvas c(3, 2);
-    EXPECT_EQ(StretchDIBits(c.dc, 1, 0, 2, 2, 0, 0, 2, 2, Bits(dib, 0), Info(dib), DIB_RGB_COLORS, SRCCOPY), 2);
+    EXPECT_EQ(StretchDIBits(c.dc, 1, 0, 2, 2, 0, 0, 2, 2, Bits(dib, 0), Info(dib), DIB_RGB_COLORS, SRCCOPY),
+              2);
     EXPECT_EQ(GetPixel(c.dc, 1, 0), RGB(1, 2, 3));
     EXPECT_EQ(Art(c), ".?r|.gb");
     // Partly outside the bitmap: the part inside is drawn.
@@ -103,7 +110,7 @@ TEST(Dib, PackedDibBitmapsKeepTheirKeyColourExactly)
         auto dib = PackedDib(3, 2, bpp, kTable, {{0, 1, 0}, {2, 0, 3}});
         HBITMAP bm = zt::gdi::BitmapFromPackedDib(dib.data(), dib.size());
         ASSERT_NE(bm, 0) << bpp;
-        BITMAP info{};
+        BITMAP info {};
         GetObject(bm, sizeof info, &info);
         EXPECT_EQ(info.bmWidth, 3);
         EXPECT_EQ(info.bmHeight, 2);
@@ -147,14 +154,14 @@ TEST(Dib, GetDIBitsAndSetDIBitsRoundTrip)
     Canvas c(3, 2);
     SetPixel(c.dc, 0, 0, RGB(10, 20, 30));
     SetPixel(c.dc, 2, 1, RGB(200, 100, 0));
-    BITMAPINFO info{};
+    BITMAPINFO info {};
     info.bmiHeader.biSize = sizeof(BITMAPINFOHEADER);
     EXPECT_EQ(GetDIBits(c.dc, c.bitmap, 0, 2, nullptr, &info, DIB_RGB_COLORS), 2);
     EXPECT_EQ(info.bmiHeader.biWidth, 3);
     EXPECT_EQ(info.bmiHeader.biBitCount, 24);
     info.bmiHeader.biBitCount = 24;
     std::vector<std::uint8_t> bits(info.bmiHeader.biSizeImage);
-    SelectObject(c.dc, c.previous); // take it out of the DC first
+    SelectObject(c.dc, c.previous);  // take it out of the DC first
     EXPECT_EQ(GetDIBits(c.dc, c.bitmap, 0, 2, bits.data(), &info, DIB_RGB_COLORS), 2);
     // Bottom row first: pixel (2, 1) is the third pixel of the first row.
     EXPECT_EQ(bits[6], 0);
@@ -162,9 +169,9 @@ TEST(Dib, GetDIBitsAndSetDIBitsRoundTrip)
     EXPECT_EQ(bits[8], 200);
     HDC dc = CreateCompatibleDC(0);
     HBITMAP copy = CreateDIBitmap(dc, &info.bmiHeader, 0, nullptr, nullptr, DIB_RGB_COLORS);
-    BITMAP bm{};
+    BITMAP bm {};
     GetObject(copy, sizeof bm, &bm);
-    EXPECT_EQ(bm.bmBitsPixel, 1); // a fresh memory DC makes monochrome bitmaps
+    EXPECT_EQ(bm.bmBitsPixel, 1);  // a fresh memory DC makes monochrome bitmaps
     DeleteObject(copy);
     HDC ic = CreateIC("DISPLAY", nullptr, nullptr, nullptr);
     copy = CreateDIBitmap(ic, &info.bmiHeader, CBM_INIT, bits.data(), &info, DIB_RGB_COLORS);
@@ -178,7 +185,7 @@ TEST(Dib, GetDIBitsAndSetDIBitsRoundTrip)
     c.previous = SelectObject(c.dc, c.bitmap);
 }
 
-} // namespace
+}  // namespace
 
 namespace {
 
@@ -190,12 +197,14 @@ TEST(Dib, TwentyFourBitRowsOfEveryLengthConvertExactly)
     std::vector<std::vector<int>> rows(h, std::vector<int>(w));
     for (int y = 0; y < h; ++y)
         for (int x = 0; x < w; ++x)
-            rows[y][x] = static_cast<int>(RGB((x * 37 + y) & 0xFF, (x * 11 + 101 * y) & 0xFF, (255 - x * 3) & 0xFF));
+            rows[y][x] =
+                static_cast<int>(RGB((x * 37 + y) & 0xFF, (x * 11 + 101 * y) & 0xFF, (255 - x * 3) & 0xFF));
     auto dib = PackedDib(w, h, 24, {}, rows);
     for (int start : {0, 1, 3}) {
         for (int len : {1, 9, 10, 11, 33, 34, 35, 64, 69 - 3}) {
             Canvas c(w, 1);
-            StretchDIBits(c.dc, 0, 0, len, 1, start, 1, len, 1, Bits(dib, 0), Info(dib), DIB_RGB_COLORS, SRCCOPY);
+            StretchDIBits(c.dc, 0, 0, len, 1, start, 1, len, 1, Bits(dib, 0), Info(dib), DIB_RGB_COLORS,
+                          SRCCOPY);
             for (int x = 0; x < len; ++x)
                 ASSERT_EQ(GetPixel(c.dc, x, 0), static_cast<COLORREF>(rows[0][start + x]))
                     << "start " << start << " length " << len << " pixel " << x;
@@ -204,7 +213,7 @@ TEST(Dib, TwentyFourBitRowsOfEveryLengthConvertExactly)
     }
 }
 
-} // namespace
+}  // namespace
 
 namespace {
 
@@ -213,7 +222,7 @@ TEST(Dib, RunLengthEncodedEightBitResources)
     // Bottom row: a run of four index 1; end of line; top row: three literal pixels 2 3 1 (padded
     // to a whole word), a run of one index 0; end of bitmap.
     const std::uint8_t rle[] = {4, 1, 0, 0, 0, 3, 2, 3, 1, 0, 1, 0, 0, 1};
-    BITMAPINFOHEADER hdr{};
+    BITMAPINFOHEADER hdr {};
     hdr.biSize = sizeof hdr;
     hdr.biWidth = 4;
     hdr.biHeight = 2;
@@ -225,7 +234,7 @@ TEST(Dib, RunLengthEncodedEightBitResources)
     std::vector<std::uint8_t> dib(sizeof hdr + 16 + sizeof rle);
     std::memcpy(dib.data(), &hdr, sizeof hdr);
     for (std::size_t i = 0; i < 4; ++i) {
-        RGBQUAD q{GetBValue(kTable[i]), GetGValue(kTable[i]), GetRValue(kTable[i]), 0};
+        RGBQUAD q {GetBValue(kTable[i]), GetGValue(kTable[i]), GetRValue(kTable[i]), 0};
         std::memcpy(dib.data() + sizeof hdr + i * 4, &q, 4);
     }
     std::memcpy(dib.data() + sizeof hdr + 16, rle, sizeof rle);
@@ -242,4 +251,4 @@ TEST(Dib, RunLengthEncodedEightBitResources)
     EXPECT_EQ(zt::gdi::BitmapFromPackedDib(dib.data(), dib.size()), 0);
 }
 
-} // namespace
+}  // namespace

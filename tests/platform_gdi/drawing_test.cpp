@@ -26,20 +26,21 @@ TEST_P(Lines, ExcludeTheirEndPoint)
     EXPECT_EQ(GetCurrentPosition(canvas.dc), static_cast<DWORD>(MAKELONG(c.x1, c.y1)));
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Golden, Lines,
-    ::testing::Values(LineCase{"horizontal", 1, 1, 5, 1, "......|.####.|......|......"},
-                      LineCase{"leftward", 5, 2, 1, 2, "......|......|..####|......"},
-                      LineCase{"vertical", 2, 0, 2, 3, "..#...|..#...|..#...|......"},
-                      LineCase{"diagonal", 0, 0, 4, 4, "#.....|.#....|..#...|...#.."},
-                      LineCase{"shallow", 0, 0, 6, 2, "##....|..###.|.....#|......"},
-                      LineCase{"single point is empty", 3, 3, 3, 3, "......|......|......|......"}),
-    [](const auto& info) {
-        std::string n = info.param.name;
-        for (char& ch : n)
-            if (!isalnum(static_cast<unsigned char>(ch))) ch = '_';
-        return n;
-    });
+INSTANTIATE_TEST_SUITE_P(Golden, Lines,
+                         ::testing::Values(LineCase {"horizontal", 1, 1, 5, 1, "......|.####.|......|......"},
+                                           LineCase {"leftward", 5, 2, 1, 2, "......|......|..####|......"},
+                                           LineCase {"vertical", 2, 0, 2, 3, "..#...|..#...|..#...|......"},
+                                           LineCase {"diagonal", 0, 0, 4, 4, "#.....|.#....|..#...|...#.."},
+                                           LineCase {"shallow", 0, 0, 6, 2, "##....|..###.|.....#|......"},
+                                           LineCase {"single point is empty", 3, 3, 3, 3,
+                                                     "......|......|......|......"}),
+                         [](const auto& info) {
+                             std::string n = info.param.name;
+                             for (char& ch : n)
+                                 if (!isalnum(static_cast<unsigned char>(ch)))
+                                     ch = '_';
+                             return n;
+                         });
 
 TEST(Drawing, PolylineAndXorPenStyles)
 {
@@ -69,8 +70,8 @@ TEST(Drawing, PolylineAndXorPenStyles)
 
 struct ShapeCase {
     const char* name;
-    int pen;     // stock pen
-    int brush;   // stock brush
+    int pen;    // stock pen
+    int brush;  // stock brush
     const char* art;
 };
 
@@ -97,12 +98,12 @@ TEST(Drawing, FillRectAndFrameRectExcludeRightAndBottom)
     Canvas canvas(6, 5);
     HBRUSH blue = CreateSolidBrush(RGB(0, 0, 255));
     HBRUSH red = CreateSolidBrush(RGB(255, 0, 0));
-    RECT r{1, 1, 5, 4};
+    RECT r {1, 1, 5, 4};
     EXPECT_EQ(FillRect(canvas.dc, &r, blue), 1);
     EXPECT_EQ(Art(canvas), "......|.bbbb.|.bbbb.|.bbbb.|......");
     EXPECT_EQ(FrameRect(canvas.dc, &r, red), 1);
     EXPECT_EQ(Art(canvas), "......|.rrrr.|.rbbr.|.rrrr.|......");
-    RECT empty{3, 3, 3, 5};
+    RECT empty {3, 3, 3, 5};
     EXPECT_EQ(FillRect(canvas.dc, &empty, red), 1);
     EXPECT_EQ(Art(canvas), "......|.rrrr.|.rbbr.|.rrrr.|......");
     InvertRect(canvas.dc, &r);
@@ -116,7 +117,7 @@ TEST(Drawing, EllipseAndPolygonStayInsideTheirBounds)
     Canvas canvas(8, 8);
     SelectObject(canvas.dc, GetStockObject(NULL_PEN));
     SelectObject(canvas.dc, GetStockObject(BLACK_BRUSH));
-    EXPECT_TRUE(Ellipse(canvas.dc, 0, 0, 8, 8)); // without a pen: the ellipse of 7 by 7
+    EXPECT_TRUE(Ellipse(canvas.dc, 0, 0, 8, 8));  // without a pen: the ellipse of 7 by 7
     EXPECT_EQ(Art(canvas), "..###...|.#####..|#######.|#######.|#######.|.#####..|..###...|........");
     PatBlt(canvas.dc, 0, 0, 8, 8, WHITENESS);
     SelectObject(canvas.dc, GetStockObject(BLACK_PEN));
@@ -142,10 +143,10 @@ TEST(Drawing, HatchAndPatternBrushes)
     const BYTE bits[] = {0xF0, 0x00, 0x0F, 0x00};
     HBITMAP pat = CreateBitmap(8, 2, 1, 1, bits);
     HBRUSH brush = CreatePatternBrush(pat);
-    EXPECT_TRUE(DeleteObject(pat)); // the brush keeps its own copy
+    EXPECT_TRUE(DeleteObject(pat));  // the brush keeps its own copy
     SetTextColor(canvas.dc, RGB(255, 0, 0));
     SetBkColor(canvas.dc, RGB(0, 0, 255));
-    RECT r{0, 0, 8, 4};
+    RECT r {0, 0, 8, 4};
     FillRect(canvas.dc, &r, brush);
     EXPECT_EQ(Art(canvas), "bbbbrrrr|rrrrbbbb|bbbbrrrr|rrrrbbbb");
     // The brush origin shifts the pattern.
@@ -169,9 +170,9 @@ TEST(Drawing, AnisotropicMappingScalesShapes)
     SetViewportExt(canvas.dc, 50, 25);
     SetViewportOrg(canvas.dc, 1, 1);
     HBRUSH black = static_cast<HBRUSH>(GetStockObject(BLACK_BRUSH));
-    RECT r{0, 0, 8, 8};
-    FillRect(canvas.dc, &r, black); // 8 x 8 logical: 4 x 2 device, at (1, 1)
-    POINT p{8, 8};
+    RECT r {0, 0, 8, 8};
+    FillRect(canvas.dc, &r, black);  // 8 x 8 logical: 4 x 2 device, at (1, 1)
+    POINT p {8, 8};
     LPtoDP(canvas.dc, &p, 1);
     EXPECT_EQ(p.x, 5);
     EXPECT_EQ(p.y, 3);
@@ -202,16 +203,16 @@ TEST(Drawing, SaveDCAndRestoreDC)
     EXPECT_TRUE(RestoreDC(canvas.dc, level));
     EXPECT_EQ(GetTextColor(canvas.dc), RGB(1, 1, 1));
     EXPECT_EQ(GetViewportOrg(canvas.dc), 0u);
-    EXPECT_FALSE(RestoreDC(canvas.dc, 1)); // nothing saved any more
+    EXPECT_FALSE(RestoreDC(canvas.dc, 1));  // nothing saved any more
     // The brush is no longer selected, so it may go; the clip is gone too.
     EXPECT_TRUE(DeleteObject(red));
-    RECT all{0, 0, 4, 4};
+    RECT all {0, 0, 4, 4};
     FillRect(canvas.dc, &all, static_cast<HBRUSH>(GetStockObject(BLACK_BRUSH)));
     EXPECT_EQ(Art(canvas), "####|####|####|####");
     (void)before;
 }
 
-} // namespace
+}  // namespace
 
 namespace {
 
@@ -240,4 +241,4 @@ TEST(Drawing, HugeCoordinatesAreHeldToTheSurface)
     DeleteObject(wide);
 }
 
-} // namespace
+}  // namespace

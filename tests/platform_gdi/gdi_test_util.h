@@ -54,13 +54,18 @@ inline std::string Art(HDC dc, int w, int h)
 {
     std::string s;
     for (int y = 0; y < h; ++y) {
-        if (y) s += '|';
-        for (int x = 0; x < w; ++x) s += Letter(GetPixel(dc, x, y));
+        if (y)
+            s += '|';
+        for (int x = 0; x < w; ++x)
+            s += Letter(GetPixel(dc, x, y));
     }
     return s;
 }
 
-inline std::string Art(const Canvas& c) { return Art(c.dc, c.width, c.height); }
+inline std::string Art(const Canvas& c)
+{
+    return Art(c.dc, c.width, c.height);
+}
 
 // Counts that every test leaves as it found them.
 struct LiveCounts {
@@ -75,4 +80,4 @@ struct LiveCounts {
     }
 };
 
-} // namespace gdi_test
+}  // namespace gdi_test

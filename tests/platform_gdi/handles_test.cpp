@@ -13,7 +13,7 @@ TEST(Handles, FreedObjectsAndDCsAreRefused)
     HPEN pen = CreatePen(PS_SOLID, 1, RGB(1, 2, 3));
     HRGN rgn = CreateRectRgn(0, 0, 2, 2);
     HFONT font = CreateFont(-10, 0, 0, 0, FW_NORMAL, 0, 0, 0, 0, 0, 0, 0, 0, "Helv");
-    LOGPALETTE lp{0x300, 1, {{1, 2, 3, 0}}};
+    LOGPALETTE lp {0x300, 1, {{1, 2, 3, 0}}};
     HPALETTE pal = CreatePalette(&lp);
     EXPECT_EQ(ZtGdiLiveObjectCount(), counts.objects + 6);
     EXPECT_EQ(ZtGdiLiveDCCount(), counts.dcs + 1);
@@ -25,7 +25,7 @@ TEST(Handles, FreedObjectsAndDCsAreRefused)
         EXPECT_EQ(GetObjectType(o), 0);
     }
     // Use after free: every call answers its error result and leaves the DC as it was.
-    RECT r{0, 0, 4, 4};
+    RECT r {0, 0, 4, 4};
     EXPECT_EQ(SelectObject(dc, brush), 0);
     EXPECT_EQ(SelectObject(dc, pen), 0);
     EXPECT_EQ(SelectObject(dc, font), 0);
@@ -54,17 +54,17 @@ TEST(Handles, KindsAreNotConfused)
 {
     HDC dc = CreateCompatibleDC(0);
     HBRUSH brush = CreateSolidBrush(0);
-    EXPECT_FALSE(DeleteObject(dc));          // a DC is not an object
-    EXPECT_FALSE(DeleteDC(brush));           // nor an object a DC
+    EXPECT_FALSE(DeleteObject(dc));  // a DC is not an object
+    EXPECT_FALSE(DeleteDC(brush));   // nor an object a DC
     EXPECT_EQ(FillRect(dc, nullptr, brush), 0);
-    RECT r{0, 0, 1, 1};
+    RECT r {0, 0, 1, 1};
     EXPECT_EQ(FillRect(dc, &r, static_cast<HBRUSH>(dc)), 0);
-    EXPECT_FALSE(zt::gdi::DeleteScreenDC(dc)); // a memory DC is not a screen DC
+    EXPECT_FALSE(zt::gdi::DeleteScreenDC(dc));  // a memory DC is not a screen DC
     EXPECT_EQ(GetObjectType(dc), OBJ_MEMDC);
     EXPECT_EQ(GetObjectType(brush), OBJ_BRUSH);
     EXPECT_EQ(SelectObject(0, brush), 0);
     EXPECT_EQ(SelectObject(dc, 0), 0);
-    EXPECT_EQ(SelectObject(dc, 7), 0);       // a small number is never a handle
+    EXPECT_EQ(SelectObject(dc, 7), 0);  // a small number is never a handle
     DeleteObject(brush);
     DeleteDC(dc);
 }
@@ -83,12 +83,12 @@ TEST(Handles, SelectedObjectsAreNotDeletedAndStockObjectsStay)
     HGDIOBJ white = GetStockObject(WHITE_BRUSH);
     EXPECT_TRUE(DeleteObject(white));
     EXPECT_EQ(GetObjectType(white), OBJ_BRUSH);
-    for (int i : {WHITE_BRUSH, LTGRAY_BRUSH, GRAY_BRUSH, DKGRAY_BRUSH, BLACK_BRUSH, NULL_BRUSH, WHITE_PEN, BLACK_PEN,
-                  NULL_PEN, OEM_FIXED_FONT, ANSI_FIXED_FONT, ANSI_VAR_FONT, SYSTEM_FONT, DEVICE_DEFAULT_FONT,
-                  DEFAULT_PALETTE, SYSTEM_FIXED_FONT})
+    for (int i : {WHITE_BRUSH, LTGRAY_BRUSH, GRAY_BRUSH, DKGRAY_BRUSH, BLACK_BRUSH, NULL_BRUSH, WHITE_PEN,
+                  BLACK_PEN, NULL_PEN, OEM_FIXED_FONT, ANSI_FIXED_FONT, ANSI_VAR_FONT, SYSTEM_FONT,
+                  DEVICE_DEFAULT_FONT, DEFAULT_PALETTE, SYSTEM_FIXED_FONT})
         EXPECT_NE(GetStockObject(i), 0) << i;
     EXPECT_EQ(GetStockObject(9), 0);
-    LOGBRUSH lb{};
+    LOGBRUSH lb {};
     EXPECT_EQ(GetObject(GetStockObject(LTGRAY_BRUSH), sizeof lb, &lb), static_cast<int>(sizeof lb));
     EXPECT_EQ(lb.lbColor, RGB(192, 192, 192));
     DeleteDC(dc);
@@ -103,7 +103,7 @@ TEST(Handles, ObjectsOfASavedStateThatAreGoneFallBackOnRestore)
     HGDIOBJ old = SelectObject(dc, brush);
     SaveDC(dc);
     SelectObject(dc, old);
-    EXPECT_TRUE(DeleteObject(brush)); // not selected now, though a saved state names it
+    EXPECT_TRUE(DeleteObject(brush));  // not selected now, though a saved state names it
     EXPECT_TRUE(RestoreDC(dc, -1));
     HGDIOBJ current = SelectObject(dc, old);
     EXPECT_EQ(current, GetStockObject(WHITE_BRUSH));
@@ -111,4 +111,4 @@ TEST(Handles, ObjectsOfASavedStateThatAreGoneFallBackOnRestore)
     counts.ExpectUnchanged();
 }
 
-} // namespace
+}  // namespace

@@ -12,9 +12,9 @@ TEST(Palette, SelectRealiseAndLookUp)
     auto* lp = reinterpret_cast<LOGPALETTE*>(block.data());
     lp->palVersion = 0x300;
     lp->palNumEntries = 3;
-    lp->palPalEntry[0] = PALETTEENTRY{10, 20, 30, 0};
-    reinterpret_cast<PALETTEENTRY*>(&lp->palPalEntry[0])[1] = PALETTEENTRY{200, 100, 0, 0};
-    reinterpret_cast<PALETTEENTRY*>(&lp->palPalEntry[0])[2] = PALETTEENTRY{0, 0, 0, 0};
+    lp->palPalEntry[0] = PALETTEENTRY {10, 20, 30, 0};
+    reinterpret_cast<PALETTEENTRY*>(&lp->palPalEntry[0])[1] = PALETTEENTRY {200, 100, 0, 0};
+    reinterpret_cast<PALETTEENTRY*>(&lp->palPalEntry[0])[2] = PALETTEENTRY {0, 0, 0, 0};
     HPALETTE pal = CreatePalette(lp);
     ASSERT_NE(pal, 0);
     {
@@ -22,7 +22,7 @@ TEST(Palette, SelectRealiseAndLookUp)
         HPALETTE previous = SelectPalette(c.dc, pal, FALSE);
         EXPECT_EQ(previous, GetStockObject(DEFAULT_PALETTE));
         EXPECT_EQ(RealizePalette(c.dc), 0u);
-        EXPECT_FALSE(DeleteObject(pal)); // selected
+        EXPECT_FALSE(DeleteObject(pal));  // selected
         // Palette-index colours go through the selected palette.
         SetPixel(c.dc, 0, 0, PALETTEINDEX(1));
         EXPECT_EQ(GetPixel(c.dc, 0, 0), RGB(200, 100, 0));
@@ -47,4 +47,4 @@ TEST(Palette, SelectRealiseAndLookUp)
     counts.ExpectUnchanged();
 }
 
-} // namespace
+}  // namespace

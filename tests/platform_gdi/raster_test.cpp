@@ -9,14 +9,17 @@ using gdi_test::Canvas;
 struct RopCase {
     const char* name;
     DWORD rop;
-    COLORREF expected; // for source 0x3C5A96 (as RGB), destination 0x0FF0AA, pattern 0x55CC33
+    COLORREF expected;  // for source 0x3C5A96 (as RGB), destination 0x0FF0AA, pattern 0x55CC33
 };
 
 constexpr COLORREF kSrc = RGB(0x3C, 0x5A, 0x96);
 constexpr COLORREF kDst = RGB(0x0F, 0xF0, 0xAA);
 constexpr COLORREF kPat = RGB(0x55, 0xCC, 0x33);
 
-constexpr COLORREF Mask(COLORREF c) { return c & 0xFFFFFF; }
+constexpr COLORREF Mask(COLORREF c)
+{
+    return c & 0xFFFFFF;
+}
 
 TEST(Raster, EveryOperationCombinesSourceDestinationAndPatternBitwise)
 {
@@ -57,8 +60,8 @@ TEST(Raster, EveryOperationCombinesSourceDestinationAndPatternBitwise)
 TEST(Raster, ColourToMonochromeKeysOnTheSourceBackgroundColour)
 {
     Canvas colour(4, 1);
-    SetPixel(colour.dc, 0, 0, RGB(255, 0, 255)); // the key
-    SetPixel(colour.dc, 1, 0, RGB(254, 0, 255)); // close, but not the key
+    SetPixel(colour.dc, 0, 0, RGB(255, 0, 255));  // the key
+    SetPixel(colour.dc, 1, 0, RGB(254, 0, 255));  // close, but not the key
     SetPixel(colour.dc, 2, 0, RGB(255, 255, 255));
     SetPixel(colour.dc, 3, 0, RGB(0, 0, 0));
     Canvas mono(4, 1, true);
@@ -72,14 +75,14 @@ TEST(Raster, ColourToMonochromeKeysOnTheSourceBackgroundColour)
 
 TEST(Raster, MonochromeToColourTakesTheDestinationTextAndBackgroundColours)
 {
-    const BYTE bits[] = {0xA0, 0x00}; // 1 0 1 0
+    const BYTE bits[] = {0xA0, 0x00};  // 1 0 1 0
     HBITMAP bm = CreateBitmap(4, 1, 1, 1, bits);
     HDC mono = CreateCompatibleDC(0);
     HGDIOBJ old = SelectObject(mono, bm);
     Canvas colour(4, 1);
     SetTextColor(colour.dc, RGB(255, 0, 0));
     SetBkColor(colour.dc, RGB(0, 0, 255));
-    SetTextColor(mono, RGB(0, 255, 0)); // the source's colours play no part
+    SetTextColor(mono, RGB(0, 255, 0));  // the source's colours play no part
     EXPECT_TRUE(BitBlt(colour.dc, 0, 0, 4, 1, mono, 0, 0, SRCCOPY));
     EXPECT_EQ(Art(colour), "brbr");
     SelectObject(mono, old);
@@ -123,14 +126,14 @@ TEST(Raster, KeyColourSpriteComposesExactly)
 TEST(Raster, CompatibleBitmapIsMonochromeOnlyForAMemoryDCHoldingOne)
 {
     auto bitsPerPixel = [](HBITMAP bm) {
-        BITMAP info{};
+        BITMAP info {};
         EXPECT_EQ(GetObject(bm, sizeof info, &info), static_cast<int>(sizeof info));
         return static_cast<int>(info.bmBitsPixel);
     };
     HDC fresh = CreateCompatibleDC(0);
     HBITMAP a = CreateCompatibleBitmap(fresh, 5, 3);
     EXPECT_EQ(bitsPerPixel(a), 1);
-    BITMAP info{};
+    BITMAP info {};
     GetObject(a, sizeof info, &info);
     EXPECT_EQ(info.bmWidth, 5);
     EXPECT_EQ(info.bmHeight, 3);
@@ -143,7 +146,8 @@ TEST(Raster, CompatibleBitmapIsMonochromeOnlyForAMemoryDCHoldingOne)
     HBITMAP c = CreateCompatibleBitmap(ic, 5, 3);
     EXPECT_EQ(bitsPerPixel(c), 24);
     SelectObject(fresh, old);
-    for (HBITMAP h : {a, b, c, colour}) EXPECT_TRUE(DeleteObject(h));
+    for (HBITMAP h : {a, b, c, colour})
+        EXPECT_TRUE(DeleteObject(h));
     DeleteDC(fresh);
     DeleteDC(ic);
 }
@@ -155,11 +159,11 @@ TEST(Raster, ABitmapIsSelectedIntoOneDCAtATime)
     HBITMAP bm = CreateBitmap(2, 2, 1, 24, nullptr);
     HGDIOBJ stock = SelectObject(one, bm);
     EXPECT_NE(stock, 0);
-    EXPECT_EQ(SelectObject(two, bm), 0);          // held by the first DC
-    EXPECT_FALSE(DeleteObject(bm));               // and so not deleted
+    EXPECT_EQ(SelectObject(two, bm), 0);  // held by the first DC
+    EXPECT_FALSE(DeleteObject(bm));       // and so not deleted
     EXPECT_EQ(SelectObject(one, stock), bm);
-    EXPECT_NE(SelectObject(two, bm), 0);          // free again
-    EXPECT_TRUE(DeleteDC(two));                   // deleting the DC lets go of it
+    EXPECT_NE(SelectObject(two, bm), 0);  // free again
+    EXPECT_TRUE(DeleteDC(two));           // deleting the DC lets go of it
     EXPECT_TRUE(DeleteObject(bm));
     EXPECT_TRUE(DeleteDC(one));
     counts.ExpectUnchanged();
@@ -208,4 +212,4 @@ TEST(Raster, ClipRegionLimitsBlocks)
     DeleteObject(rgn);
 }
 
-} // namespace
+}  // namespace

@@ -10,8 +10,10 @@ std::string RegionArt(HRGN rgn, int w, int h)
 {
     std::string s;
     for (int y = 0; y < h; ++y) {
-        if (y) s += '|';
-        for (int x = 0; x < w; ++x) s += PtInRegion(rgn, x, y) ? '#' : '.';
+        if (y)
+            s += '|';
+        for (int x = 0; x < w; ++x)
+            s += PtInRegion(rgn, x, y) ? '#' : '.';
     }
     return s;
 }
@@ -35,12 +37,32 @@ TEST(Regions, SelfCrossingPolygonAlternateAndWinding)
 
 TEST(Regions, CombineModes)
 {
-    struct Case { int mode; int kind; const char* art; };
+    struct Case {
+        int mode;
+        int kind;
+        const char* art;
+    };
     const Case cases[] = {
-        {RGN_AND, SIMPLEREGION, "....|.#..|....", },
-        {RGN_OR, COMPLEXREGION, "##..|###.|.##.", },
-        {RGN_XOR, COMPLEXREGION, "##..|#.#.|.##.", },
-        {RGN_DIFF, COMPLEXREGION, "##..|#...|....", },
+        {
+            RGN_AND,
+            SIMPLEREGION,
+            "....|.#..|....",
+        },
+        {
+            RGN_OR,
+            COMPLEXREGION,
+            "##..|###.|.##.",
+        },
+        {
+            RGN_XOR,
+            COMPLEXREGION,
+            "##..|#.#.|.##.",
+        },
+        {
+            RGN_DIFF,
+            COMPLEXREGION,
+            "##..|#...|....",
+        },
     };
     HRGN a = CreateRectRgn(0, 0, 2, 2), b = CreateRectRgn(1, 1, 3, 3), d = CreateRectRgn(0, 0, 0, 0);
     for (const Case& c : cases) {
@@ -53,7 +75,8 @@ TEST(Regions, CombineModes)
     EXPECT_FALSE(EqualRgn(d, a));
     EXPECT_EQ(CombineRgn(d, a, a, RGN_DIFF), NULLREGION);
     EXPECT_EQ(CombineRgn(d, a, b, 99), ERROR);
-    for (HRGN r : {a, b, d}) DeleteObject(r);
+    for (HRGN r : {a, b, d})
+        DeleteObject(r);
 }
 
 TEST(Regions, FillFrameAndPaint)
@@ -86,11 +109,11 @@ TEST(Regions, ClipRectanglesOfADC)
     EXPECT_TRUE(PtVisible(c.dc, 1, 1));
     EXPECT_FALSE(PtVisible(c.dc, 2, 1));
     PatBlt(c.dc, 0, 0, 5, 3, BLACKNESS);
-    EXPECT_EQ(GetPixel(c.dc, 0, 0), 0xFFFFFFFFu); // outside the clip
+    EXPECT_EQ(GetPixel(c.dc, 0, 0), 0xFFFFFFFFu);  // outside the clip
     SelectClipRgn(c.dc, 0);
     EXPECT_EQ(Art(c), ".###.|.#.#.|.###.");
-    RECT probe{0, 0, 1, 1};
+    RECT probe {0, 0, 1, 1};
     EXPECT_TRUE(RectVisible(c.dc, &probe));
 }
 
-} // namespace
+}  // namespace

@@ -26,9 +26,9 @@ TEST(LoadBitmap, FourAndEightBitResourcesKeepTheKeyColourExact)
 {
     gdi_test::LiveCounts counts;
     HINSTANCE program = GetModuleHandle(nullptr);
-    HBITMAP four = LoadBitmap(program, "key4"); // names match without regard to case
+    HBITMAP four = LoadBitmap(program, "key4");  // names match without regard to case
     ASSERT_NE(four, 0);
-    BITMAP info{};
+    BITMAP info {};
     GetObject(four, sizeof info, &info);
     EXPECT_EQ(info.bmWidth, 6);
     EXPECT_EQ(info.bmHeight, 3);
@@ -38,7 +38,7 @@ TEST(LoadBitmap, FourAndEightBitResourcesKeepTheKeyColourExact)
     HDC dc = CreateCompatibleDC(0);
     HGDIOBJ old = SelectObject(dc, eight);
     EXPECT_EQ(GetPixel(dc, 0, 0), RGB(255, 0, 255));
-    EXPECT_EQ(GetPixel(dc, 1, 0), RGB(254, 0, 255)); // a near colour stays itself
+    EXPECT_EQ(GetPixel(dc, 1, 0), RGB(254, 0, 255));  // a near colour stays itself
     EXPECT_EQ(GetPixel(dc, 4, 0), RGB(255, 0, (255 * 7) % 256));
     EXPECT_EQ(GetPixel(dc, 0, 1), RGB(17, 255 - 17, (17 * 7) % 256));
     // The key colour makes an exact mask.
@@ -52,7 +52,8 @@ TEST(LoadBitmap, FourAndEightBitResourcesKeepTheKeyColourExact)
     SelectObject(dc, old);
     DeleteDC(maskDc);
     DeleteDC(dc);
-    for (HBITMAP b : {four, eight, mask}) EXPECT_TRUE(DeleteObject(b));
+    for (HBITMAP b : {four, eight, mask})
+        EXPECT_TRUE(DeleteObject(b));
     EXPECT_EQ(LoadBitmap(program, "NoSuchBitmap"), 0);
     EXPECT_EQ(LoadBitmap(program, nullptr), 0);
     counts.ExpectUnchanged();
@@ -74,7 +75,8 @@ TEST(Metafile, PlaceableLogoPlaysIntoAnAnisotropicViewport)
     std::memcpy(&key, file.data(), 4);
     EXPECT_EQ(key, ZT_PLACEABLE_METAFILE_KEY);
     WORD checksum = 0, stored;
-    for (int i = 0; i < 10; ++i) checksum ^= static_cast<WORD>(file[i * 2] | (file[i * 2 + 1] << 8));
+    for (int i = 0; i < 10; ++i)
+        checksum ^= static_cast<WORD>(file[i * 2] | (file[i * 2 + 1] << 8));
     std::memcpy(&stored, file.data() + 20, 2);
     EXPECT_EQ(checksum, stored);
     const std::uint8_t* mf = file.data() + 22;
@@ -123,7 +125,12 @@ TEST(Metafile, MalformedMetafilesStopWithoutHarm)
     Canvas c(10, 10);
     gdi_test::LiveCounts counts;
     EXPECT_TRUE(zt::gdi::PlayMetaFileBytes(c.dc, mf.data(), mf.size()));
-    struct Case { const char* name; std::size_t at; std::uint8_t value; std::size_t keep; };
+    struct Case {
+        const char* name;
+        std::size_t at;
+        std::uint8_t value;
+        std::size_t keep;
+    };
     const Case cases[] = {
         {"record larger than the file", 18, 0xFF, mf.size()},
         {"record of no size", 18, 0x00, mf.size()},
@@ -140,13 +147,15 @@ TEST(Metafile, MalformedMetafilesStopWithoutHarm)
     std::vector<std::uint8_t> lying = mf;
     for (std::size_t i = 18; i + 6 <= lying.size();) {
         DWORD size = static_cast<DWORD>(lying[i] | (lying[i + 1] << 8));
-        if (lying[i + 4] == 0x24 && lying[i + 5] == 0x03) lying[i + 6] = 200;
+        if (lying[i + 4] == 0x24 && lying[i + 5] == 0x03)
+            lying[i + 6] = 200;
         i += size * 2;
-        if (size == 0) break;
+        if (size == 0)
+            break;
     }
     EXPECT_TRUE(zt::gdi::PlayMetaFileBytes(c.dc, lying.data(), lying.size()));
     EXPECT_EQ(SetMetaFileBits(0), 0);
     counts.ExpectUnchanged();
 }
 
-} // namespace
+}  // namespace

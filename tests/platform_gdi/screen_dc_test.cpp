@@ -12,17 +12,20 @@
 
 namespace {
 
-std::uint32_t At(int x, int y) { return ZtScreenPixel(x, y); }
+std::uint32_t At(int x, int y)
+{
+    return ZtScreenPixel(x, y);
+}
 
 TEST(ScreenDC, FillRectDrawsAtTheOriginAndOnlyInsideTheVisibleArea)
 {
     ASSERT_TRUE(ZtSetScreenSize(64, 48));
-    std::vector<RECT> visible{RECT{10, 10, 20, 20}, RECT{20, 10, 30, 15}};
-    HDC dc = zt::gdi::CreateScreenDC(POINT{10, 10}, visible);
+    std::vector<RECT> visible {RECT {10, 10, 20, 20}, RECT {20, 10, 30, 15}};
+    HDC dc = zt::gdi::CreateScreenDC(POINT {10, 10}, visible);
     ASSERT_NE(dc, 0);
     EXPECT_TRUE(zt::gdi::IsScreenDC(dc));
     HBRUSH red = CreateSolidBrush(RGB(255, 0, 0));
-    RECT all{-5, -5, 40, 40};
+    RECT all {-5, -5, 40, 40};
     EXPECT_EQ(FillRect(dc, &all, red), 1);
     EXPECT_EQ(At(10, 10), 0xFF0000u);
     EXPECT_EQ(At(19, 19), 0xFF0000u);
@@ -39,19 +42,19 @@ TEST(ScreenDC, FillRectDrawsAtTheOriginAndOnlyInsideTheVisibleArea)
 TEST(ScreenDC, ClipRegionIsInDeviceCoordinatesAndIntersectsTheVisibleArea)
 {
     ASSERT_TRUE(ZtSetScreenSize(64, 48));
-    HDC dc = zt::gdi::CreateScreenDC(POINT{8, 4}, {RECT{8, 4, 24, 20}});
-    HRGN clip = CreateRectRgn(4, 4, 40, 8); // device (4,4)-(40,8) = screen (12,8)-(48,12)
+    HDC dc = zt::gdi::CreateScreenDC(POINT {8, 4}, {RECT {8, 4, 24, 20}});
+    HRGN clip = CreateRectRgn(4, 4, 40, 8);  // device (4,4)-(40,8) = screen (12,8)-(48,12)
     EXPECT_EQ(SelectClipRgn(dc, clip), SIMPLEREGION);
-    EXPECT_TRUE(DeleteObject(clip)); // the DC keeps its own copy
-    RECT all{0, 0, 100, 100};
+    EXPECT_TRUE(DeleteObject(clip));  // the DC keeps its own copy
+    RECT all {0, 0, 100, 100};
     FillRect(dc, &all, static_cast<HBRUSH>(GetStockObject(WHITE_BRUSH)));
     EXPECT_EQ(At(12, 8), 0xFFFFFFu);
     EXPECT_EQ(At(23, 11), 0xFFFFFFu);
-    EXPECT_EQ(At(24, 11), 0u); // beyond the visible area
-    EXPECT_EQ(At(12, 12), 0u); // below the clip region
+    EXPECT_EQ(At(24, 11), 0u);  // beyond the visible area
+    EXPECT_EQ(At(12, 12), 0u);  // below the clip region
     EXPECT_EQ(At(11, 8), 0u);
     // The visible area changes under the DC (a window moved over it).
-    zt::gdi::SetScreenDCVisible(dc, {RECT{8, 4, 14, 20}});
+    zt::gdi::SetScreenDCVisible(dc, {RECT {8, 4, 14, 20}});
     SelectClipRgn(dc, 0);
     FillRect(dc, &all, static_cast<HBRUSH>(GetStockObject(GRAY_BRUSH)));
     EXPECT_EQ(At(13, 19), 0x808080u);
@@ -62,11 +65,11 @@ TEST(ScreenDC, ClipRegionIsInDeviceCoordinatesAndIntersectsTheVisibleArea)
 TEST(ScreenDC, BitBltCopiesBetweenScreenAndMemory)
 {
     ASSERT_TRUE(ZtSetScreenSize(64, 48));
-    HDC screen = zt::gdi::CreateScreenDC(POINT{0, 0}, {RECT{0, 0, 64, 48}});
+    HDC screen = zt::gdi::CreateScreenDC(POINT {0, 0}, {RECT {0, 0, 64, 48}});
     HDC mem = CreateCompatibleDC(screen);
     HBITMAP bm = CreateCompatibleBitmap(screen, 4, 4);
     HGDIOBJ old = SelectObject(mem, bm);
-    RECT r{0, 0, 4, 4};
+    RECT r {0, 0, 4, 4};
     HBRUSH blue = CreateSolidBrush(RGB(0, 0, 255));
     FillRect(mem, &r, blue);
     SetPixel(mem, 1, 2, RGB(1, 2, 3));
@@ -92,8 +95,8 @@ TEST(ScreenDC, OutputIsReportedAsDamage)
     ZtTakeScreenDamage(&d);
     EXPECT_FALSE(ZtTakeScreenDamage(&d));
     DWORD generation = ZtScreenGeneration();
-    HDC dc = zt::gdi::CreateScreenDC(POINT{5, 6}, {RECT{0, 0, 64, 48}});
-    RECT r{1, 1, 3, 4};
+    HDC dc = zt::gdi::CreateScreenDC(POINT {5, 6}, {RECT {0, 0, 64, 48}});
+    RECT r {1, 1, 3, 4};
     FillRect(dc, &r, static_cast<HBRUSH>(GetStockObject(BLACK_BRUSH)));
     EXPECT_NE(ZtScreenGeneration(), generation);
     ASSERT_TRUE(ZtTakeScreenDamage(&d));
@@ -102,12 +105,17 @@ TEST(ScreenDC, OutputIsReportedAsDamage)
     EXPECT_EQ(d.right, 8);
     EXPECT_EQ(d.bottom, 10);
     // The hook sees each change as it happens.
-    struct Seen { int calls = 0; RECT last{}; } seen;
-    ZtSetScreenDamageHook([](const RECT* r, void* ctx) {
-        auto* s = static_cast<Seen*>(ctx);
-        ++s->calls;
-        s->last = *r;
-    }, &seen);
+    struct Seen {
+        int calls = 0;
+        RECT last {};
+    } seen;
+    ZtSetScreenDamageHook(
+        [](const RECT* r, void* ctx) {
+            auto* s = static_cast<Seen*>(ctx);
+            ++s->calls;
+            s->last = *r;
+        },
+        &seen);
     SetPixel(dc, 0, 0, RGB(1, 1, 1));
     ZtSetScreenDamageHook(nullptr, nullptr);
     SetPixel(dc, 1, 0, RGB(1, 1, 1));
@@ -117,7 +125,7 @@ TEST(ScreenDC, OutputIsReportedAsDamage)
     EXPECT_EQ(seen.last.right, 6);
     // Output outside the visible area (here: off the screen) is no damage.
     ZtTakeScreenDamage(&d);
-    RECT off{100, 100, 120, 120};
+    RECT off {100, 100, 120, 120};
     FillRect(dc, &off, static_cast<HBRUSH>(GetStockObject(BLACK_BRUSH)));
     EXPECT_FALSE(ZtTakeScreenDamage(&d));
     zt::gdi::DeleteScreenDC(dc);
@@ -137,22 +145,24 @@ TEST(Screen, SizeSettingRefusesSizesOutOfRange)
     EXPECT_TRUE(DeleteDC(ic));
 }
 
-} // namespace
+}  // namespace
 
 namespace {
 
 TEST(ScreenDC, ScrollingCopiesWithinTheScreenAndWindowDCsAreNotDeleteDCs)
 {
     ASSERT_TRUE(ZtSetScreenSize(32, 32));
-    HDC dc = zt::gdi::CreateScreenDC(POINT{4, 4}, {RECT{0, 0, 32, 32}});
+    HDC dc = zt::gdi::CreateScreenDC(POINT {4, 4}, {RECT {0, 0, 32, 32}});
     EXPECT_EQ(GetDCOrg(dc), static_cast<DWORD>(MAKELONG(4, 4)));
-    for (int y = 0; y < 6; ++y) SetPixel(dc, 0, y, RGB(y * 10, 0, 0));
+    for (int y = 0; y < 6; ++y)
+        SetPixel(dc, 0, y, RGB(y * 10, 0, 0));
     // Down by two rows, overlapping itself.
     EXPECT_TRUE(BitBlt(dc, 0, 2, 1, 6, dc, 0, 0, SRCCOPY));
-    for (int y = 0; y < 6; ++y) EXPECT_EQ(GetPixel(dc, 0, y + 2), RGB(y * 10, 0, 0)) << y;
+    for (int y = 0; y < 6; ++y)
+        EXPECT_EQ(GetPixel(dc, 0, y + 2), RGB(y * 10, 0, 0)) << y;
     EXPECT_EQ(ZtScreenPixel(4, 6), 0x000000u);
     EXPECT_EQ(ZtScreenPixel(4, 7), 0x0A0000u);
-    EXPECT_FALSE(DeleteDC(dc)); // window DCs go back through USER
+    EXPECT_FALSE(DeleteDC(dc));  // window DCs go back through USER
     EXPECT_TRUE(zt::gdi::IsScreenDC(dc));
     EXPECT_TRUE(zt::gdi::DeleteScreenDC(dc));
     // A DC made for the whole display is a program's own.
@@ -173,12 +183,12 @@ TEST(Screen, SnapshotIsAPngOfTheScreen)
     ASSERT_EQ(std::fread(head, 1, sizeof head, f), sizeof head);
     std::fclose(f);
     EXPECT_EQ(std::memcmp(head, "\x89PNG\r\n\x1a\n", 8), 0);
-    EXPECT_EQ(head[19], 20); // IHDR width
-    EXPECT_EQ(head[23], 16); // IHDR height
+    EXPECT_EQ(head[19], 20);  // IHDR width
+    EXPECT_EQ(head[23], 16);  // IHDR height
     std::remove(path.c_str());
     EXPECT_FALSE(ZtSaveScreenPng("/nonexistent-dir/x.png"));
     // A part of the screen, clipped to it.
-    RECT area{12, 8, 40, 40};
+    RECT area {12, 8, 40, 40};
     ASSERT_TRUE(ZtSaveScreenAreaPng(path.c_str(), &area));
     f = std::fopen(path.c_str(), "rb");
     ASSERT_NE(f, nullptr);
@@ -187,8 +197,8 @@ TEST(Screen, SnapshotIsAPngOfTheScreen)
     EXPECT_EQ(head[19], 8);
     EXPECT_EQ(head[23], 8);
     std::remove(path.c_str());
-    RECT outside{30, 30, 40, 40};
+    RECT outside {30, 30, 40, 40};
     EXPECT_FALSE(ZtSaveScreenAreaPng(path.c_str(), &outside));
 }
 
-} // namespace
+}  // namespace

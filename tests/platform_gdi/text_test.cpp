@@ -15,7 +15,7 @@ using gdi_test::Canvas;
 
 HFONT Font(int height, const char* face, int weight = FW_NORMAL)
 {
-    LOGFONT lf{};
+    LOGFONT lf {};
     lf.lfHeight = height;
     lf.lfWeight = weight;
     std::snprintf(lf.lfFaceName, LF_FACESIZE, "%s", face);
@@ -46,7 +46,7 @@ TEST(Text, HeightMeansCharacterHeightWhenNegativeAndCellHeightWhenPositive)
     Canvas c(10, 10);
     for (const char* face : {"Helv", "MS Sans Serif", "Arial", "Courier", "Tms Rmn", "No Such Face"}) {
         HFONT character = Font(-20, face), cell = Font(20, face);
-        TEXTMETRIC tm{};
+        TEXTMETRIC tm {};
         HGDIOBJ old = SelectObject(c.dc, character);
         ASSERT_TRUE(GetTextMetrics(c.dc, &tm)) << face;
         EXPECT_EQ(tm.tmHeight - tm.tmInternalLeading, 20) << face;
@@ -68,10 +68,10 @@ TEST(Text, ExtentsAddUpAndTextOutDrawsInsideThem)
     DWORD whole = GetTextExtent(c.dc, "Angle 90", 8);
     DWORD a = GetTextExtent(c.dc, "Angle", 5), b = GetTextExtent(c.dc, " 90", 3);
     EXPECT_EQ(LOWORD(whole), LOWORD(a) + LOWORD(b));
-    TEXTMETRIC tm{};
+    TEXTMETRIC tm {};
     GetTextMetrics(c.dc, &tm);
     EXPECT_EQ(HIWORD(whole), tm.tmHeight);
-    SIZE s{};
+    SIZE s {};
     EXPECT_TRUE(GetTextExtentPoint(c.dc, "Angle 90", 8, &s));
     EXPECT_EQ(s.cx, LOWORD(whole));
     SetTextColor(c.dc, RGB(255, 0, 0));
@@ -108,23 +108,27 @@ TEST(Text, DrawTextAlignsCentresAndStripsPrefixes)
     HFONT f = Font(-10, "Helv");
     HGDIOBJ old = SelectObject(c.dc, f);
     SetBkMode(c.dc, TRANSPARENT);
-    TEXTMETRIC tm{};
+    TEXTMETRIC tm {};
     GetTextMetrics(c.dc, &tm);
     int width = LOWORD(GetTextExtent(c.dc, "To:", 3));
-    struct Case { UINT format; int left; int top; };
+    struct Case {
+        UINT format;
+        int left;
+        int top;
+    };
     const Case cases[] = {
         {DT_SINGLELINE | DT_LEFT, 10, 5},
         {DT_SINGLELINE | DT_RIGHT, 90 - width, 5},
         {DT_SINGLELINE | DT_CENTER, 10 + (80 - width) / 2, 5},
         {DT_SINGLELINE | DT_VCENTER, 10, 5 + (30 - tm.tmHeight) / 2},
         {DT_SINGLELINE | DT_BOTTOM, 10, 35 - tm.tmHeight},
-        {DT_WORDBREAK | DT_VCENTER, 10, 5}, // vertical centring acts on single lines only
+        {DT_WORDBREAK | DT_VCENTER, 10, 5},  // vertical centring acts on single lines only
     };
     for (const Case& k : cases) {
         PatBlt(c.dc, 0, 0, 100, 40, WHITENESS);
         SetBkMode(c.dc, OPAQUE);
-        SetBkColor(c.dc, RGB(0, 0, 255)); // the cell shows where the line went
-        RECT r{10, 5, 90, 35};
+        SetBkColor(c.dc, RGB(0, 0, 255));  // the cell shows where the line went
+        RECT r {10, 5, 90, 35};
         EXPECT_EQ(DrawText(c.dc, "To:", -1, &r, k.format), tm.tmHeight) << k.format;
         Ink cell = InkOf(c, RGB(0, 0, 255));
         ASSERT_TRUE(cell.Any()) << k.format;
@@ -132,7 +136,7 @@ TEST(Text, DrawTextAlignsCentresAndStripsPrefixes)
         EXPECT_EQ(cell.top, k.top) << k.format;
     }
     // "&&" shows one "&"; "&P" underlines the P and shows no "&".
-    RECT r{0, 0, 100, 40};
+    RECT r {0, 0, 100, 40};
     RECT calc = r;
     DrawText(c.dc, "&Plug-in", -1, &calc, DT_SINGLELINE | DT_CALCRECT);
     EXPECT_EQ(calc.right, LOWORD(GetTextExtent(c.dc, "Plug-in", 7)));
@@ -149,7 +153,8 @@ TEST(Text, DrawTextAlignsCentresAndStripsPrefixes)
     int pw = LOWORD(GetTextExtent(c.dc, "P", 1));
     int underlineRow = -1;
     for (int y = tm.tmAscent; y < tm.tmHeight && underlineRow < 0; ++y)
-        if (GetPixel(c.dc, 0, y) == RGB(0, 0, 0) && GetPixel(c.dc, pw - 1, y) == RGB(0, 0, 0)) underlineRow = y;
+        if (GetPixel(c.dc, 0, y) == RGB(0, 0, 0) && GetPixel(c.dc, pw - 1, y) == RGB(0, 0, 0))
+            underlineRow = y;
     ASSERT_GE(underlineRow, 0);
     EXPECT_EQ(GetPixel(c.dc, pw + 1, underlineRow), RGB(255, 255, 255));
     SelectObject(c.dc, old);
@@ -161,10 +166,14 @@ TEST(Text, WordBreakWrapsAtBlanksAndLongWordsStandAlone)
     Canvas c(10, 10);
     HFONT f = Font(-10, "Helv");
     HGDIOBJ old = SelectObject(c.dc, f);
-    TEXTMETRIC tm{};
+    TEXTMETRIC tm {};
     GetTextMetrics(c.dc, &tm);
     int one = LOWORD(GetTextExtent(c.dc, "alpha beta", 10));
-    struct Case { const char* text; int width; int lines; };
+    struct Case {
+        const char* text;
+        int width;
+        int lines;
+    };
     const Case cases[] = {
         {"alpha beta", one, 1},
         {"alpha beta", one - 1, 2},
@@ -175,7 +184,7 @@ TEST(Text, WordBreakWrapsAtBlanksAndLongWordsStandAlone)
         {"", 100, 1},
     };
     for (const Case& k : cases) {
-        RECT r{0, 0, static_cast<std::int16_t>(k.width), 0};
+        RECT r {0, 0, static_cast<std::int16_t>(k.width), 0};
         int h = DrawText(c.dc, k.text, -1, &r, DT_WORDBREAK | DT_CALCRECT);
         EXPECT_EQ(h, k.lines * tm.tmHeight) << k.text << " in " << k.width;
         EXPECT_EQ(r.bottom, k.lines * tm.tmHeight) << k.text;
@@ -189,7 +198,8 @@ TEST(Text, WordBreakWrapsAtBlanksAndLongWordsStandAlone)
 bool ReadPng(const std::string& path, int& w, int& h, std::vector<std::uint32_t>& pixels)
 {
     FILE* f = std::fopen(path.c_str(), "rb");
-    if (!f) return false;
+    if (!f)
+        return false;
     png_structp png = png_create_read_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
     png_infop info = png_create_info_struct(png);
     if (setjmp(png_jmpbuf(png))) {
@@ -213,7 +223,8 @@ bool ReadPng(const std::string& path, int& w, int& h, std::vector<std::uint32_t>
     for (int y = 0; y < h; ++y) {
         png_read_row(png, row.data(), nullptr);
         for (int x = 0; x < w; ++x)
-            pixels.push_back((static_cast<std::uint32_t>(row[x * 3]) << 16) | (row[x * 3 + 1] << 8) | row[x * 3 + 2]);
+            pixels.push_back((static_cast<std::uint32_t>(row[x * 3]) << 16) | (row[x * 3 + 1] << 8) |
+                             row[x * 3 + 2]);
     }
     png_destroy_read_struct(&png, &info, nullptr);
     std::fclose(f);
@@ -224,10 +235,15 @@ TEST(Text, GoldenPictureOfTheFixedFonts)
 {
     Canvas c(240, 120);
     HBRUSH grey = static_cast<HBRUSH>(GetStockObject(LTGRAY_BRUSH));
-    RECT all{0, 0, 240, 120};
+    RECT all {0, 0, 240, 120};
     FillRect(c.dc, &all, grey);
     SetBkMode(c.dc, TRANSPARENT);
-    struct Line { int height; const char* face; int weight; const char* text; };
+    struct Line {
+        int height;
+        const char* face;
+        int weight;
+        const char* text;
+    };
     const Line lines[] = {
         {-10, "Helv", FW_NORMAL, "Helv 10: Direction Angle 0123456789"},
         {-12, "MS Sans Serif", FW_NORMAL, "MS Sans Serif 12: OK Cancel"},
@@ -240,7 +256,7 @@ TEST(Text, GoldenPictureOfTheFixedFonts)
         HFONT f = Font(l.height, l.face, l.weight);
         HGDIOBJ old = SelectObject(c.dc, f);
         TextOut(c.dc, 3, y, l.text, static_cast<int>(std::strlen(l.text)));
-        TEXTMETRIC tm{};
+        TEXTMETRIC tm {};
         GetTextMetrics(c.dc, &tm);
         y += tm.tmHeight + 2;
         SelectObject(c.dc, old);
@@ -248,9 +264,9 @@ TEST(Text, GoldenPictureOfTheFixedFonts)
     }
     HFONT f = Font(-10, "Helv");
     HGDIOBJ old = SelectObject(c.dc, f);
-    RECT box{120, 70, 236, 116};
+    RECT box {120, 70, 236, 116};
     FrameRect(c.dc, &box, static_cast<HBRUSH>(GetStockObject(BLACK_BRUSH)));
-    box = RECT{122, 72, 234, 114};
+    box = RECT {122, 72, 234, 114};
     DrawText(c.dc, "The filter must draw outside the &selection.", -1, &box, DT_WORDBREAK | DT_CENTER);
     SelectObject(c.dc, old);
     DeleteObject(f);
@@ -269,12 +285,13 @@ TEST(Text, GoldenPictureOfTheFixedFonts)
         for (int x = 0; x < w; ++x) {
             COLORREF p = GetPixel(c.dc, x, yy);
             std::uint32_t got = (GetRValue(p) << 16) | (GetGValue(p) << 8) | GetBValue(p);
-            if (got != expected[static_cast<std::size_t>(yy) * w + x]) ++differing;
+            if (got != expected[static_cast<std::size_t>(yy) * w + x])
+                ++differing;
         }
     EXPECT_EQ(differing, 0);
 }
 
-} // namespace
+}  // namespace
 
 namespace {
 
@@ -284,11 +301,11 @@ TEST(Text, MonochromeFigureInvertsUnderTheText)
 {
     Canvas bar(40, 16);
     HBRUSH blue = CreateSolidBrush(RGB(0, 0, 255));
-    RECT all{0, 0, 40, 16};
+    RECT all {0, 0, 40, 16};
     FillRect(bar.dc, &all, blue);
     DeleteObject(blue);
     HDC mem = CreateCompatibleDC(bar.dc);
-    HBITMAP figure = CreateCompatibleBitmap(mem, 40, 16); // monochrome
+    HBITMAP figure = CreateCompatibleBitmap(mem, 40, 16);  // monochrome
     HGDIOBJ oldBitmap = SelectObject(mem, figure);
     PatBlt(mem, 0, 0, 40, 16, BLACKNESS);
     HFONT f = Font(-12, "Helv");
@@ -298,7 +315,8 @@ TEST(Text, MonochromeFigureInvertsUnderTheText)
     TextOut(mem, 4, 1, "50%", 3);
     int inked = 0;
     for (int y = 0; y < 16; ++y)
-        for (int x = 0; x < 40; ++x) inked += GetPixel(mem, x, y) == RGB(255, 255, 255);
+        for (int x = 0; x < 40; ++x)
+            inked += GetPixel(mem, x, y) == RGB(255, 255, 255);
     ASSERT_GT(inked, 10);
     EXPECT_TRUE(BitBlt(bar.dc, 0, 0, 40, 16, mem, 0, 0, SRCINVERT));
     for (int y = 0; y < 16; ++y)
@@ -319,24 +337,24 @@ TEST(Text, FontHeightFollowsTheMapping)
     Canvas c(10, 10);
     HFONT f = Font(-20, "Arial");
     HGDIOBJ old = SelectObject(c.dc, f);
-    TEXTMETRIC plain{};
+    TEXTMETRIC plain {};
     GetTextMetrics(c.dc, &plain);
     SetMapMode(c.dc, MM_ANISOTROPIC);
     SetWindowExt(c.dc, 2, 2);
     SetViewportExt(c.dc, 1, 1);
-    TEXTMETRIC scaled{};
+    TEXTMETRIC scaled {};
     GetTextMetrics(c.dc, &scaled);
     // Ten device pixels of character height, reported back in logical units.
     EXPECT_EQ(plain.tmHeight - plain.tmInternalLeading, 20);
     EXPECT_NEAR(scaled.tmHeight, plain.tmHeight, 2);
-    SIZE s{};
+    SIZE s {};
     GetTextExtentPoint(c.dc, "Wide", 4, &s);
     SetMapMode(c.dc, MM_TEXT);
-    SIZE t{};
+    SIZE t {};
     GetTextExtentPoint(c.dc, "Wide", 4, &t);
     EXPECT_NEAR(s.cx, t.cx, 4);
     SelectObject(c.dc, old);
     DeleteObject(f);
 }
 
-} // namespace
+}  // namespace

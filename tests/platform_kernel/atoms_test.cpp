@@ -40,7 +40,7 @@ TEST(Atoms, IntegerAtomsStandForThemselves)
     };
     for (const Case& c : cases) {
         ATOM a = GlobalAddAtom(c.name);
-        if (c.atom == 0xFFFF) { // not a number: a string atom
+        if (c.atom == 0xFFFF) {  // not a number: a string atom
             EXPECT_GE(a, 0xC000);
             EXPECT_EQ(nameOf(a), "#12a");
             GlobalDeleteAtom(a);
@@ -65,4 +65,4 @@ TEST(Atoms, BadNamesAreRefused)
     EXPECT_EQ(GlobalFindAtom("never added"), 0);
 }
 
-} // namespace
+}  // namespace

@@ -41,8 +41,8 @@ TEST(RealClock, IsMonotonicMilliseconds)
     DWORD a = GetTickCount();
     DWORD b = GetTickCount();
     EXPECT_LE(b - a, 1000u);
-    ZtAdvanceClock(100000); // no effect on the real clock
+    ZtAdvanceClock(100000);  // no effect on the real clock
     EXPECT_LT(GetTickCount() - a, 50000u);
 }
 
-} // namespace
+}  // namespace

@@ -16,7 +16,10 @@ class Files : public testing::Test {
 protected:
     void SetUp() override
     {
-        base = fs::weakly_canonical(fs::path(testing::TempDir()) / ("file_io_" + std::string(testing::UnitTest::GetInstance()->current_test_info()->name()) + "_" + std::to_string(getpid())));
+        base = fs::weakly_canonical(
+            fs::path(testing::TempDir()) /
+            ("file_io_" + std::string(testing::UnitTest::GetInstance()->current_test_info()->name()) + "_" +
+             std::to_string(getpid())));
         fs::remove_all(base);
         fs::create_directories(base / "drive" / "DIR");
         fs::create_directories(base / "windows");
@@ -35,7 +38,7 @@ protected:
 
 TEST_F(Files, CreateWriteReadExistDelete)
 {
-    OFSTRUCT of{};
+    OFSTRUCT of {};
     HFILE f = OpenFile("E:\\dir\\NEW.TXT", &of, OF_CREATE);
     ASSERT_NE(f, HFILE_ERROR);
     EXPECT_STREQ(of.szPathName, "E:\\DIR\\NEW.TXT");
@@ -69,7 +72,7 @@ TEST_F(Files, FailuresSetTheDosErrorCode)
         {"", OF_READ, 2},
     };
     for (const Case& c : cases) {
-        OFSTRUCT of{};
+        OFSTRUCT of {};
         EXPECT_EQ(OpenFile(c.name, &of, c.style), HFILE_ERROR) << c.name;
         EXPECT_EQ(of.nErrCode, c.error) << c.name;
     }
@@ -79,7 +82,7 @@ TEST_F(Files, FailuresSetTheDosErrorCode)
 TEST_F(Files, BareNamesAreFoundInTheWindowsDirectory)
 {
     std::ofstream(base / "windows" / "PHOTOSHP.INI") << "[Photoshop]\n";
-    OFSTRUCT of{};
+    OFSTRUCT of {};
     HFILE f = OpenFile("photoshp.ini", &of, OF_READ);
     ASSERT_NE(f, HFILE_ERROR);
     char buffer[12] = {};
@@ -113,4 +116,4 @@ TEST_F(Files, HandlesNotOpenedHereAreRefused)
     _lclose(f);
 }
 
-} // namespace
+}  // namespace

@@ -30,7 +30,8 @@ TEST(Wsprintf, FormatsTheOriginalSubset)
     EXPECT_EQ(format("%lx %lX", 0x12345678, 0xABCDEF01u), "12345678 ABCDEF01");
     EXPECT_EQ(format("[%5d] [%-5d] [%05d] [%-05d]", 42, 42, 42, 42), "[   42] [42   ] [00042] [42   ]");
     EXPECT_EQ(format("[%05d] [%#06x]", -42, 0xA), "[-0042] [0x000a]");
-    EXPECT_EQ(format("[%s] [%.3s] [%6s] [%-6s]", "text", "text", "ab", "ab"), "[text] [tex] [    ab] [ab    ]");
+    EXPECT_EQ(format("[%s] [%.3s] [%6s] [%-6s]", "text", "text", "ab", "ab"),
+              "[text] [tex] [    ab] [ab    ]");
     EXPECT_EQ(format("%c%c%c", 'a', 'b', 'c'), "abc");
     EXPECT_EQ(format("%d%%", 50), "50%");
     EXPECT_EQ(format("Delete \"%s\"?", "Typical"), "Delete \"Typical\"?");
@@ -52,10 +53,13 @@ TEST(MulDiv, RoundsToNearestAndAnswersMinusOneOnFailure)
     struct Case {
         int number, numerator, denominator, expected;
     } cases[] = {
-        {10, 1, 3, 3},     {10, 2, 3, 7},          {5, 1, 2, 3},           {-5, 1, 2, -3},
-        {5, -1, 2, -3},    {-5, -1, 2, 3},         {7, 3, -2, -11},        {0, 100, 7, 0},
-        {50, 100, 100, 50}, {300000, 300000, 600000, 150000}, {1, 1, 0, -1},
-        {0x7FFFFFFF, 2, 1, -1}, {0x40000000, 4, 2, -1}, {123, 100, 0, -1},
+        {10, 1, 3, 3},          {10, 2, 3, 7},
+        {5, 1, 2, 3},           {-5, 1, 2, -3},
+        {5, -1, 2, -3},         {-5, -1, 2, 3},
+        {7, 3, -2, -11},        {0, 100, 7, 0},
+        {50, 100, 100, 50},     {300000, 300000, 600000, 150000},
+        {1, 1, 0, -1},          {0x7FFFFFFF, 2, 1, -1},
+        {0x40000000, 4, 2, -1}, {123, 100, 0, -1},
     };
     for (const Case& c : cases)
         EXPECT_EQ(MulDiv(c.number, c.numerator, c.denominator), c.expected)
@@ -80,7 +84,8 @@ TEST(Strings, CopyCompareAndCase)
     char word[] = "Caf\xe9 au lait";
     EXPECT_STREQ(AnsiUpper(word), "CAF\xc9 AU LAIT");
     EXPECT_STREQ(AnsiLower(word), "caf\xe9 au lait");
-    EXPECT_EQ(reinterpret_cast<std::uintptr_t>(AnsiUpper(reinterpret_cast<LPSTR>(std::uintptr_t{'q'}))), 'Q');
+    EXPECT_EQ(reinterpret_cast<std::uintptr_t>(AnsiUpper(reinterpret_cast<LPSTR>(std::uintptr_t {'q'}))),
+              'Q');
 }
 
 TEST(System, ReportsWindows310)
@@ -92,4 +97,4 @@ TEST(System, ReportsWindows310)
     EXPECT_GT(GetFreeSpace(0), 0u);
 }
 
-} // namespace
+}  // namespace

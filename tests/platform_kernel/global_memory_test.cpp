@@ -20,7 +20,7 @@ TEST(GlobalMemory, ZeroFilledBlocksOfEverySize)
         ASSERT_NE(p, nullptr);
         std::vector<unsigned char> zeros(size, 0);
         EXPECT_EQ(std::memcmp(p, zeros.data(), size), 0) << size;
-        std::memset(p, 0xAB, size); // the whole block is writable
+        std::memset(p, 0xAB, size);  // the whole block is writable
         EXPECT_EQ(ZtLiveGlobalBlocks(), before + 1);
         GlobalUnlock(h);
         EXPECT_EQ(GlobalFree(h), 0);
@@ -144,4 +144,4 @@ TEST(GlobalMemory, EmptyBlockIsStillABlock)
     EXPECT_EQ(GlobalFree(h), 0);
 }
 
-} // namespace
+}  // namespace

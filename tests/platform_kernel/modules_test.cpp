@@ -26,7 +26,7 @@ TEST(Modules, ResourceLibraryIsCountedPerFile)
     HINSTANCE a = LoadLibrary(dataLibrary.c_str());
     ASSERT_GE(a, 32) << ZtLastLoadLibraryError();
     EXPECT_EQ(GetModuleUsage(a), 1);
-    HINSTANCE b = LoadLibrary((moduleDir + "/./KERNELFIX.DLL").c_str()); // same file, other spelling
+    HINSTANCE b = LoadLibrary((moduleDir + "/./KERNELFIX.DLL").c_str());  // same file, other spelling
     EXPECT_EQ(a, b);
     EXPECT_EQ(GetModuleUsage(a), 2);
     EXPECT_EQ(GetModuleHandle("kernelfix.dll"), a);
@@ -41,7 +41,7 @@ TEST(Modules, ResourceLibraryIsCountedPerFile)
     FreeLibrary(a);
     EXPECT_EQ(GetModuleUsage(a), 0);
     EXPECT_EQ(GetModuleHandle("kernelfix.dll"), 0);
-    FreeLibrary(a); // a stale handle is ignored
+    FreeLibrary(a);  // a stale handle is ignored
 }
 
 TEST(Modules, FailuresAnswerTheOriginalCodes)
@@ -55,7 +55,10 @@ TEST(Modules, FailuresAnswerTheOriginalCodes)
         {"Q:\\NO\\DRIVE.DLL", 2},
         {writeFile("text.dll", "just text, not a module\n"), 11},
         {writeFile("empty.dll", ""), 11},
-        {writeFile("short.dll", "\x7f" "ELF"), 11},
+        {writeFile("short.dll",
+                   "\x7f"
+                   "ELF"),
+         11},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(LoadLibrary(c.path.c_str()), c.expected) << c.path;
@@ -126,12 +129,13 @@ TEST(Modules, ProgramIsAModule)
     EXPECT_EQ(ZtModuleFromAddress(nullptr), 0);
     auto procedure = reinterpret_cast<FARPROC>(&writeFile);
     EXPECT_EQ(MakeProcInstance(procedure, program), procedure);
-    EXPECT_EQ(MakeProcInstance(procedure, 0), nullptr) << "no such instance: the procedure instance cannot be made";
+    EXPECT_EQ(MakeProcInstance(procedure, 0), nullptr)
+        << "no such instance: the procedure instance cannot be made";
     EXPECT_EQ(MakeProcInstance(nullptr, program), nullptr);
     FreeProcInstance(procedure);
-    FreeLibrary(program); // never unloads the program
+    FreeLibrary(program);  // never unloads the program
     EXPECT_EQ(GetModuleHandle(nullptr), program);
     EXPECT_GE(GetModuleUsage(program), 1);
 }
 
-} // namespace
+}  // namespace

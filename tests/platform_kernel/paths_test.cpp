@@ -15,7 +15,10 @@ class DosPaths : public testing::Test {
 protected:
     void SetUp() override
     {
-        root = fs::weakly_canonical(fs::path(testing::TempDir()) / ("dos_paths_" + std::string(testing::UnitTest::GetInstance()->current_test_info()->name()) + "_" + std::to_string(getpid())));
+        root = fs::weakly_canonical(
+            fs::path(testing::TempDir()) /
+            ("dos_paths_" + std::string(testing::UnitTest::GetInstance()->current_test_info()->name()) + "_" +
+             std::to_string(getpid())));
         fs::remove_all(root);
         fs::create_directories(root / "drive_c" / "Plugins" / "Sub");
         fs::create_directories(root / "outside");
@@ -69,7 +72,8 @@ TEST_F(DosPaths, HostPathsAreWrittenThroughTheDriveTable)
     for (char& ch : expected)
         if (ch == '/')
             ch = '\\';
-    EXPECT_EQ(ZtHostPathToDos(other), expected) << "outside every drive; a root is a whole directory, not a prefix of a name";
+    EXPECT_EQ(ZtHostPathToDos(other), expected)
+        << "outside every drive; a root is a whole directory, not a prefix of a name";
     std::string back;
     ASSERT_TRUE(ZtDosPathToHost(expected.c_str(), &back));
     EXPECT_EQ(back, other);
@@ -126,4 +130,4 @@ TEST_F(DosPaths, RelativePathsStartAtTheCurrentDirectoryOfTheDrive)
     EXPECT_EQ(host, (root / "outside").string());
 }
 
-} // namespace
+}  // namespace

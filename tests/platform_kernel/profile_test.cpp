@@ -15,26 +15,26 @@ namespace fs = std::filesystem;
 
 namespace {
 
-const std::string fixture =
-    "; Settings of the filters\r\n"
-    "[Glass 2.0]\r\n"
-    "Typical=30, 3, 50\r\n"
-    "  Soft = 10, 2 \r\n"
-    "; a comment inside\r\n"
-    "Light_Pos=\"12 34\"\r\n"
-    "\r\n"
-    "[temp]\r\n"
-    "Save=\r\n"
-    "[Other]\r\n"
-    "orphan line\r\n"
-    "x=1";
+const std::string fixture = "; Settings of the filters\r\n"
+                            "[Glass 2.0]\r\n"
+                            "Typical=30, 3, 50\r\n"
+                            "  Soft = 10, 2 \r\n"
+                            "; a comment inside\r\n"
+                            "Light_Pos=\"12 34\"\r\n"
+                            "\r\n"
+                            "[temp]\r\n"
+                            "Save=\r\n"
+                            "[Other]\r\n"
+                            "orphan line\r\n"
+                            "x=1";
 
 class Profile : public testing::Test {
 protected:
     void SetUp() override
     {
         const auto* info = testing::UnitTest::GetInstance()->current_test_info();
-        windir = fs::path(testing::TempDir()) / ("windir_" + std::string(info->name()) + "_" + std::to_string(getpid()));
+        windir = fs::path(testing::TempDir()) /
+            ("windir_" + std::string(info->name()) + "_" + std::to_string(getpid()));
         fs::remove_all(windir);
         fs::create_directories(windir);
         ZtSetWindowsDirectory(windir.c_str());
@@ -90,7 +90,8 @@ TEST_F(Profile, ReadsKeysWithoutRegardToCase)
     for (const Case& c : cases) {
         char buffer[101];
         std::memset(buffer, '#', sizeof buffer);
-        EXPECT_EQ(GetPrivateProfileString(c.section, c.key, c.defaultValue, buffer, c.size, "Vornell2.INI"), c.count)
+        EXPECT_EQ(GetPrivateProfileString(c.section, c.key, c.defaultValue, buffer, c.size, "Vornell2.INI"),
+                  c.count)
             << c.section << "/" << c.key << " size " << c.size;
         EXPECT_EQ(std::string(buffer), c.text) << c.section << "/" << c.key;
         EXPECT_EQ(buffer[c.size], '#');
@@ -104,7 +105,7 @@ TEST_F(Profile, ListsSectionKeysInFileOrder)
         LPCSTR section;
         int size;
         int count;
-        std::string bytes; // the first count + 2 bytes of the buffer
+        std::string bytes;  // the first count + 2 bytes of the buffer
     } cases[] = {
         {"glass 2.0", 100, 23, std::string("Typical\0Soft\0Light_Pos\0\0", 24)},
         {"Glass 2.0", 24, 23, std::string("Typical\0Soft\0Light_Pos\0\0", 24)},
@@ -135,7 +136,7 @@ TEST_F(Profile, WritesChangeOnlyTheirOwnLines)
         LPCSTR key;
         LPCSTR value;
         BOOL result;
-        std::string from, to; // the fixture with `from` replaced by `to`
+        std::string from, to;  // the fixture with `from` replaced by `to`
     } cases[] = {
         {"GLASS 2.0", "typical", "1, 2", TRUE, "Typical=30, 3, 50\r\n", "Typical=1, 2\r\n"},
         {"Glass 2.0", "soft", "", TRUE, "  Soft = 10, 2 \r\n", "Soft=\r\n"},
@@ -162,7 +163,8 @@ TEST_F(Profile, WritesChangeOnlyTheirOwnLines)
             expected.replace(expected.find(c.from), c.from.size(), c.to);
         EXPECT_EQ(WritePrivateProfileString(c.section, c.key, c.value, "Vornell2.INI"), c.result)
             << (c.section ? c.section : "null") << "/" << (c.key ? c.key : "null");
-        EXPECT_EQ(get("Vornell2.INI"), expected) << (c.section ? c.section : "null") << "/" << (c.key ? c.key : "null");
+        EXPECT_EQ(get("Vornell2.INI"), expected)
+            << (c.section ? c.section : "null") << "/" << (c.key ? c.key : "null");
     }
 }
 
@@ -197,11 +199,12 @@ TEST_F(Profile, IntegersReadTheLeadingNumber)
         LPCSTR key;
         int expected;
     } cases[] = {
-        {"plain", 42}, {"PLAIN", 42}, {"word", 7}, {"blank", 9}, {"letters", -5},
-        {"empty", -5}, {"negative", -3}, {"missing", -5},
+        {"plain", 42},   {"PLAIN", 42}, {"word", 7},      {"blank", 9},
+        {"letters", -5}, {"empty", -5}, {"negative", -3}, {"missing", -5},
     };
     for (const Case& c : cases)
-        EXPECT_EQ(static_cast<std::int16_t>(GetPrivateProfileInt("n", c.key, -5, "n.ini")), c.expected) << c.key;
+        EXPECT_EQ(static_cast<std::int16_t>(GetPrivateProfileInt("n", c.key, -5, "n.ini")), c.expected)
+            << c.key;
 }
 
 TEST_F(Profile, WinIniIsTheProfile)
@@ -217,7 +220,8 @@ TEST_F(Profile, WinIniIsTheProfile)
 TEST_F(Profile, FileNamesResolveInsideTheWindowsDirectory)
 {
     fs::create_directories(windir / "SUB");
-    EXPECT_TRUE(WritePrivateProfileString("S", "k", "1", "C:\\SUB\\X.INI")) << "no drive table: inside the Windows directory";
+    EXPECT_TRUE(WritePrivateProfileString("S", "k", "1", "C:\\SUB\\X.INI"))
+        << "no drive table: inside the Windows directory";
     EXPECT_EQ(get("SUB/X.INI"), "[S]\r\nk=1\r\n");
     EXPECT_TRUE(WritePrivateProfileString("S", "k", "2", "\\SUB\\x.ini")) << "the existing file, in any case";
     EXPECT_EQ(get("SUB/X.INI"), "[S]\r\nk=2\r\n");
@@ -261,4 +265,4 @@ TEST_F(Profile, WindowsAndSystemDirectories)
     EXPECT_EQ(std::string(buffer), "C:\\" + windir.filename().string());
 }
 
-} // namespace
+}  // namespace

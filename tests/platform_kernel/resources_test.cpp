@@ -60,7 +60,8 @@ TEST_F(Resources, FoundByNumberOrNameInAnyCase)
         {"#99999", RT_RCDATA, "<missing>"},
     };
     for (const Case& c : cases) {
-        std::string label = IS_INTRESOURCE(c.name) ? std::to_string(reinterpret_cast<std::uintptr_t>(c.name)) : c.name;
+        std::string label =
+            IS_INTRESOURCE(c.name) ? std::to_string(reinterpret_cast<std::uintptr_t>(c.name)) : c.name;
         EXPECT_EQ(bytesOf(c.name, c.type), c.expected) << label;
     }
 }
@@ -113,7 +114,7 @@ TEST_F(Resources, UnloadingTheModuleFreesItsResources)
     EXPECT_NE(LockResource(g), nullptr) << "the module is still loaded once";
     FreeLibrary(lib);
     EXPECT_EQ(LockResource(g), nullptr);
-    lib = LoadLibrary((moduleDir + "/kernelfix.dll").c_str()); // for TearDown
+    lib = LoadLibrary((moduleDir + "/kernelfix.dll").c_str());  // for TearDown
 }
 
 TEST_F(Resources, LoadStringKeepsEmbeddedTerminatorsAndTruncates)
@@ -122,7 +123,7 @@ TEST_F(Resources, LoadStringKeepsEmbeddedTerminatorsAndTruncates)
         UINT id;
         int size;
         int count;
-        std::string text; // the first count + 1 bytes of the buffer
+        std::string text;  // the first count + 1 bytes of the buffer
     } cases[] = {
         {1, 50, 3, std::string("One\0", 4)},
         {1, 3, 2, std::string("On\0", 3)},
@@ -133,9 +134,9 @@ TEST_F(Resources, LoadStringKeepsEmbeddedTerminatorsAndTruncates)
         {1000, 255, 13, std::string("Typical=30, 3\0", 14)},
         {1001, 255, 9, std::string("45\0Rest=1\0", 10)},
         {1002, 10, 4, std::string("Caf\xe9\0", 5)},
-        {3, 50, 0, std::string("\0", 1)},    // no such string in this module
-        {16, 50, 0, std::string("\0", 1)},   // a missing slot of an existing block
-        {1003, 50, 0, std::string("\0", 1)}, // the first id without a string
+        {3, 50, 0, std::string("\0", 1)},     // no such string in this module
+        {16, 50, 0, std::string("\0", 1)},    // a missing slot of an existing block
+        {1003, 50, 0, std::string("\0", 1)},  // the first id without a string
         {40000, 50, 0, std::string("\0", 1)},
     };
     for (const Case& c : cases) {
@@ -158,11 +159,12 @@ TEST(ProgramResources, TheProgramReadsItsOwn)
     EXPECT_STREQ(buffer, "from the program");
     HRSRC r = FindResource(program, MAKEINTRESOURCE(5), RT_RCDATA);
     ASSERT_NE(r, 0);
-    EXPECT_EQ(std::string(static_cast<const char*>(LockResource(LoadResource(program, r))), SizeofResource(program, r)),
+    EXPECT_EQ(std::string(static_cast<const char*>(LockResource(LoadResource(program, r))),
+                          SizeofResource(program, r)),
               "prog");
 }
 
-} // namespace
+}  // namespace
 
 namespace {
 
@@ -179,4 +181,4 @@ TEST(DamagedResources, AreReadAsFarAsTheyGoAndNeverPast)
     FreeLibrary(bad);
 }
 
-} // namespace
+}  // namespace

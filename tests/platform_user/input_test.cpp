@@ -18,7 +18,8 @@ protected:
     {
         std::vector<Logged> out;
         for (const Logged& l : Log())
-            if (l.message >= WM_MOUSEFIRST && l.message <= WM_MOUSELAST && (!hwnd || l.hwnd == hwnd)) out.push_back(l);
+            if (l.message >= WM_MOUSEFIRST && l.message <= WM_MOUSELAST && (!hwnd || l.hwnd == hwnd))
+                out.push_back(l);
         return out;
     }
 };
@@ -56,12 +57,12 @@ TEST_F(InputTest, HitTestingSkipsHiddenAndDisabledChildren)
     HWND hidden = Child(top, 1, 0, 0, 50, 50, "Recorder", WS_CHILD);
     HWND disabled = Child(top, 2, 0, 0, 50, 50, "Recorder", WS_CHILD | WS_VISIBLE | WS_DISABLED);
     HWND below = Child(top, 3, 0, 0, 50, 50);
-    EXPECT_EQ(WindowFromPoint(POINT{10, 10}), below);
+    EXPECT_EQ(WindowFromPoint(POINT {10, 10}), below);
     EnableWindow(disabled, TRUE);
-    EXPECT_EQ(WindowFromPoint(POINT{10, 10}), disabled);
+    EXPECT_EQ(WindowFromPoint(POINT {10, 10}), disabled);
     ShowWindow(hidden, SW_SHOWNA);
-    EXPECT_EQ(WindowFromPoint(POINT{10, 10}), hidden);
-    EXPECT_EQ(WindowFromPoint(POINT{500, 500}), 0);
+    EXPECT_EQ(WindowFromPoint(POINT {10, 10}), hidden);
+    EXPECT_EQ(WindowFromPoint(POINT {500, 500}), 0);
     // A disabled top-level window takes no mouse input at all.
     EnableWindow(top, FALSE);
     ZtTestPumpUntilIdle();
@@ -74,8 +75,10 @@ TEST_F(InputTest, HitTestingSkipsHiddenAndDisabledChildren)
 
 LRESULT Capturing(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
 {
-    if (message == WM_LBUTTONDOWN) SetCapture(hwnd);
-    if (message == WM_LBUTTONUP) ReleaseCapture();
+    if (message == WM_LBUTTONDOWN)
+        SetCapture(hwnd);
+    if (message == WM_LBUTTONUP)
+        ReleaseCapture();
     return RecordingProc(hwnd, message, wParam, lParam);
 }
 
@@ -93,7 +96,8 @@ TEST_F(InputTest, CaptureKeepsTheDragWithNegativeCoordinates)
     ZtTestPumpUntilIdle();
     std::vector<Logged> m = Mouse();
     ASSERT_EQ(m.size(), 6u);
-    for (int i = 0; i < 5; ++i) EXPECT_EQ(m[i].hwnd, knob) << i;
+    for (int i = 0; i < 5; ++i)
+        EXPECT_EQ(m[i].hwnd, knob) << i;
     EXPECT_EQ(m[3].message, WM_MOUSEMOVE);
     EXPECT_EQ(m[3].wParam, MK_LBUTTON);
     EXPECT_EQ(GET_X_LPARAM(m[3].lParam), -60);
@@ -123,7 +127,7 @@ TEST_F(InputTest, DoubleClicksOnlyForClassesThatAskForThem)
         ZtTestDoubleClick(c.x, c.y, ZT_BUTTON_LEFT);
         ZtTestPumpUntilIdle();
         std::vector<UINT> got = MessagesOf(c.target, {WM_LBUTTONDOWN, WM_LBUTTONDBLCLK});
-        EXPECT_EQ(got, (std::vector<UINT>{WM_LBUTTONDOWN, c.second}));
+        EXPECT_EQ(got, (std::vector<UINT> {WM_LBUTTONDOWN, c.second}));
     }
     // A third click starts over.
     Log().clear();
@@ -131,7 +135,7 @@ TEST_F(InputTest, DoubleClicksOnlyForClassesThatAskForThem)
     ZtTestClick(10, 10, ZT_BUTTON_LEFT);
     ZtTestPumpUntilIdle();
     EXPECT_EQ(MessagesOf(top, {WM_LBUTTONDOWN, WM_LBUTTONDBLCLK}),
-              (std::vector<UINT>{WM_LBUTTONDOWN, WM_LBUTTONDBLCLK, WM_LBUTTONDOWN}));
+              (std::vector<UINT> {WM_LBUTTONDOWN, WM_LBUTTONDBLCLK, WM_LBUTTONDOWN}));
     DestroyWindow(top);
 }
 
@@ -207,7 +211,7 @@ TEST_F(InputTest, PeekingTheDialogsOwnMouseMessagesExcludesItsChildren)
 
 TEST_F(InputTest, ClassCursorIsSetOverTheClientArea)
 {
-    WNDCLASS wc{};
+    WNDCLASS wc {};
     wc.lpfnWndProc = RecordingProc;
     wc.hInstance = kModule;
     wc.hCursor = LoadCursor(0, IDC_WAIT);
@@ -241,8 +245,8 @@ namespace {
 
 TEST_F(InputTest, DraggingTheCaptionMovesTheWindow)
 {
-    HWND w = CreateWindow("Recorder", "Drag me", WS_OVERLAPPED | WS_CAPTION | WS_VISIBLE, 100, 100, 200, 100, 0, 0,
-                          kModule, nullptr);
+    HWND w = CreateWindow("Recorder", "Drag me", WS_OVERLAPPED | WS_CAPTION | WS_VISIBLE, 100, 100, 200, 100,
+                          0, 0, kModule, nullptr);
     ZtTestPumpUntilIdle();
     Log().clear();
     ZtTestDrag(150, 105, 250, 205, 4, ZT_BUTTON_LEFT);
@@ -256,7 +260,7 @@ TEST_F(InputTest, DraggingTheCaptionMovesTheWindow)
     // Afterwards the mouse reaches windows as before.
     ZtTestClick(300, 280, ZT_BUTTON_LEFT);
     ZtTestPumpUntilIdle();
-    EXPECT_EQ(MessagesOf(w, {WM_LBUTTONDOWN}), (std::vector<UINT>{WM_LBUTTONDOWN}));
+    EXPECT_EQ(MessagesOf(w, {WM_LBUTTONDOWN}), (std::vector<UINT> {WM_LBUTTONDOWN}));
     DestroyWindow(w);
 }
 

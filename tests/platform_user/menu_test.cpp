@@ -59,7 +59,9 @@ TEST_F(MenuTest, GreyedAndDisabledAreSeparateBits)
     struct Case {
         UINT flags;
         UINT state;
-    } cases[] = {{MF_GRAYED, MF_GRAYED}, {MF_DISABLED, MF_DISABLED}, {MF_GRAYED | MF_DISABLED, MF_GRAYED | MF_DISABLED},
+    } cases[] = {{MF_GRAYED, MF_GRAYED},
+                 {MF_DISABLED, MF_DISABLED},
+                 {MF_GRAYED | MF_DISABLED, MF_GRAYED | MF_DISABLED},
                  {MF_ENABLED, 0}};
     UINT previous = 0;
     for (const Case& c : cases) {
@@ -91,7 +93,8 @@ TEST_F(MenuTest, WindowMenuBarsCommandsAndDestruction)
     ZtTestPumpUntilIdle();
     std::vector<Logged> commands;
     for (const Logged& l : Log())
-        if (l.message == WM_COMMAND) commands.push_back(l);
+        if (l.message == WM_COMMAND)
+            commands.push_back(l);
     ASSERT_EQ(commands.size(), 1u);
     EXPECT_EQ(commands[0].wParam, 20);
     EXPECT_EQ(commands[0].lParam, 0);
@@ -124,9 +127,10 @@ TEST_F(MenuTest, EditingMenusAndRefusingLoops)
 TEST_F(MenuTest, TemplatesBuildMenus)
 {
     // "&File" pop-up with "&New" (100), a separator, and "E&xit" (101), marked last.
-    std::vector<WORD> tmpl{0, 0};
+    std::vector<WORD> tmpl {0, 0};
     auto text = [&tmpl](const char* t) {
-        for (; *t; ++t) tmpl.push_back(static_cast<WORD>(*t));
+        for (; *t; ++t)
+            tmpl.push_back(static_cast<WORD>(*t));
         tmpl.push_back(0);
     };
     tmpl.push_back(MF_POPUP | MF_END);

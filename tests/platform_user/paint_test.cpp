@@ -16,7 +16,7 @@ std::vector<RECT> g_paints;
 LRESULT PaintRecorder(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
 {
     if (message == WM_PAINT) {
-        Log().push_back(Logged{hwnd, message, wParam, lParam});
+        Log().push_back(Logged {hwnd, message, wParam, lParam});
         PAINTSTRUCT ps;
         BeginPaint(hwnd, &ps);
         g_paints.push_back(ps.rcPaint);
@@ -29,7 +29,8 @@ LRESULT PaintRecorder(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
 // Paints nothing and erases nothing: it shows what lies under it.
 LRESULT Transparent(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
 {
-    if (message == WM_ERASEBKGND) return 0;
+    if (message == WM_ERASEBKGND)
+        return 0;
     return PaintRecorder(hwnd, message, wParam, lParam);
 }
 
@@ -62,13 +63,13 @@ TEST_F(PaintTest, InvalidatedAreaIsPaintedOnceWithEraseInsideBeginPaint)
     ZtTestPumpUntilIdle();
     Log().clear();
     g_paints.clear();
-    RECT a{10, 10, 20, 20}, b{30, 5, 40, 15};
+    RECT a {10, 10, 20, 20}, b {30, 5, 40, 15};
     InvalidateRect(w, &a, TRUE);
     InvalidateRect(w, &b, FALSE);
     ZtTestPumpUntilIdle();
-    EXPECT_EQ(MessagesOf(w, {WM_PAINT, WM_ERASEBKGND}), (std::vector<UINT>{WM_PAINT, WM_ERASEBKGND}));
+    EXPECT_EQ(MessagesOf(w, {WM_PAINT, WM_ERASEBKGND}), (std::vector<UINT> {WM_PAINT, WM_ERASEBKGND}));
     ASSERT_EQ(g_paints.size(), 1u);
-    RECT expected{10, 5, 40, 20};
+    RECT expected {10, 5, 40, 20};
     EXPECT_TRUE(EqualRect(&g_paints[0], &expected));
     // Without erasing, no WM_ERASEBKGND; a validated area is not painted.
     Log().clear();
@@ -78,7 +79,7 @@ TEST_F(PaintTest, InvalidatedAreaIsPaintedOnceWithEraseInsideBeginPaint)
     EXPECT_TRUE(MessagesOf(w, {WM_PAINT}).empty());
     InvalidateRect(w, nullptr, FALSE);
     ZtTestPumpUntilIdle();
-    EXPECT_EQ(MessagesOf(w, {WM_PAINT, WM_ERASEBKGND}), (std::vector<UINT>{WM_PAINT}));
+    EXPECT_EQ(MessagesOf(w, {WM_PAINT, WM_ERASEBKGND}), (std::vector<UINT> {WM_PAINT}));
     DestroyWindow(w);
 }
 
@@ -90,8 +91,9 @@ TEST_F(PaintTest, UpdateWindowPaintsAtOnceParentsBeforeChildren)
     UpdateWindow(top);  // nothing pumped
     std::vector<std::pair<HWND, UINT>> order;
     for (const Logged& l : Log())
-        if (l.message == WM_PAINT) order.push_back({l.hwnd, l.message});
-    std::vector<std::pair<HWND, UINT>> expected{{top, WM_PAINT}, {child, WM_PAINT}};
+        if (l.message == WM_PAINT)
+            order.push_back({l.hwnd, l.message});
+    std::vector<std::pair<HWND, UINT>> expected {{top, WM_PAINT}, {child, WM_PAINT}};
     EXPECT_EQ(order, expected);
     Log().clear();
     ZtTestPumpUntilIdle();
@@ -171,7 +173,7 @@ TEST_F(PaintTest, FramedWindowsGetTheirCaptionDrawn)
     EXPECT_EQ(ZtScreenPixel(3, 3), 0x000080u);  // the active caption
     RECT c;
     GetClientRect(w, &c);
-    POINT p{0, 0};
+    POINT p {0, 0};
     ClientToScreen(w, &p);
     EXPECT_EQ(ZtScreenPixel(p.x, p.y), kRed);
     DestroyWindow(w);
@@ -209,12 +211,12 @@ TEST_F(PaintTest, StockIconsDrawThroughTheirMask)
     HDC dc = GetDC(w);
     EXPECT_TRUE(DrawIcon(dc, 10, 10, icon));
     ReleaseDC(w, dc);
-    EXPECT_EQ(ZtScreenPixel(10, 10), kRed);           // the mask keeps the corner transparent
-    EXPECT_EQ(ZtScreenPixel(12, 12), 0x000000u);      // the frame
-    EXPECT_EQ(ZtScreenPixel(20, 20), 0xFFFFFFu);      // the face
+    EXPECT_EQ(ZtScreenPixel(10, 10), kRed);       // the mask keeps the corner transparent
+    EXPECT_EQ(ZtScreenPixel(12, 12), 0x000000u);  // the frame
+    EXPECT_EQ(ZtScreenPixel(20, 20), 0xFFFFFFu);  // the face
     EXPECT_FALSE(DrawIcon(0, 0, 0, icon));
     EXPECT_FALSE(DrawIcon(dc, 0, 0, 0x7777));
-    EXPECT_FALSE(DestroyIcon(icon));                  // stock icons stay
+    EXPECT_FALSE(DestroyIcon(icon));  // stock icons stay
     DestroyWindow(w);
 }
 
@@ -237,7 +239,8 @@ TEST_F(PaintTest, ClickingALowerWindowActivatesAndRaisesIt)
     EXPECT_EQ(ZtScreenPixel(75, 75), kRed);
     EXPECT_EQ(ZtScreenPixel(120, 120), kBlue);
     // The click still reaches the window.
-    EXPECT_EQ(MessagesOf(a, {WM_LBUTTONDOWN, WM_LBUTTONUP}), (std::vector<UINT>{WM_LBUTTONDOWN, WM_LBUTTONUP}));
+    EXPECT_EQ(MessagesOf(a, {WM_LBUTTONDOWN, WM_LBUTTONUP}),
+              (std::vector<UINT> {WM_LBUTTONDOWN, WM_LBUTTONUP}));
     // And the screen can be written out.
     std::string path = ::testing::TempDir() + "user-snapshot-" + std::to_string(getpid()) + ".png";
     EXPECT_TRUE(ZtTestSnapshot(path.c_str()));

@@ -44,14 +44,17 @@ TEST_F(QueueTest, GetMessageDeliversInOrderAndQuitEndsTheLoop)
     HWND w = Top();
     ZtTestPumpUntilIdle();
     Log().clear();
-    for (WPARAM i = 0; i < 3; ++i) PostMessage(w, WM_USER, i, 0);
+    for (WPARAM i = 0; i < 3; ++i)
+        PostMessage(w, WM_USER, i, 0);
     PostQuitMessage(7);
     MSG m;
-    while (GetMessage(&m, 0, 0, 0)) DispatchMessage(&m);
+    while (GetMessage(&m, 0, 0, 0))
+        DispatchMessage(&m);
     EXPECT_EQ(m.message, WM_QUIT);
     EXPECT_EQ(m.wParam, 7);
     ASSERT_EQ(Log().size(), 3u);
-    for (WPARAM i = 0; i < 3; ++i) EXPECT_EQ(Log()[i].wParam, i);
+    for (WPARAM i = 0; i < 3; ++i)
+        EXPECT_EQ(Log()[i].wParam, i);
     DestroyWindow(w);
 }
 
@@ -118,9 +121,12 @@ TEST_F(QueueTest, TranslateMakesCharactersFromKeyDowns)
     std::string chars;
     int keyDowns = 0;
     for (const Logged& l : Log()) {
-        if (l.hwnd != w) continue;
-        if (l.message == WM_CHAR) chars += static_cast<char>(l.wParam);
-        if (l.message == WM_KEYDOWN) ++keyDowns;
+        if (l.hwnd != w)
+            continue;
+        if (l.message == WM_CHAR)
+            chars += static_cast<char>(l.wParam);
+        if (l.message == WM_KEYDOWN)
+            ++keyDowns;
     }
     EXPECT_EQ(chars, "aB1!");
     EXPECT_EQ(keyDowns, 4 + 2 + 1);  // four keys, shift twice, the arrow
@@ -130,7 +136,7 @@ TEST_F(QueueTest, TranslateMakesCharactersFromKeyDowns)
 TEST_F(QueueTest, ForgedTimerMessagesCallNothing)
 {
     HWND w = Top();
-    MSG forged{w, WM_TIMER, 1, 0x1234, 0, {0, 0}};
+    MSG forged {w, WM_TIMER, 1, 0x1234, 0, {0, 0}};
     EXPECT_EQ(DispatchMessage(&forged), 0);  // no live timer has that procedure
     DestroyWindow(w);
 }

@@ -60,7 +60,7 @@ TEST_F(ResourceTest, MenuTemplatesAndClassMenus)
     DestroyMenu(m);
     EXPECT_EQ(LoadMenu(self_, "Missing"), 0);
 
-    WNDCLASS wc{};
+    WNDCLASS wc {};
     wc.lpfnWndProc = RecordingProc;
     wc.hInstance = self_;
     wc.lpszMenuName = "MainMenu";

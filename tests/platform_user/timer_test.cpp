@@ -26,7 +26,8 @@ protected:
     {
         int n = 0;
         for (const Logged& l : Log())
-            if (l.hwnd == hwnd && l.message == WM_TIMER && l.wParam == id) ++n;
+            if (l.hwnd == hwnd && l.message == WM_TIMER && l.wParam == id)
+                ++n;
         return n;
     }
 };
@@ -78,7 +79,8 @@ TEST_F(TimerTest, TimersComeAfterPostedMessagesAndPaints)
     PostMessage(w, WM_USER, 0, 0);
     InvalidateRect(w, nullptr, FALSE);
     ZtTestPumpUntilIdle();
-    EXPECT_EQ(MessagesOf(w, {WM_USER, WM_PAINT, WM_TIMER}), (std::vector<UINT>{WM_USER, WM_PAINT, WM_TIMER}));
+    EXPECT_EQ(MessagesOf(w, {WM_USER, WM_PAINT, WM_TIMER}),
+              (std::vector<UINT> {WM_USER, WM_PAINT, WM_TIMER}));
     MSG m;
     ZtTestAdvanceClock(10);
     ASSERT_TRUE(PeekMessage(&m, 0, WM_TIMER, WM_TIMER, PM_NOREMOVE));

@@ -27,18 +27,29 @@ inline std::vector<Logged>& Log()
 inline bool Interesting(UINT m)
 {
     switch (m) {
-    case WM_NCCREATE: case WM_CREATE: case WM_DESTROY: case WM_NCDESTROY: case WM_PAINT: case WM_ERASEBKGND:
-    case WM_SETFOCUS: case WM_KILLFOCUS: case WM_ENABLE: case WM_TIMER: case WM_COMMAND: case WM_CHAR:
-    case WM_KEYDOWN: case WM_KEYUP: case WM_SHOWWINDOW:
-        return true;
-    default:
-        return (m >= WM_MOUSEFIRST && m <= WM_MOUSELAST) || m >= WM_USER;
+    case WM_NCCREATE:
+    case WM_CREATE:
+    case WM_DESTROY:
+    case WM_NCDESTROY:
+    case WM_PAINT:
+    case WM_ERASEBKGND:
+    case WM_SETFOCUS:
+    case WM_KILLFOCUS:
+    case WM_ENABLE:
+    case WM_TIMER:
+    case WM_COMMAND:
+    case WM_CHAR:
+    case WM_KEYDOWN:
+    case WM_KEYUP:
+    case WM_SHOWWINDOW: return true;
+    default: return (m >= WM_MOUSEFIRST && m <= WM_MOUSELAST) || m >= WM_USER;
     }
 }
 
 inline LRESULT RecordingProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
 {
-    if (Interesting(message)) Log().push_back(Logged{hwnd, message, wParam, lParam});
+    if (Interesting(message))
+        Log().push_back(Logged {hwnd, message, wParam, lParam});
     return DefWindowProc(hwnd, message, wParam, lParam);
 }
 
@@ -47,8 +58,10 @@ inline std::vector<UINT> MessagesOf(HWND hwnd, std::vector<UINT> only = {})
 {
     std::vector<UINT> out;
     for (const Logged& l : Log()) {
-        if (hwnd && l.hwnd != hwnd) continue;
-        if (!only.empty() && std::find(only.begin(), only.end(), l.message) == only.end()) continue;
+        if (hwnd && l.hwnd != hwnd)
+            continue;
+        if (!only.empty() && std::find(only.begin(), only.end(), l.message) == only.end())
+            continue;
         out.push_back(l.message);
     }
     return out;
@@ -72,13 +85,14 @@ protected:
         EXPECT_EQ(ZtTestLiveWindowCount(), 0);
         EXPECT_EQ(ZtTestLiveDCCount(), 0);
         EXPECT_EQ(ZtTestLiveMenuCount(), 0);
-        for (const std::string& c : classes_) UnregisterClass(c.c_str(), kModule);
+        for (const std::string& c : classes_)
+            UnregisterClass(c.c_str(), kModule);
         Log().clear();
     }
 
     ATOM Register(const char* name, WNDPROC proc, int wndExtra, HBRUSH brush, UINT style)
     {
-        WNDCLASS wc{};
+        WNDCLASS wc {};
         wc.style = style;
         wc.lpfnWndProc = proc;
         wc.cbWndExtra = wndExtra;
@@ -86,12 +100,13 @@ protected:
         wc.hbrBackground = brush;
         wc.lpszClassName = name;
         ATOM a = RegisterClass(&wc);
-        if (a) classes_.push_back(name);
+        if (a)
+            classes_.push_back(name);
         return a;
     }
 
-    HWND Top(const char* cls = "Recorder", DWORD style = WS_POPUP | WS_VISIBLE, int x = 10, int y = 10, int w = 200,
-             int h = 150, HWND owner = 0)
+    HWND Top(const char* cls = "Recorder", DWORD style = WS_POPUP | WS_VISIBLE, int x = 10, int y = 10,
+             int w = 200, int h = 150, HWND owner = 0)
     {
         return CreateWindow(cls, "top", style, x, y, w, h, owner, 0, kModule, nullptr);
     }

@@ -17,16 +17,17 @@ TEST_F(WindowTest, CreationSendsNcCreateThenCreateAndDestructionReachesChildrenL
     HWND a = Child(top, 1, 0, 0, 10, 10);
     HWND b = Child(a, 2, 0, 0, 5, 5);
     ASSERT_TRUE(top && a && b);
-    EXPECT_EQ(MessagesOf(top), (std::vector<UINT>{WM_NCCREATE, WM_CREATE}));
-    EXPECT_EQ(MessagesOf(a, {WM_NCCREATE, WM_CREATE}), (std::vector<UINT>{WM_NCCREATE, WM_CREATE}));
+    EXPECT_EQ(MessagesOf(top), (std::vector<UINT> {WM_NCCREATE, WM_CREATE}));
+    EXPECT_EQ(MessagesOf(a, {WM_NCCREATE, WM_CREATE}), (std::vector<UINT> {WM_NCCREATE, WM_CREATE}));
 
     Log().clear();
     ASSERT_TRUE(DestroyWindow(top));
     std::vector<std::pair<HWND, UINT>> order;
     for (const Logged& l : Log())
-        if (l.message == WM_DESTROY || l.message == WM_NCDESTROY) order.push_back({l.hwnd, l.message});
-    std::vector<std::pair<HWND, UINT>> expected{{top, WM_DESTROY}, {a, WM_DESTROY},     {b, WM_DESTROY},
-                                                {b, WM_NCDESTROY}, {a, WM_NCDESTROY}, {top, WM_NCDESTROY}};
+        if (l.message == WM_DESTROY || l.message == WM_NCDESTROY)
+            order.push_back({l.hwnd, l.message});
+    std::vector<std::pair<HWND, UINT>> expected {{top, WM_DESTROY}, {a, WM_DESTROY},   {b, WM_DESTROY},
+                                                 {b, WM_NCDESTROY}, {a, WM_NCDESTROY}, {top, WM_NCDESTROY}};
     EXPECT_EQ(order, expected);
     EXPECT_FALSE(IsWindow(top));
     EXPECT_FALSE(IsWindow(b));
@@ -36,14 +37,16 @@ TEST_F(WindowTest, CreationSendsNcCreateThenCreateAndDestructionReachesChildrenL
 LRESULT FailCreate(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
 {
     RecordingProc(hwnd, message, wParam, lParam);
-    if (message == WM_CREATE) return -1;
+    if (message == WM_CREATE)
+        return -1;
     return DefWindowProc(hwnd, message, wParam, lParam);
 }
 
 LRESULT FailNcCreate(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
 {
     RecordingProc(hwnd, message, wParam, lParam);
-    if (message == WM_NCCREATE) return FALSE;
+    if (message == WM_NCCREATE)
+        return FALSE;
     return DefWindowProc(hwnd, message, wParam, lParam);
 }
 
@@ -53,11 +56,11 @@ TEST_F(WindowTest, RefusedCreationLeavesNoWindow)
     ASSERT_TRUE(Register("FailNcCreate", FailNcCreate, 0, 0, 0));
     EXPECT_EQ(Top("FailCreate"), 0);
     EXPECT_EQ(MessagesOf(0, {WM_NCCREATE, WM_CREATE, WM_DESTROY, WM_NCDESTROY}),
-              (std::vector<UINT>{WM_NCCREATE, WM_CREATE, WM_DESTROY, WM_NCDESTROY}));
+              (std::vector<UINT> {WM_NCCREATE, WM_CREATE, WM_DESTROY, WM_NCDESTROY}));
     Log().clear();
     EXPECT_EQ(Top("FailNcCreate"), 0);
     EXPECT_EQ(MessagesOf(0, {WM_NCCREATE, WM_CREATE, WM_DESTROY, WM_NCDESTROY}),
-              (std::vector<UINT>{WM_NCCREATE, WM_NCDESTROY}));
+              (std::vector<UINT> {WM_NCCREATE, WM_NCDESTROY}));
     EXPECT_EQ(ZtTestLiveWindowCount(), 0);
     EXPECT_EQ(Top("NoSuchClass"), 0);
     EXPECT_EQ(CreateWindow("Recorder", "", WS_CHILD, 0, 0, 1, 1, 0x7777, 0, kModule, nullptr), 0);
@@ -85,7 +88,7 @@ TEST_F(WindowTest, DestroyedAndStaleHandlesAreRefused)
     EXPECT_EQ(GetWindowText(w, buf, sizeof buf), 0);
     EXPECT_STREQ(buf, "");
     EXPECT_EQ(SetTimer(w, 1, 10, nullptr), 0);
-    RECT r{1, 2, 3, 4};
+    RECT r {1, 2, 3, 4};
     GetWindowRect(w, &r);
     EXPECT_TRUE(IsRectEmpty(&r));
     // A new window does not take the old handle back.
@@ -96,7 +99,7 @@ TEST_F(WindowTest, DestroyedAndStaleHandlesAreRefused)
 
 TEST_F(WindowTest, ClassNamesCompareWithoutCaseAndDuplicatesFail)
 {
-    WNDCLASS wc{};
+    WNDCLASS wc {};
     wc.lpfnWndProc = RecordingProc;
     wc.hInstance = kModule;
     wc.lpszClassName = "RECORDER";
@@ -117,7 +120,7 @@ TEST_F(WindowTest, ClassNamesCompareWithoutCaseAndDuplicatesFail)
 
 TEST_F(WindowTest, GlobalClassesServeEveryModule)
 {
-    WNDCLASS wc{};
+    WNDCLASS wc {};
     wc.style = CS_GLOBALCLASS;
     wc.lpfnWndProc = RecordingProc;
     wc.hInstance = kOtherModule;
@@ -147,7 +150,7 @@ TEST_F(WindowTest, FirstChildIsOnTopAndTreeQueriesFollowIt)
     EXPECT_EQ(GetDlgCtrlID(c2), 2);
     EXPECT_TRUE(IsChild(top, c3));
     // The topmost child takes the point.
-    POINT p{20, 20};
+    POINT p {20, 20};
     ClientToScreen(top, &p);
     EXPECT_EQ(WindowFromPoint(p), c1);
     // A popup's parent is its owner; the popup goes above it.
@@ -181,15 +184,16 @@ TEST_F(WindowTest, FindAndEnumerateTopLevelWindows)
 {
     ASSERT_TRUE(Register("HostMain", RecordingProc, 0, 0, 0));
     HWND other = Top();
-    HWND host = CreateWindow("HostMain", "Picture", WS_OVERLAPPEDWINDOW, 0, 0, 100, 100, 0, 0, kModule, nullptr);
+    HWND host =
+        CreateWindow("HostMain", "Picture", WS_OVERLAPPEDWINDOW, 0, 0, 100, 100, 0, 0, kModule, nullptr);
     Child(host, 9, 0, 0, 5, 5);
     EXPECT_EQ(FindWindow("hostmain", nullptr), host);
     EXPECT_EQ(FindWindow(nullptr, "Picture"), host);
     EXPECT_EQ(FindWindow("HostMain", "Other"), 0);
-    Found f{"HOSTMAIN", 0};
+    Found f {"HOSTMAIN", 0};
     EXPECT_FALSE(EnumTaskWindows(GetWindowTask(host), FindByClass, reinterpret_cast<LPARAM>(&f)));
     EXPECT_EQ(f.hit, host);
-    f = Found{"Nothing", 0};
+    f = Found {"Nothing", 0};
     EXPECT_TRUE(EnumWindows(FindByClass, reinterpret_cast<LPARAM>(&f)));
     EXPECT_EQ(f.hit, 0);
     DestroyWindow(other);
@@ -237,13 +241,14 @@ TEST_F(WindowTest, SubclassingThroughTheWindowProcedureSlot)
 {
     HWND w = Top();
     g_subclassed = 0;
-    g_previous = reinterpret_cast<WNDPROC>(SetWindowLongPtr(w, GWL_WNDPROC, reinterpret_cast<LONG_PTR>(Subclass)));
+    g_previous =
+        reinterpret_cast<WNDPROC>(SetWindowLongPtr(w, GWL_WNDPROC, reinterpret_cast<LONG_PTR>(Subclass)));
     EXPECT_EQ(g_previous, RecordingProc);
     EXPECT_EQ(reinterpret_cast<WNDPROC>(GetWindowLongPtr(w, GWL_WNDPROC)), Subclass);
     EXPECT_EQ(SendMessage(w, WM_USER + 1, 0, 0), 99);
     Log().clear();
     SendMessage(w, WM_USER + 2, 0, 0);  // passed on to the original
-    EXPECT_EQ(MessagesOf(w), (std::vector<UINT>{WM_USER + 2}));
+    EXPECT_EQ(MessagesOf(w), (std::vector<UINT> {WM_USER + 2}));
     EXPECT_EQ(g_subclassed, 1);
     // The 32-bit slot cannot hold a procedure and says so; a null procedure is refused.
     EXPECT_EQ(GetWindowLong(w, GWL_WNDPROC), 0);
@@ -298,17 +303,17 @@ TEST_F(WindowTest, GeometryOfFramedWindowsAndChildren)
     GetWindowRect(c, &r);
     EXPECT_EQ(r.left, 111);
     EXPECT_EQ(r.top, 71);
-    POINT p{0, 0};
+    POINT p {0, 0};
     ClientToScreen(c, &p);
     EXPECT_EQ(p.x, 111);
     ScreenToClient(top, &p);
     EXPECT_EQ(p.x, 10);
     EXPECT_EQ(p.y, 20);
     MoveWindow(c, -5, 0, 10, 10, TRUE);
-    p = POINT{0, 0};
+    p = POINT {0, 0};
     MapWindowPoints(c, top, &p, 1);
     EXPECT_EQ(p.x, -5);
-    RECT want{0, 0, 50, 50};
+    RECT want {0, 0, 50, 50};
     AdjustWindowRect(&want, WS_POPUP | WS_CAPTION, FALSE);
     EXPECT_EQ(want.left, -1);
     EXPECT_EQ(want.top, -GetSystemMetrics(SM_CYCAPTION));
@@ -324,11 +329,12 @@ TEST_F(WindowTest, SetWindowPosKeepsWhatItsFlagsKeepAndRestacksSiblings)
         GetWindowRect(h, &r);
         POINT p[2] = {{r.left, r.top}, {r.right, r.bottom}};
         MapWindowPoints(0, top, p, 2);
-        return std::vector<int>{p[0].x, p[0].y, p[1].x - p[0].x, p[1].y - p[0].y};
+        return std::vector<int> {p[0].x, p[0].y, p[1].x - p[0].x, p[1].y - p[0].y};
     };
     auto stack = [top] {
         std::vector<HWND> order;
-        for (HWND h = GetWindow(top, GW_CHILD); h; h = GetWindow(h, GW_HWNDNEXT)) order.push_back(h);
+        for (HWND h = GetWindow(top, GW_CHILD); h; h = GetWindow(h, GW_HWNDNEXT))
+            order.push_back(h);
         return order;
     };
     const struct {
@@ -352,7 +358,7 @@ TEST_F(WindowTest, SetWindowPosKeepsWhatItsFlagsKeepAndRestacksSiblings)
         EXPECT_EQ(stack(), s.order);
     }
     // The topmost sibling takes the point.
-    POINT p{10, 10};
+    POINT p {10, 10};
     ClientToScreen(top, &p);
     EXPECT_EQ(WindowFromPoint(p), c2);
     EXPECT_TRUE(SetWindowPos(c2, 0, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDER | SWP_HIDEWINDOW));
@@ -376,7 +382,8 @@ TEST_F(WindowTest, EnableAndShowReportTheirPreviousStateAndNotify)
     EXPECT_TRUE(EnableWindow(w, TRUE));
     std::vector<Logged> enables;
     for (const Logged& l : Log())
-        if (l.message == WM_ENABLE) enables.push_back(l);
+        if (l.message == WM_ENABLE)
+            enables.push_back(l);
     ASSERT_EQ(enables.size(), 2u);
     EXPECT_EQ(enables[0].wParam, FALSE);
     EXPECT_EQ(enables[1].wParam, TRUE);

@@ -33,7 +33,7 @@ struct CountingProcs {
 
     static BufferProcs Table(int16_t version = 2, int16_t count = 5)
     {
-        return BufferProcs{version, count, Allocate, Lock, Unlock, Free, Space};
+        return BufferProcs {version, count, Allocate, Lock, Unlock, Free, Space};
     }
     static void Reset(int64_t fail = -1)
     {

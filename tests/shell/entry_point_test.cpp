@@ -59,8 +59,8 @@ TEST_F(EntryPointTest, ParametersCreatesTheDefaultBlockWithAZeroHead)
     TestEffectParams made;
     std::memcpy(&made, host.record.parameters->data, sizeof made);
     EXPECT_EQ(made.head, 0);  // the effect's DefaultParams left a non-zero head
-    EXPECT_EQ(std::memcmp(reinterpret_cast<const char*>(&made) + 4, reinterpret_cast<const char*>(&kTestEffectDefaults) + 4,
-                          sizeof made - 4),
+    EXPECT_EQ(std::memcmp(reinterpret_cast<const char*>(&made) + 4,
+                          reinterpret_cast<const char*>(&kTestEffectDefaults) + 4, sizeof made - 4),
               0);
     EXPECT_TRUE(CountingProcs::live.empty());  // the default record went back
     DisposeMemHandle(host.record.parameters);
@@ -95,11 +95,27 @@ TEST_F(EntryPointTest, TileProtocol)
 {
     const TileCase cases[] = {
         {"whole small image", 50, 40, {0, 0, 40, 50}, false, 3, {{0, 0, 40, 50}}},
-        {"whole image of 2 by 2 tiles, clipped at the edges", 200, 130, {0, 0, 130, 200}, false, 3,
+        {"whole image of 2 by 2 tiles, clipped at the edges",
+         200,
+         130,
+         {0, 0, 130, 200},
+         false,
+         3,
          {{0, 0, 128, 128}, {0, 128, 128, 200}, {128, 0, 130, 128}, {128, 128, 130, 200}}},
-        {"rectangular selection", 300, 300, {10, 20, 150, 160}, false, 5,
+        {"rectangular selection",
+         300,
+         300,
+         {10, 20, 150, 160},
+         false,
+         5,
          {{10, 20, 138, 148}, {10, 148, 138, 160}, {138, 20, 150, 148}, {138, 148, 150, 160}}},
-        {"masked selection", 300, 300, {100, 100, 229, 140}, true, 200, {{100, 100, 228, 140}, {228, 100, 229, 140}}},
+        {"masked selection",
+         300,
+         300,
+         {100, 100, 229, 140},
+         true,
+         200,
+         {{100, 100, 228, 140}, {228, 100, 229, 140}}},
     };
     for (const TileCase& c : cases) {
         SCOPED_TRACE(c.what);
@@ -115,7 +131,7 @@ TEST_F(EntryPointTest, TileProtocol)
         // The first Continue (state 0) renders nothing; each later one renders the tile the
         // previous call asked for.
         ASSERT_EQ(host.outRequests.size(), c.tiles.size() + 1);
-        const Rect32 bounds{0, 0, c.height, c.width};
+        const Rect32 bounds {0, 0, c.height, c.width};
         Rect32 filter;
         FromHostRect(&c.select, &filter);
         for (size_t i = 0; i < c.tiles.size(); ++i) {
@@ -124,7 +140,7 @@ TEST_F(EntryPointTest, TileProtocol)
             GrowRect32(&needed, c.grow);
             IntersectRect32(&needed, &bounds, &needed);
             EXPECT_TRUE(RectEqual(&host.inRequests[i + 1], &needed)) << "tile " << i;
-            Rect32 maskNeeded = Rect32{};
+            Rect32 maskNeeded = Rect32 {};
             if (c.mask)
                 IntersectRect32(&c.tiles[i], &filter, &maskNeeded);
             EXPECT_TRUE(RectEqual(&host.maskRequests[i + 1], &maskNeeded)) << "tile " << i;
@@ -136,7 +152,7 @@ TEST_F(EntryPointTest, TileProtocol)
             EXPECT_EQ(FakeHost::progress[i], std::make_pair(i, total));
         EXPECT_EQ(FakeHost::progress.back(), std::make_pair(total, total));
         // All twelve request values are 0 at the end.
-        const HostRect zero{};
+        const HostRect zero {};
         EXPECT_EQ(std::memcmp(&host.record.inRect, &zero, sizeof zero), 0);
         EXPECT_EQ(std::memcmp(&host.record.outRect, &zero, sizeof zero), 0);
         EXPECT_EQ(std::memcmp(&host.record.maskRect, &zero, sizeof zero), 0);
@@ -209,7 +225,7 @@ TEST_F(EntryPointTest, InjectedAllocationFailuresGiveOutOfMemoryAndLeakNothing)
     for (int64_t n = 0;; ++n) {
         CountingProcs::Reset(n);
         FakeHost host(260, 140, 3);
-        host.Select(HostRect{0, 0, 140, 260}, true);
+        host.Select(HostRect {0, 0, 140, 260}, true);
         int16_t result = host.Run(true);
         EXPECT_TRUE(result == 0 || result == kResultOutOfMemory) << n << ": " << result;
         EXPECT_TRUE(CountingProcs::live.empty()) << n;
@@ -259,13 +275,13 @@ TEST(Tiles, CountAndStep)
     for (const Count& c : counts)
         EXPECT_EQ(CountTiles(&c.a, &c.b, c.both), c.tiles);
 
-    const Rect32 area{-10, 5, 250, 140};
+    const Rect32 area {-10, 5, 250, 140};
     std::vector<Rect32> steps;
-    Rect32 tile{};
+    Rect32 tile {};
     for (NextRenderTile(&area, &tile); !RectIsEmpty(&tile); NextRenderTile(&area, &tile))
         steps.push_back(tile);
-    const std::vector<Rect32> expected = {{-10, 5, 118, 133}, {-10, 133, 118, 140}, {118, 5, 246, 133},
-                                          {118, 133, 246, 140}, {246, 5, 250, 133}, {246, 133, 250, 140}};
+    const std::vector<Rect32> expected = {{-10, 5, 118, 133},   {-10, 133, 118, 140}, {118, 5, 246, 133},
+                                          {118, 133, 246, 140}, {246, 5, 250, 133},   {246, 133, 250, 140}};
     ASSERT_EQ(steps.size(), expected.size());
     for (size_t i = 0; i < steps.size(); ++i)
         EXPECT_TRUE(RectEqual(&steps[i], &expected[i])) << i;
@@ -273,8 +289,8 @@ TEST(Tiles, CountAndStep)
 
 TEST(Tiles, MaskMode)
 {
-    const Rect32 bounds{0, 0, 100, 200};
-    const Rect32 all = bounds, part{1, 0, 100, 200};
+    const Rect32 bounds {0, 0, 100, 200};
+    const Rect32 all = bounds, part {1, 0, 100, 200};
     EXPECT_EQ(GetMaskMode(1, &all, &bounds), kMaskHost);
     EXPECT_EQ(GetMaskMode(0, &all, &bounds), kMaskNone);
     EXPECT_EQ(GetMaskMode(0, &part, &bounds), kMaskRectangular);
@@ -282,10 +298,10 @@ TEST(Tiles, MaskMode)
 
 TEST(Tiles, FloatingRequestsAreRelativeToTheFloat)
 {
-    FilterRecord record{};
-    record.floatCoord = HostPoint{30, 40};
+    FilterRecord record {};
+    record.floatCoord = HostPoint {30, 40};
     gRun.record = &record;
-    const Rect32 in{20, 35, 60, 90}, out{30, 40, 50, 60}, mask{30, 40, 50, 60}, clip{30, 40, 80, 100};
+    const Rect32 in {20, 35, 60, 90}, out {30, 40, 50, 60}, mask {30, 40, 50, 60}, clip {30, 40, 80, 100};
     SetHostRects(&in, &out, &mask, &clip, true, true);
     EXPECT_EQ(record.inRect.top, 0);
     EXPECT_EQ(record.inRect.left, 0);
@@ -294,7 +310,7 @@ TEST(Tiles, FloatingRequestsAreRelativeToTheFloat)
     EXPECT_EQ(record.outRect.bottom, 20);
     EXPECT_EQ(record.maskRect.right, 20);
     // A mask-only request gets a one-pixel dummy source, not moved by the float's corner.
-    const Rect32 none{};
+    const Rect32 none {};
     SetHostRects(&none, &none, &mask, &clip, true, true);
     EXPECT_EQ(record.inRect.bottom, 1);
     EXPECT_EQ(record.inRect.right, 1);

@@ -13,7 +13,7 @@
 struct FakeHost {
     int32_t width, height, planes;
     std::vector<uint8_t> source, dest, mask;
-    FilterRecord record{};
+    FilterRecord record {};
     BufferProcs table = CountingProcs::Table();
     std::vector<Rect32> inRequests, outRequests, maskRequests;  // before each Continue
     static inline std::vector<std::pair<int32_t, int32_t>> progress;
@@ -29,8 +29,8 @@ struct FakeHost {
         record.bufferProcs = &table;
         record.planes = static_cast<int16_t>(p);
         record.imageMode = p == 1 ? 1 : 3;
-        record.imageSize = HostPoint{static_cast<int16_t>(h), static_cast<int16_t>(w)};
-        record.filterRect = HostRect{0, 0, static_cast<int16_t>(h), static_cast<int16_t>(w)};
+        record.imageSize = HostPoint {static_cast<int16_t>(h), static_cast<int16_t>(w)};
+        record.filterRect = HostRect {0, 0, static_cast<int16_t>(h), static_cast<int16_t>(w)};
         progress.clear();
     }
 
@@ -66,7 +66,8 @@ struct FakeHost {
         record.inRowBytes = stride;
         record.outData = Empty(record.outRect) ? nullptr : dest.data() + out.top * stride + out.left * planes;
         record.outRowBytes = stride;
-        record.maskData = Empty(record.maskRect) || mask.empty() ? nullptr : mask.data() + m.top * width + m.left;
+        record.maskData =
+            Empty(record.maskRect) || mask.empty() ? nullptr : mask.data() + m.top * width + m.left;
         record.maskRowBytes = width;
     }
 

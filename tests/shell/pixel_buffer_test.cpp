@@ -40,7 +40,8 @@ TEST_F(PixelBufferTest, AbsoluteAddressingWithNegativeOrigins)
         const int32_t width = RectWidth(&r);
         for (int32_t y = r.top; y < r.bottom; ++y)
             for (int32_t x = r.left; x < r.right; ++x)
-                EXPECT_EQ(first[((y - r.top) * width + (x - r.left)) * 3 + 2], static_cast<uint8_t>(x * 7 + y * 13 + 2));
+                EXPECT_EQ(first[((y - r.top) * width + (x - r.left)) * 3 + 2],
+                          static_cast<uint8_t>(x * 7 + y * 13 + 2));
         DeleteBuffer(b);
     }
 }
@@ -53,16 +54,16 @@ TEST_F(PixelBufferTest, AttachReusesTheTableOfTheSameHeight)
             data[y][x] = static_cast<uint8_t>(y * 10 + x);
     PixelBuffer b;
     ResetBuffer(&b, 2, 1);
-    Rect32 r1{10, 20, 14, 25};
+    Rect32 r1 {10, 20, 14, 25};
     ASSERT_EQ(AttachBuffer(&b, &r1, data, 10), 0);
     EXPECT_EQ(PixelAt(&b, 21, 11)[1], data[1][3]);
     int64_t allocations = CountingProcs::allocations;
-    Rect32 r2{-2, -1, 2, 4};  // same height: re-biased, no allocation
+    Rect32 r2 {-2, -1, 2, 4};  // same height: re-biased, no allocation
     ASSERT_EQ(AttachBuffer(&b, &r2, data, 10), 0);
     EXPECT_EQ(CountingProcs::allocations, allocations);
     EXPECT_EQ(PixelAt(&b, -1, -2)[0], data[0][0]);
     EXPECT_EQ(PixelAt(&b, 3, 1)[1], data[3][9]);
-    Rect32 r3{0, 0, 2, 5};    // another height: a new table
+    Rect32 r3 {0, 0, 2, 5};  // another height: a new table
     ASSERT_EQ(AttachBuffer(&b, &r3, data, 10), 0);
     EXPECT_EQ(CountingProcs::allocations, allocations + 1);
     EXPECT_EQ(CountingProcs::live.size(), 1u);
@@ -74,7 +75,7 @@ TEST_F(PixelBufferTest, AttachReusesTheTableOfTheSameHeight)
 
 TEST_F(PixelBufferTest, ConstantAlphaAndCopy)
 {
-    Rect32 r{-2, 3, 5, 9};
+    Rect32 r {-2, 3, 5, 9};
     PixelBuffer* constant = nullptr;
     ASSERT_EQ(NewConstantBuffer(&constant, &r, 255), 0);
     for (int32_t y = r.top; y < r.bottom; ++y)
@@ -83,7 +84,7 @@ TEST_F(PixelBufferTest, ConstantAlphaAndCopy)
     EXPECT_EQ(constant->rows[r.top], constant->rows[r.bottom - 1]);  // one shared row
     DeleteBuffer(constant);
 
-    Rect32 src{0, 0, 2, 2};
+    Rect32 src {0, 0, 2, 2};
     PixelBuffer* four = nullptr;
     ASSERT_EQ(NewBuffer(&four, &src, 4, 1), 0);
     for (int32_t y = 0; y < 2; ++y)
@@ -92,7 +93,7 @@ TEST_F(PixelBufferTest, ConstantAlphaAndCopy)
                 PixelAt(four, x, y)[c] = static_cast<uint8_t>(10 * (y * 2 + x) + c + 1);
 
     // Larger than the source: 0 outside it, the last channel inside.
-    Rect32 wide{-1, -1, 3, 3};
+    Rect32 wide {-1, -1, 3, 3};
     PixelBuffer* alpha = nullptr;
     ASSERT_EQ(NewAlphaBuffer(&alpha, &wide, four), 0);
     for (int32_t y = -1; y < 3; ++y)
@@ -103,7 +104,7 @@ TEST_F(PixelBufferTest, ConstantAlphaAndCopy)
     DeleteBuffer(alpha);
 
     // 4 planes into 3: three channels per pixel, over the intersection only.
-    Rect32 dst{1, 1, 3, 3};
+    Rect32 dst {1, 1, 3, 3};
     PixelBuffer* three = nullptr;
     ASSERT_EQ(NewBuffer(&three, &dst, 3, 1), 0);
     for (int32_t y = 1; y < 3; ++y)
@@ -120,7 +121,7 @@ TEST_F(PixelBufferTest, ConstantAlphaAndCopy)
 TEST_F(PixelBufferTest, EveryAllocationFailureLeavesNothing)
 {
     // Fail the first, second, ... allocation of each operation in turn: -108 and no block kept.
-    Rect32 r{-3, -3, 40, 50};
+    Rect32 r {-3, -3, 40, 50};
     for (int64_t failAt = 0; failAt < 4; ++failAt) {
         CountingProcs::Reset(failAt);
         InstallBufferProcs(&table);
@@ -154,7 +155,7 @@ TEST_F(PixelBufferTest, EveryAllocationFailureLeavesNothing)
 
 TEST_F(PixelBufferTest, EmptyBufferFreesItsData)
 {
-    Rect32 empty{0, 0, 0, 0};
+    Rect32 empty {0, 0, 0, 0};
     PixelBuffer* b = nullptr;
     ASSERT_EQ(NewBuffer(&b, &empty, 3, 1), 0);
     DeleteBuffer(b);  // TearDown checks that the data block went too

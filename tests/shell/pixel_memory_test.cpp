@@ -21,16 +21,14 @@ struct TableCase {
 TEST(PixelMemory, HostTableUsedOnlyWhenVersionTwoWithFiveProcedures)
 {
     const TableCase cases[] = {
-        {"no table", false, 2, 5, false},
-        {"version 1", true, 1, 5, false},
-        {"four procedures", true, 2, 4, false},
-        {"version 2, five", true, 2, 5, true},
+        {"no table", false, 2, 5, false},       {"version 1", true, 1, 5, false},
+        {"four procedures", true, 2, 4, false}, {"version 2, five", true, 2, 5, true},
         {"version 2, six", true, 2, 6, true},
     };
     for (const TableCase& c : cases) {
         CountingProcs::Reset();
         BufferProcs table = CountingProcs::Table(c.version, c.count);
-        FilterRecord record{};
+        FilterRecord record {};
         record.bufferProcs = c.table ? &table : nullptr;
         BindHostCallbacks(&record);
         EXPECT_EQ(UsingHostBufferProcs(), c.hostUsed) << c.what;

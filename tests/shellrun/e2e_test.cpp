@@ -78,9 +78,9 @@ protected:
     HostRun Apply(const std::string& filter, const std::string& options)
     {
         std::remove(trace.c_str());
-        std::string args = "apply --plugins " + Quote(ZT_SHELLRUN_PLUGIN_DIR) + " --filter " + filter + " --windir " +
-                           Quote(windir) + " --trace " + Quote(trace) + " " + options + " " + Quote(in) + " " +
-                           Quote(out);
+        std::string args = "apply --plugins " + Quote(ZT_SHELLRUN_PLUGIN_DIR) + " --filter " + filter +
+            " --windir " + Quote(windir) + " --trace " + Quote(trace) + " " + options + " " + Quote(in) +
+            " " + Quote(out);
         return RunPainthost(args, scratch);
     }
 
@@ -117,7 +117,7 @@ uint8_t RectangleAt(const Image&, int x, int y)
 }
 
 const std::string kSelect = "--select " + std::to_string(kLeft) + "," + std::to_string(kTop) + "," +
-                            std::to_string(kRight) + "," + std::to_string(kBottom);
+    std::to_string(kRight) + "," + std::to_string(kBottom);
 
 TEST_F(HostKindRun, TwoPassRunPerHostKind)
 {
@@ -134,7 +134,8 @@ TEST_F(HostKindRun, TwoPassRunPerHostKind)
         {"kind 2", "--host-kind 2", "", {"111 deselect", "200 rerun"}},
         {"kind 4", "--host-kind 4", "", {"112 deselect", "200 rerun", "113 undo-mask"}},
         {"kind 5", "--host-kind 5", "", {"112 deselect", "200 rerun"}},
-        {"patch kind", "--host-kind patch",
+        {"patch kind",
+         "--host-kind patch",
          "[Vornelle patch]\nPainthostPatchFrame=7\n[Vornelle patch 7]\nSelect=101\nRerun=0\nUndo_mask=113\n",
          {"101 deselect", "201 rerun", "113 undo-mask"}},
     };
@@ -147,9 +148,10 @@ TEST_F(HostKindRun, TwoPassRunPerHostKind)
         Trace t = ReadTrace(trace);
         EXPECT_EQ(t.maskTileRequests, 2);
         EXPECT_EQ(t.commands, c.commands);
-        EXPECT_EQ(t.prepareResults, (std::vector<int>{0, 0}));
+        EXPECT_EQ(t.prepareResults, (std::vector<int> {0, 0}));
         // The second pass goes on counting from the mask tiles toward the same total.
-        EXPECT_EQ(t.progress, (std::vector<std::pair<int, int>>{{0, 4}, {1, 4}, {4, 4}, {2, 4}, {3, 4}, {4, 4}}));
+        EXPECT_EQ(t.progress,
+                  (std::vector<std::pair<int, int>> {{0, 4}, {1, 4}, {4, 4}, {2, 4}, {3, 4}, {4, 4}}));
         Image result = Load(out);
         EXPECT_TRUE(result.pixels == expected.pixels);
     }
@@ -169,7 +171,7 @@ TEST_F(HostKindRun, RectangularAndFloatingSelectionsRenderWithAFullMask)
         ASSERT_EQ(run.status, 0) << run.err;
         Trace t = ReadTrace(trace);
         EXPECT_EQ(t.maskTileRequests, 0);
-        EXPECT_EQ(t.commands, (std::vector<std::string>{"111 deselect", "200 rerun"}));
+        EXPECT_EQ(t.commands, (std::vector<std::string> {"111 deselect", "200 rerun"}));
         EXPECT_TRUE(Load(out).pixels == expected.pixels);
         bool floating = options.find("--float") != std::string::npos;
         EXPECT_EQ(run.err.find("message 16990") != std::string::npos, floating) << run.err;
@@ -188,12 +190,12 @@ TEST_F(HostKindRun, Refusals)
     };
     const Case cases[] = {
         {"draws outside without a selection", "ztshifta", "--host-kind 2", 2, "message 16992", "result 5"},
-        {"draws outside, the selection as large as the image", "ztshifta", "--select 0,0,300,200 --host-kind 2", 2,
-         "message 16992", "result 5"},
+        {"draws outside, the selection as large as the image", "ztshifta",
+         "--select 0,0,300,200 --host-kind 2", 2, "message 16992", "result 5"},
         {"the 32-bit version of kind 0", "ztshift1", kSelect + " --host-kind 0 --host-32bit", 2,
          "Cannot run 16-bit filter:", "result 5"},
-        {"kind 3 with a greyed transparency-mask command", "ztshift1", kSelect + " --host-kind 3 --menu-state 114=grey",
-         2, "message 17006", "result 1"},
+        {"kind 3 with a greyed transparency-mask command", "ztshift1",
+         kSelect + " --host-kind 3 --menu-state 114=grey", 2, "message 17006", "result 1"},
         {"kind 3 with a disabled transparency-mask command runs", "ztshift1",
          kSelect + " --host-kind 3 --menu-state 114=disabled", 0, "", ""},
         {"kind 3 removes the mask before the two-pass run can start", "ztshifta",
@@ -213,8 +215,8 @@ TEST_F(HostKindRun, KindThreeRunsEveryFilterASecondTime)
     HostRun run = Apply("ztshift1", "--mask " + Quote(maskFile) + " --host-kind 3");
     ASSERT_EQ(run.status, 0) << run.err;
     Trace t = ReadTrace(trace);
-    EXPECT_EQ(t.prepareResults, (std::vector<int>{1, 0}));
-    EXPECT_EQ(t.commands, (std::vector<std::string>{"111 deselect", "200 rerun"}));
+    EXPECT_EQ(t.prepareResults, (std::vector<int> {1, 0}));
+    EXPECT_EQ(t.commands, (std::vector<std::string> {"111 deselect", "200 rerun"}));
     EXPECT_EQ(run.err.find("message"), std::string::npos) << run.err;
 }
 
@@ -237,7 +239,7 @@ TEST_F(HostKindRun, HostsWithoutTheCommandsEndAfterTheFirstPass)
         SCOPED_TRACE(options);
         run = Apply("ztshifta", "--mask " + Quote(maskFile) + " " + options);
         ASSERT_EQ(run.status, 0) << run.err;
-        EXPECT_EQ(ReadTrace(trace).commands, (std::vector<std::string>{"200 rerun"}));
+        EXPECT_EQ(ReadTrace(trace).commands, (std::vector<std::string> {"200 rerun"}));
         Image result = Load(out);
         int outsideChanged = 0, insideDiffers = 0;
         for (int y = 0; y < kHeight; ++y) {

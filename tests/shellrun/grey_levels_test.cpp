@@ -16,7 +16,8 @@ int16_t serviceAnswer;
 int16_t FakeColourService(ColourConvertRequest* request)
 {
     ++serviceCalls;
-    if (request->size != 36 || request->selector != 1 || request->sourceSpace != 4 || request->resultSpace != 2) {
+    if (request->size != 36 || request->selector != 1 || request->sourceSpace != 4 ||
+        request->resultSpace != 2) {
         return -1;
     }
     int16_t g = request->colour[0];
@@ -39,7 +40,7 @@ using Bytes = std::array<uint8_t, 6>;
 
 TEST_F(GreyLevels, CmykTableWithoutColourServices)
 {
-    FilterRecord record{};
+    FilterRecord record {};
     gRun.record = &record;
     struct Case {
         int16_t level;
@@ -49,7 +50,7 @@ TEST_F(GreyLevels, CmykTableWithoutColourServices)
         {0, {102, 127, 127, 0, 0xEE, 0xEE}},
         {255, {255, 255, 255, 255, 0xEE, 0xEE}},
         {90, {156, 172, 172, 90, 0xEE, 0xEE}},
-        // Levels where the two precisions truncate apart: each module build keeps its own.
+    // Levels where the two precisions truncate apart: each module build keeps its own.
 #if defined(ZT_SHELL_DOUBLE)
         {73, {145, 163, 163, 73, 0xEE, 0xEE}},
         {130, {179, 192, 192, 130, 0xEE, 0xEE}},
@@ -57,8 +58,8 @@ TEST_F(GreyLevels, CmykTableWithoutColourServices)
         {73, {145, 164, 164, 73, 0xEE, 0xEE}},
         {130, {180, 192, 192, 130, 0xEE, 0xEE}},
 #endif
-        {-3, {102, 127, 127, 0, 0xEE, 0xEE}},   // clamped to 0
-        {300, {255, 255, 255, 255, 0xEE, 0xEE}}, // clamped to 255
+        {-3, {102, 127, 127, 0, 0xEE, 0xEE}},     // clamped to 0
+        {300, {255, 255, 255, 255, 0xEE, 0xEE}},  // clamped to 255
     };
     for (const Case& c : cases) {
         EXPECT_EQ(Grey(kModeCMYKColor, 4, c.level), c.bytes) << c.level;
@@ -67,32 +68,32 @@ TEST_F(GreyLevels, CmykTableWithoutColourServices)
 
 TEST_F(GreyLevels, CmykTableFromColourServicesIsBuiltOnce)
 {
-    FilterRecord record{};
+    FilterRecord record {};
     record.colorServices = FakeColourService;
     gRun.record = &record;
     serviceCalls = 0;
     serviceAnswer = 0;
-    EXPECT_EQ(Grey(kModeCMYKColor, 4, 90), (Bytes{90, 165, 45, 200, 0xEE, 0xEE}));
+    EXPECT_EQ(Grey(kModeCMYKColor, 4, 90), (Bytes {90, 165, 45, 200, 0xEE, 0xEE}));
     EXPECT_EQ(serviceCalls, 257);  // the probe, then one call per level
-    EXPECT_EQ(Grey(kModeCMYKColor, 4, 0), (Bytes{0, 255, 0, 200, 0xEE, 0xEE}));
+    EXPECT_EQ(Grey(kModeCMYKColor, 4, 0), (Bytes {0, 255, 0, 200, 0xEE, 0xEE}));
     EXPECT_EQ(serviceCalls, 257);
 }
 
 TEST_F(GreyLevels, RefusingColourServiceIsAskedOnceAndTheFormulaUsed)
 {
-    FilterRecord record{};
+    FilterRecord record {};
     record.colorServices = FakeColourService;
     gRun.record = &record;
     serviceCalls = 0;
     serviceAnswer = 1;
-    EXPECT_EQ(Grey(kModeCMYKColor, 4, 90), (Bytes{156, 172, 172, 90, 0xEE, 0xEE}));
+    EXPECT_EQ(Grey(kModeCMYKColor, 4, 90), (Bytes {156, 172, 172, 90, 0xEE, 0xEE}));
     EXPECT_EQ(Grey(kModeCMYKColor, 4, 91)[3], 91);
     EXPECT_EQ(serviceCalls, 1);
 }
 
 TEST_F(GreyLevels, OtherModesAndByteCounts)
 {
-    FilterRecord record{};
+    FilterRecord record {};
     gRun.record = &record;
     struct Case {
         const char* what;
@@ -137,7 +138,7 @@ TEST_F(GreyLevels, HostColoursFromHighOrLowBytesPerHostKind)
         ZtTestResetWindows();
         ForgetHost();
         MakeHostWindow(c.className, {});
-        FilterRecord record{};
+        FilterRecord record {};
         std::copy(std::begin(c.fore), std::end(c.fore), record.foreground);
         std::copy(std::begin(c.back), std::end(c.back), record.background);
         gRun.record = &record;

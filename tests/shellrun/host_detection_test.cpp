@@ -15,10 +15,13 @@ TEST_F(HostDetection, ClassTableComparesWithoutCase)
         int16_t kind;
     };
     const Case cases[] = {
-        {"Photoshop", 0},       {"PHOTOSHOP", 0},       {"photoshop", 0},  {"PP4", 2},
-        {"pp4", 2},             {"MatisseMDIFrame", 1}, {"CPPMainWindow", 3}, {"cppMAINwindow", 3},
-        {"PP5", 4},             {"ZMIMainWndClass", 5}, {"Photoshop ", -1}, {"PP", -1},
-        {"PP45", -1},           {"", -1},
+        {"Photoshop", 0},     {"PHOTOSHOP", 0},
+        {"photoshop", 0},     {"PP4", 2},
+        {"pp4", 2},           {"MatisseMDIFrame", 1},
+        {"CPPMainWindow", 3}, {"cppMAINwindow", 3},
+        {"PP5", 4},           {"ZMIMainWndClass", 5},
+        {"Photoshop ", -1},   {"PP", -1},
+        {"PP45", -1},         {"", -1},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(HostKindOfClass(c.className), c.kind) << c.className;
@@ -144,7 +147,7 @@ TEST_F(HostDetection, BuiltInMenuPathsPostEachKindsCommands)
     EXPECT_EQ(BuiltInMenuPath(6, "Select", false), nullptr);
     EXPECT_EQ(BuiltInMenuPath(6, "Undo_mask", false), nullptr);
     RunHostCommand(host, 6, "Rerun", BuiltInMenuPath(6, "Rerun", false), "Shift test 2.0");
-    EXPECT_EQ(TakePostedCommands(host), std::vector<UINT>{kCmdFilterRerun});
+    EXPECT_EQ(TakePostedCommands(host), std::vector<UINT> {kCmdFilterRerun});
     EXPECT_EQ(BuiltInMenuPath(7, "Rerun", false), nullptr);
 }
 
@@ -152,7 +155,7 @@ TEST_F(HostDetection, GermanMenusOfKindZeroDeselectWithAuswahlAufheben)
 {
     HWND host = MakeHostWindow("Photoshop", FullHostMenus(kTestFilterMenuName, true));
     HostSelectNone();
-    EXPECT_EQ(TakePostedCommands(host), std::vector<UINT>{kCmdAuswahlAufheben});
+    EXPECT_EQ(TakePostedCommands(host), std::vector<UINT> {kCmdAuswahlAufheben});
 }
 
 TEST_F(HostDetection, DisabledItemsAreSkippedExceptByKindFour)
@@ -196,19 +199,46 @@ TEST_F(HostDetection, PatchListsReplaceTheBuiltInPaths)
     };
     const Case cases[] = {
         {"patch kind, id 0 finds the first item of the first pop-up",
-         "[Vornelle patch]\nPaintHostPatch=7\n[Vornelle patch 7]\nSelect=0\nRerun= 0\nUndo_mask=113\n", "PaintHostPatch",
-         {kCmdFileOpen}, {kCmdPluginsRerun}, {kCmdMaskUndo}},
-        {"patch kind without keys posts nothing", "[Vornelle patch]\nPaintHostPatch=8\n", "PaintHostPatch", {}, {}, {}},
+         "[Vornelle patch]\nPaintHostPatch=7\n[Vornelle patch 7]\nSelect=0\nRerun= 0\nUndo_mask=113\n",
+         "PaintHostPatch",
+         {kCmdFileOpen},
+         {kCmdPluginsRerun},
+         {kCmdMaskUndo}},
+        {"patch kind without keys posts nothing",
+         "[Vornelle patch]\nPaintHostPatch=8\n",
+         "PaintHostPatch",
+         {},
+         {},
+         {}},
         {"a list in order, blanks skipped, missing ids dropped, an empty piece is 0",
-         "[Vornelle patch 2]\nSelect=112, 101 ,999\nRerun=123,,121\n", "PP4",
-         {kCmdMaskRemoveMask, kCmdSelectNone}, {kCmdEffectsRerun, kCmdPluginsRerun, kCmdFilterRerun}, {}},
-        {"undo mask of a built-in kind without one stays silent", "[Vornelle patch 2]\nUndo_mask=113\n", "PP4",
-         {kCmdMaskRemove}, {kCmdImageRerun}, {}},
-        {"undo mask of kind 4 comes from its patch", "[Vornelle patch 4]\nUndo_mask=101\n", "PP5",
-         {kCmdMaskRemoveMask}, {kCmdImageRerun}, {kCmdSelectNone}},
-        {"an empty value keeps the built-in path", "[Vornelle patch 2]\nSelect=\n", "PP4", {kCmdMaskRemove},
-         {kCmdImageRerun}, {}},
-        {"numbers beyond 16 bits are no commands", "[Vornelle patch 2]\nSelect=65637,-1\n", "PP4", {}, {kCmdImageRerun},
+         "[Vornelle patch 2]\nSelect=112, 101 ,999\nRerun=123,,121\n",
+         "PP4",
+         {kCmdMaskRemoveMask, kCmdSelectNone},
+         {kCmdEffectsRerun, kCmdPluginsRerun, kCmdFilterRerun},
+         {}},
+        {"undo mask of a built-in kind without one stays silent",
+         "[Vornelle patch 2]\nUndo_mask=113\n",
+         "PP4",
+         {kCmdMaskRemove},
+         {kCmdImageRerun},
+         {}},
+        {"undo mask of kind 4 comes from its patch",
+         "[Vornelle patch 4]\nUndo_mask=101\n",
+         "PP5",
+         {kCmdMaskRemoveMask},
+         {kCmdImageRerun},
+         {kCmdSelectNone}},
+        {"an empty value keeps the built-in path",
+         "[Vornelle patch 2]\nSelect=\n",
+         "PP4",
+         {kCmdMaskRemove},
+         {kCmdImageRerun},
+         {}},
+        {"numbers beyond 16 bits are no commands",
+         "[Vornelle patch 2]\nSelect=65637,-1\n",
+         "PP4",
+         {},
+         {kCmdImageRerun},
          {}},
     };
     for (const Case& c : cases) {
@@ -266,7 +296,8 @@ TEST_F(HostDetection, TransparencyMaskCheckRefusesOnlyAGreyedItemOfKindThree)
         SetItemFlags(menus, kCmdRemoveTransparencyMask, c.flags);
         if (c.removeItem) {
             for (MiniMenuItem& m : menus) {
-                std::erase_if(m.submenu, [](const MiniMenuItem& i) { return i.id == kCmdRemoveTransparencyMask; });
+                std::erase_if(m.submenu,
+                              [](const MiniMenuItem& i) { return i.id == kCmdRemoveTransparencyMask; });
             }
         }
         MakeHostWindow(c.className, menus);

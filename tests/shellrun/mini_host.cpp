@@ -7,8 +7,8 @@
 #include <map>
 #include <new>
 
-#include "pixel_memory.h"
 #include "effect/shift_effect.h"
+#include "pixel_memory.h"
 #include "shell_run.h"
 
 namespace {
@@ -110,7 +110,10 @@ MiniImage PatternImage(int width, int height, int planes)
 std::vector<MiniMenuItem> FullHostMenus(const std::string& filterMenuName, bool german)
 {
     auto zeltramor = [&](UINT id) {
-        return MiniMenuItem{"Zeltramor", 0, 0, {{"Other filter 2.0/16...", kCmdFilterOther}, {filterMenuName, id}}};
+        return MiniMenuItem {"Zeltramor",
+                             0,
+                             0,
+                             {{"Other filter 2.0/16...", kCmdFilterOther}, {filterMenuName, id}}};
     };
     std::vector<MiniMenuItem> bar;
     bar.push_back({german ? "&Datei" : "&File", 0, 0, {{german ? "&Öffnen..." : "&Open...", kCmdFileOpen}}});
@@ -119,7 +122,9 @@ std::vector<MiniMenuItem> FullHostMenus(const std::string& filterMenuName, bool 
     } else {
         bar.push_back({"&Select", 0, 0, {{"&None", kCmdSelectNone}}});
     }
-    bar.push_back({"&Mask", 0, 0,
+    bar.push_back({"&Mask",
+                   0,
+                   0,
                    {{"&Remove", kCmdMaskRemove},
                     {"Remove &mask", kCmdMaskRemoveMask},
                     {"Remove &transparency mask", kCmdRemoveTransparencyMask},
@@ -146,7 +151,7 @@ HWND MakeHostWindow(const std::string& className, const std::vector<MiniMenuItem
     static std::map<std::string, HINSTANCE> registered;
     auto found = registered.find(className);
     if (found == registered.end()) {
-        WNDCLASS wc{};
+        WNDCLASS wc {};
         wc.lpfnWndProc = HostWindowProc;
         wc.hInstance = static_cast<HINSTANCE>(0x4000 + registered.size());
         wc.lpszClassName = className.c_str();
@@ -217,10 +222,15 @@ MiniImage MiniHost::Layer() const
 
 void MiniHost::FillRecord()
 {
-    procs = BufferProcs{kCurrentBufferProcsVersion, kCurrentBufferProcsCount, MiniAllocate, MiniLock,
-                        MiniUnlock, MiniFree, MiniSpace};
+    procs = BufferProcs {kCurrentBufferProcsVersion,
+                         kCurrentBufferProcsCount,
+                         MiniAllocate,
+                         MiniLock,
+                         MiniUnlock,
+                         MiniFree,
+                         MiniSpace};
     platform.hwnd = static_cast<int16_t>(window);
-    FilterRecord r{};
+    FilterRecord r {};
     r.abortProc = MiniAbort;
     r.progressProc = MiniProgress;
     r.parameters = parameters;
@@ -231,13 +241,14 @@ void MiniHost::FillRecord()
     if (floating) {
         r.isFloating = 1;
         r.floatCoord = floatCoord;
-        r.imageSize = HostPoint{static_cast<int16_t>(floatHeight), static_cast<int16_t>(floatWidth)};
-        r.wholeSize = HostPoint{static_cast<int16_t>(image.height), static_cast<int16_t>(image.width)};
-        r.filterRect = HostRect{0, 0, static_cast<int16_t>(floatHeight), static_cast<int16_t>(floatWidth)};
+        r.imageSize = HostPoint {static_cast<int16_t>(floatHeight), static_cast<int16_t>(floatWidth)};
+        r.wholeSize = HostPoint {static_cast<int16_t>(image.height), static_cast<int16_t>(image.width)};
+        r.filterRect = HostRect {0, 0, static_cast<int16_t>(floatHeight), static_cast<int16_t>(floatWidth)};
     } else {
-        r.imageSize = HostPoint{static_cast<int16_t>(image.height), static_cast<int16_t>(image.width)};
-        bool whole = selection.top == 0 && selection.left == 0 && selection.bottom == 0 && selection.right == 0;
-        r.filterRect = whole ? HostRect{0, 0, r.imageSize.v, r.imageSize.h} : selection;
+        r.imageSize = HostPoint {static_cast<int16_t>(image.height), static_cast<int16_t>(image.width)};
+        bool whole =
+            selection.top == 0 && selection.left == 0 && selection.bottom == 0 && selection.right == 0;
+        r.filterRect = whole ? HostRect {0, 0, r.imageSize.v, r.imageSize.h} : selection;
         r.haveMask = mask.empty() ? 0 : 1;
     }
     record = r;
@@ -251,7 +262,8 @@ int16_t MiniHost::Call(int16_t selector)
     int16_t result = 0;
     (entry != nullptr ? entry : ENTRYPOINT1)(selector, &record, &data, &result);
     parameters = record.parameters;
-    if (parameters != nullptr && std::find(handlesSeen.begin(), handlesSeen.end(), parameters) == handlesSeen.end()) {
+    if (parameters != nullptr &&
+        std::find(handlesSeen.begin(), handlesSeen.end(), parameters) == handlesSeen.end()) {
         handlesSeen.push_back(parameters);
     }
     return result;
@@ -386,5 +398,5 @@ void MiniHost::Deselect()
 {
     floating = false;
     mask.clear();
-    selection = HostRect{};
+    selection = HostRect {};
 }

@@ -22,7 +22,10 @@ struct MiniImage {
     MiniImage() = default;
     MiniImage(int w, int h, int p) : width(w), height(h), planes(p), pixels(static_cast<size_t>(w) * h * p) {}
     uint8_t& At(int x, int y, int c = 0) { return pixels[(static_cast<size_t>(y) * width + x) * planes + c]; }
-    uint8_t At(int x, int y, int c = 0) const { return pixels[(static_cast<size_t>(y) * width + x) * planes + c]; }
+    uint8_t At(int x, int y, int c = 0) const
+    {
+        return pixels[(static_cast<size_t>(y) * width + x) * planes + c];
+    }
 };
 
 // A pattern image with every pixel different enough to show a misplaced copy.
@@ -46,8 +49,8 @@ enum MiniCommand : UINT {
 
 struct MiniMenuItem {
     std::string text;
-    UINT id = 0;                       // 0 with a non-empty submenu: a pop-up
-    UINT flags = 0;                    // MF_GRAYED, MF_DISABLED
+    UINT id = 0;     // 0 with a non-empty submenu: a pop-up
+    UINT flags = 0;  // MF_GRAYED, MF_DISABLED
     std::vector<MiniMenuItem> submenu;
 
     MiniMenuItem(std::string t, UINT i, UINT f = 0, std::vector<MiniMenuItem> items = {})
@@ -83,21 +86,21 @@ struct MiniHost {
     ~MiniHost();
 
     MiniImage image;
-    std::vector<uint8_t> mask;   // width * height when the host has a mask
-    HostRect selection{};        // the selection's bounding box; all zero: the whole image
+    std::vector<uint8_t> mask;  // width * height when the host has a mask
+    HostRect selection {};      // the selection's bounding box; all zero: the whole image
     bool floating = false;
-    HostPoint floatCoord{};      // top-left of the float in the image
+    HostPoint floatCoord {};  // top-left of the float in the image
     int floatWidth = 0;
     int floatHeight = 0;
     int16_t imageMode = kModeRGBColor;
-    bool dialog = false;         // call Parameters
+    bool dialog = false;  // call Parameters
     MemHandle parameters = nullptr;
     HWND window = 0;
     PluginEntryProc entry = nullptr;  // null: the entry point linked into the test
 
     // Behaviour of the host procedures.
-    int abortAfterCalls = -1;    // the abort procedure answers "stop" from this call on
-    int failAllocationsAfter = -1;  // the buffer allocate procedure fails from this call on
+    int abortAfterCalls = -1;          // the abort procedure answers "stop" from this call on
+    int failAllocationsAfter = -1;     // the buffer allocate procedure fails from this call on
     void (*beforeFinish)() = nullptr;  // called just before Finish
     bool offerBufferProcs = true;
 
@@ -108,7 +111,7 @@ struct MiniHost {
     std::vector<HostRect> inRequests;
     int continueCalls = 0;
     int16_t lastSelector = -1;
-    FilterRecord record{};
+    FilterRecord record {};
 
     // One whole invocation (Parameters when `dialog`, Prepare, Start, Continue until the
     // requests are empty, Finish); stops at the first non-zero result and answers it.
@@ -134,6 +137,6 @@ private:
     std::vector<uint8_t> inBlock;
     std::vector<uint8_t> outBlock;
     std::vector<uint8_t> maskBlock;
-    BufferProcs procs{};
-    PlatformData platform{};
+    BufferProcs procs {};
+    PlatformData platform {};
 };

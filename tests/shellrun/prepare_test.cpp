@@ -14,10 +14,10 @@ void Select(MiniHost& host, Selection selection)
 {
     switch (selection) {
     case Selection::None: break;
-    case Selection::WholeImageRect: host.selection = HostRect{0, 0, 60, 80}; break;
-    case Selection::Rect: host.selection = HostRect{10, 12, 40, 50}; break;
+    case Selection::WholeImageRect: host.selection = HostRect {0, 0, 60, 80}; break;
+    case Selection::Rect: host.selection = HostRect {10, 12, 40, 50}; break;
     case Selection::Mask:
-        host.selection = HostRect{10, 12, 40, 50};
+        host.selection = HostRect {10, 12, 40, 50};
         host.mask.assign(static_cast<size_t>(host.image.width) * host.image.height, 0);
         for (int y = 10; y < 40; ++y) {
             for (int x = 12; x < 50; ++x) {
@@ -27,7 +27,7 @@ void Select(MiniHost& host, Selection selection)
         break;
     case Selection::Floating:
         host.floating = true;
-        host.floatCoord = HostPoint{20, 30};
+        host.floatCoord = HostPoint {20, 30};
         host.floatWidth = 25;
         host.floatHeight = 15;
         break;
@@ -56,18 +56,18 @@ TEST_F(Prepare, RefusalTable)
         {"inside, no selection", 0, Selection::None, 1, "PP4", 0, 0, 0},
         {"inside, floating", 0, Selection::Floating, 7, "PP4", 0, 0, 0},
         {"kind 0 without the 16-bit module", 0, Selection::Rect, 1, "Photoshop", 0, 5, 0},
-        {"kind 3, greyed transparency-mask item", 0, Selection::Mask, 1, "CPPMainWindow", kCmdRemoveTransparencyMask,
-         1, 17006},
+        {"kind 3, greyed transparency-mask item", 0, Selection::Mask, 1, "CPPMainWindow",
+         kCmdRemoveTransparencyMask, 1, 17006},
         {"kind 3, first invocation", 0, Selection::Mask, 1, "CPPMainWindow", 0, 1, 0},
-        {"kind 2 ignores a greyed transparency-mask item", 0, Selection::Mask, 1, "PP4", kCmdRemoveTransparencyMask,
-         0, 0},
+        {"kind 2 ignores a greyed transparency-mask item", 0, Selection::Mask, 1, "PP4",
+         kCmdRemoveTransparencyMask, 0, 0},
         {"unknown host", 1, Selection::Rect, 1, "SomeToolWindow", 0, 0, 0},
     };
     for (const Case& c : cases) {
         ZtTestResetWindows();
         ForgetHost();
         gMessagesShown.clear();
-        gRun = ShellRun{};
+        gRun = ShellRun {};
         if (ATOM atom = GlobalFindAtom("VNCOREQTW")) {
             GlobalDeleteAtom(atom);
         }
@@ -96,8 +96,9 @@ TEST_F(Prepare, RefusalTable)
             UINT type = 0;
             ZtTestMessageBoxEntry(0, caption, sizeof caption, text, sizeof text, &type, nullptr);
             EXPECT_STREQ(caption, "Cannot run 16-bit filter:");
-            EXPECT_STREQ(text, "This filter is designed for Adobe Photoshop 2.5 and other 16-bit hosts only.\n"
-                               "Please install the 32-bit filters for Photoshop 3.0.");
+            EXPECT_STREQ(text,
+                         "This filter is designed for Adobe Photoshop 2.5 and other 16-bit hosts only.\n"
+                         "Please install the 32-bit filters for Photoshop 3.0.");
             EXPECT_EQ(type & MB_ICONHAND, MB_ICONHAND);
             ZtTestClearMessageBoxLog();
         }
@@ -122,8 +123,13 @@ TEST_F(Prepare, HostRefusalsWhenParametersIsCalled)
     };
     const Case cases[] = {
         {"kind 0 without the 16-bit module", "Photoshop", 0, 5, kSelectorParameters, {}, 1},
-        {"kind 3, greyed transparency-mask item", "CPPMainWindow", kCmdRemoveTransparencyMask, 1, kSelectorParameters,
-         {17006}, 0},
+        {"kind 3, greyed transparency-mask item",
+         "CPPMainWindow",
+         kCmdRemoveTransparencyMask,
+         1,
+         kSelectorParameters,
+         {17006},
+         0},
         {"kind 3, first invocation", "CPPMainWindow", 0, 1, kSelectorPrepare, {}, 0},
     };
     for (const Case& c : cases) {
@@ -132,7 +138,7 @@ TEST_F(Prepare, HostRefusalsWhenParametersIsCalled)
         ZtTestClearMessageBoxLog();
         ForgetHost();
         gMessagesShown.clear();
-        gRun = ShellRun{};
+        gRun = ShellRun {};
         if (ATOM atom = GlobalFindAtom("VNCOREQTW")) {
             GlobalDeleteAtom(atom);
         }
@@ -185,7 +191,7 @@ TEST_F(Prepare, KindThreeMakesTheHostRemoveItsMaskAndRunAgainFirst)
     EXPECT_EQ(host.Run(), 1);
     EXPECT_TRUE(gMessagesShown.empty());
     EXPECT_NE(GlobalFindAtom("VNCOREQTW"), 0);
-    EXPECT_EQ(TakePostedCommands(host.window), (std::vector<UINT>{kCmdMaskRemove, kCmdEffectsRerun}));
+    EXPECT_EQ(TakePostedCommands(host.window), (std::vector<UINT> {kCmdMaskRemove, kCmdEffectsRerun}));
     EXPECT_EQ(gShiftLog.renderCalls, 0);
 
     host.Deselect();
@@ -202,12 +208,10 @@ TEST_F(Prepare, MaskModes)
         Rect32 filter;
         int16_t mode;
     };
-    const Rect32 bounds{0, 0, 60, 80};
+    const Rect32 bounds {0, 0, 60, 80};
     const Case cases[] = {
-        {0, {0, 0, 60, 80}, kMaskNone},
-        {0, {0, 0, 60, 79}, kMaskRectangular},
-        {0, {10, 10, 20, 20}, kMaskRectangular},
-        {1, {0, 0, 60, 80}, kMaskHost},
+        {0, {0, 0, 60, 80}, kMaskNone},          {0, {0, 0, 60, 79}, kMaskRectangular},
+        {0, {10, 10, 20, 20}, kMaskRectangular}, {1, {0, 0, 60, 80}, kMaskHost},
         {1, {10, 10, 20, 20}, kMaskHost},
     };
     for (const Case& c : cases) {
@@ -245,7 +249,7 @@ TEST_F(Prepare, DrawsOutsideCountsMaskAndRenderTiles)
     host.image = PatternImage(300, 200, 1);
     host.imageMode = kModeGrayScale;
     host.window = MakeHostWindow("PP4", FullHostMenus(kTestFilterMenuName));
-    host.selection = HostRect{0, 0, 129, 129};  // 4 mask tiles; grown by 5: 134 x 134, 4 render tiles
+    host.selection = HostRect {0, 0, 129, 129};  // 4 mask tiles; grown by 5: 134 x 134, 4 render tiles
     ASSERT_EQ(host.Prepare(), 0);
     EXPECT_EQ(gRun.totalTiles, 8);
     gShiftDrawsOutside = 0;

@@ -12,7 +12,8 @@ void ShellRunTest::SetUp()
 {
     // One Windows directory per test process (each test runs in a process of its own).
     static std::string windowsDir = [] {
-        std::string dir = (std::filesystem::temp_directory_path() / ("shellrun-" + std::to_string(getpid()))).string();
+        std::string dir =
+            (std::filesystem::temp_directory_path() / ("shellrun-" + std::to_string(getpid()))).string();
         std::filesystem::create_directories(dir);
         return dir;
     }();
@@ -23,10 +24,10 @@ void ShellRunTest::SetUp()
     ForgetHost();
     ResetGreyTable();
     ResetPixelMemory();
-    gRun = ShellRun{};
+    gRun = ShellRun {};
     gMessagesShown.clear();
     gMessageAnswer = 1;
-    gShiftLog = ShiftEffectLog{};
+    gShiftLog = ShiftEffectLog {};
     gShiftDrawsOutside = -1;
     if (ATOM atom = GlobalFindAtom("VNCOREQTW")) {
         GlobalDeleteAtom(atom);

@@ -15,12 +15,12 @@ struct Binding {
     char filter[16];
 };
 
-constexpr DWORD kTag = 0x54534552; // 'REST'
+constexpr DWORD kTag = 0x54534552;  // 'REST'
 
 TEST(TokenRegistry, RedeemsOnlyWithTheSameTagAndBinding)
 {
     int object = 0;
-    Binding own{0x1234, 3, "Glow 2.0"};
+    Binding own {0x1234, 3, "Glow 2.0"};
     DWORD token = ZtIssueToken(&object, kTag, &own, sizeof own);
     ASSERT_NE(token, 0u);
 
@@ -28,7 +28,7 @@ TEST(TokenRegistry, RedeemsOnlyWithTheSameTagAndBinding)
     otherWindow.window = 0x1235;
     Binding otherKind = own;
     otherKind.kind = 4;
-    Binding otherFilter{0x1234, 3, "Drop shadow 2.0"};
+    Binding otherFilter {0x1234, 3, "Drop shadow 2.0"};
 
     struct Case {
         const char* what;
@@ -98,4 +98,4 @@ TEST(TokenRegistry, RefusesToIssueForBadArguments)
     EXPECT_EQ(ZtLiveTokenCount(), 0u);
 }
 
-} // namespace
+}  // namespace

@@ -15,7 +15,7 @@ using TwoPass = ShellRunTest;
 
 constexpr int kWidth = 300;
 constexpr int kHeight = 200;
-const HostRect kSelection{40, 30, 140, 230};  // 200 x 100: two mask tiles; grown by 5, two render tiles
+const HostRect kSelection {40, 30, 140, 230};  // 200 x 100: two mask tiles; grown by 5, two render tiles
 
 // A soft-edged mask over the selection, so that a misplaced or missing copy shows.
 std::vector<uint8_t> SoftMask()
@@ -81,8 +81,11 @@ TEST_F(TwoPass, EachHostKindDeselectsRerunsAndRestores)
         {"ZMIMainWndClass", "", false, {kCmdMaskRemoveMask, kCmdEffectsRerun}, {}},
         {"PP5", "", true, {kCmdMaskRemoveMask, kCmdImageRerun}, {kCmdMaskUndo}},
         {"CPPMainWindow", "", true, {kCmdMaskRemove, kCmdEffectsRerun}, {}},
-        {"PaintHostPatch", "[Vornelle patch]\nPaintHostPatch=7\n[Vornelle patch 7]\nSelect=101\nRerun=0\nUndo_mask=113\n",
-         false, {kCmdSelectNone, kCmdPluginsRerun}, {kCmdMaskUndo}},
+        {"PaintHostPatch",
+         "[Vornelle patch]\nPaintHostPatch=7\n[Vornelle patch 7]\nSelect=101\nRerun=0\nUndo_mask=113\n",
+         false,
+         {kCmdSelectNone, kCmdPluginsRerun},
+         {kCmdMaskUndo}},
     };
     const MiniImage expected = OnePass(true);
     for (const Case& c : cases) {
@@ -93,7 +96,7 @@ TEST_F(TwoPass, EachHostKindDeselectsRerunsAndRestores)
         if (std::string(c.className) == "CPPMainWindow") {
             GlobalAddAtom("VNCOREQTW");  // the remove-mask-and-run-again step is behind us
         }
-        gShiftLog = ShiftEffectLog{};
+        gShiftLog = ShiftEffectLog {};
         MiniHost host;
         SetUpHost(host, c.className, true, FullHostMenus(kTestFilterMenuName));
 
@@ -101,7 +104,7 @@ TEST_F(TwoPass, EachHostKindDeselectsRerunsAndRestores)
         EXPECT_EQ(gShiftLog.renderCalls, 0);
         EXPECT_EQ(gShiftLog.beginCalls, 0);
         EXPECT_EQ(gShiftLog.endCalls, 0);
-        EXPECT_EQ(host.progress, (Progress{{0, 4}, {1, 4}, {4, 4}}));
+        EXPECT_EQ(host.progress, (Progress {{0, 4}, {1, 4}, {4, 4}}));
         EXPECT_EQ(TakePostedCommands(host.window), c.firstPosts);
         std::string saved = ReadSettingsValue("Temp", "Save");
         if (c.keepsInSettings) {
@@ -122,7 +125,7 @@ TEST_F(TwoPass, EachHostKindDeselectsRerunsAndRestores)
         EXPECT_EQ(gShiftLog.renderCalls, 2);
         EXPECT_EQ(gShiftLog.beginCalls, 1);
         EXPECT_EQ(gShiftLog.endCalls, 1);
-        EXPECT_EQ(host.progress, (Progress{{2, 4}, {3, 4}, {4, 4}}));
+        EXPECT_EQ(host.progress, (Progress {{2, 4}, {3, 4}, {4, 4}}));
         EXPECT_EQ(TakePostedCommands(host.window), c.secondPosts);
         EXPECT_TRUE(host.image.pixels == expected.pixels);
         EXPECT_EQ(Head(host), 0);
@@ -144,12 +147,12 @@ TEST_F(TwoPass, RectangularSelectionCopiesNoMaskAndRendersWithAFullOne)
     MiniHost host;
     SetUpHost(host, "PP4", false, FullHostMenus(kTestFilterMenuName));
     ASSERT_EQ(host.Run(), 0);
-    EXPECT_EQ(host.progress, (Progress{{4, 4}}));
-    EXPECT_EQ(TakePostedCommands(host.window), (std::vector<UINT>{kCmdMaskRemove, kCmdImageRerun}));
+    EXPECT_EQ(host.progress, (Progress {{4, 4}}));
+    EXPECT_EQ(TakePostedCommands(host.window), (std::vector<UINT> {kCmdMaskRemove, kCmdImageRerun}));
     host.Deselect();
     host.progress.clear();
     ASSERT_EQ(host.Run(), 0);
-    EXPECT_EQ(host.progress, (Progress{{0, 4}, {1, 4}, {4, 4}}));
+    EXPECT_EQ(host.progress, (Progress {{0, 4}, {1, 4}, {4, 4}}));
     EXPECT_TRUE(host.image.pixels == expected.pixels);
     EXPECT_EQ(host.liveBlocks, 0);
 }
@@ -162,7 +165,7 @@ TEST_F(TwoPass, SecondInvocationSkipsTheDialog)
     ASSERT_EQ(host.Run(), 0);
     host.Deselect();
     host.dialog = true;
-    gShiftLog = ShiftEffectLog{};
+    gShiftLog = ShiftEffectLog {};
     ASSERT_EQ(host.Run(), 0);
     EXPECT_EQ(gShiftLog.renderCalls, 2);
     EXPECT_TRUE(host.image.pixels == expected.pixels);
@@ -190,7 +193,15 @@ TEST_F(TwoPass, SettingsHostsRenderWithTheFirstPassParameters)
 // the deselected image means the selection message.
 TEST_F(TwoPass, StaleForgedAndForeignTokensStartANormalRun)
 {
-    enum class Tamper { ForgedHead, StaleHead, OtherWindow, OtherKind, EntryOtherKind, EntryOtherWindow, EntryForged };
+    enum class Tamper {
+        ForgedHead,
+        StaleHead,
+        OtherWindow,
+        OtherKind,
+        EntryOtherKind,
+        EntryOtherWindow,
+        EntryForged
+    };
     struct Case {
         const char* what;
         const char* className;
@@ -231,7 +242,8 @@ TEST_F(TwoPass, StaleForgedAndForeignTokensStartANormalRun)
             DestroyWindow(host.window);
             ForgetHost();
             bool kind = c.tamper == Tamper::OtherKind;
-            host.window = MakeHostWindow(kind ? "ZMIMainWndClass" : c.className, FullHostMenus(kTestFilterMenuName));
+            host.window =
+                MakeHostWindow(kind ? "ZMIMainWndClass" : c.className, FullHostMenus(kTestFilterMenuName));
             break;
         }
         case Tamper::EntryOtherKind:
@@ -247,14 +259,15 @@ TEST_F(TwoPass, StaleForgedAndForeignTokensStartANormalRun)
             } else {
                 b = std::to_string(std::stoi(b) ^ 0x20);
             }
-            WritePrivateProfileString("Temp", "Save", (a + ", " + b + ", " + w + ", " + k).c_str(), "Vornell2.INI");
+            WritePrivateProfileString("Temp", "Save", (a + ", " + b + ", " + w + ", " + k).c_str(),
+                                      "Vornell2.INI");
             break;
         }
         }
         gMessagesShown.clear();
         int renders = gShiftLog.renderCalls;
         EXPECT_EQ(host.Run(), 5);
-        EXPECT_EQ(gMessagesShown, std::vector<int16_t>{16992});
+        EXPECT_EQ(gMessagesShown, std::vector<int16_t> {16992});
         EXPECT_EQ(gShiftLog.renderCalls, renders);
     }
 }
@@ -337,7 +350,7 @@ TEST_F(TwoPass, AnotherFilterOfTheFamilyDoesNotTakeTheState)
         SetUpHost(host, "PP5", true, FullHostMenus("Shift test 2.0/16..."));
         host.entry = entryA;
         ASSERT_EQ(host.Run(), 0);
-        EXPECT_EQ(TakePostedCommands(host.window), (std::vector<UINT>{kCmdMaskRemoveMask, kCmdImageRerun}));
+        EXPECT_EQ(TakePostedCommands(host.window), (std::vector<UINT> {kCmdMaskRemoveMask, kCmdImageRerun}));
         host.Deselect();
         std::string entry = ReadSettingsValue("Temp", "Save");
 
@@ -361,7 +374,7 @@ TEST_F(TwoPass, RestoredRunStaysInsideTheCurrentImage)
 {
     MiniHost host;
     host.image = PatternImage(kWidth, kHeight, 3);
-    host.selection = HostRect{150, 200, 200, 300};  // reaches the image's corner
+    host.selection = HostRect {150, 200, 200, 300};  // reaches the image's corner
     host.mask.assign(static_cast<size_t>(kWidth) * kHeight, 255);
     host.window = MakeHostWindow("PP4", FullHostMenus(kTestFilterMenuName));
     ASSERT_EQ(host.Run(), 0);
@@ -393,14 +406,14 @@ TEST_F(TwoPass, SavedRunStateLayout)
 
 TEST_F(TwoPass, CopyMaskTileCopiesOnlyInsideTheSavedMask)
 {
-    PixelBuffer saved{};
-    Rect32 rect{10, 20, 14, 26};
+    PixelBuffer saved {};
+    Rect32 rect {10, 20, 14, 26};
     ASSERT_EQ(InitBuffer(&saved, &rect, 1, 1), 0);
     for (int32_t y = 10; y < 14; ++y) {
         std::fill(PixelAt(&saved, 20, y), PixelAt(&saved, 26, y), 0);
     }
     // A tile that overlaps the saved mask's corner; its data has a stride wider than its rows.
-    Rect32 tile{12, 24, 16, 30};
+    Rect32 tile {12, 24, 16, 30};
     std::vector<uint8_t> data(4 * 10);
     for (size_t i = 0; i < data.size(); ++i) {
         data[i] = static_cast<uint8_t>(i + 1);

@@ -39,104 +39,104 @@
 #endif
 
 // ---- Dialog styles and messages ----------------------------------------------------------
-#define DS_ABSALIGN 0x01L
-#define DS_SYSMODAL 0x02L
-#define DS_LOCALEDIT 0x20L
-#define DS_SETFONT 0x40L
+#define DS_ABSALIGN   0x01L
+#define DS_SYSMODAL   0x02L
+#define DS_LOCALEDIT  0x20L
+#define DS_SETFONT    0x40L
 #define DS_MODALFRAME 0x80L
-#define DS_NOIDLEMSG 0x100L
+#define DS_NOIDLEMSG  0x100L
 
 #define DM_GETDEFID (0x0400 + 0)
 #define DM_SETDEFID (0x0400 + 1)
 #define DC_HASDEFID 0x534B
 
 // Dialog codes answered to WM_GETDLGCODE.
-#define DLGC_WANTARROWS 0x0001
-#define DLGC_WANTTAB 0x0002
-#define DLGC_WANTALLKEYS 0x0004
-#define DLGC_WANTMESSAGE 0x0004
-#define DLGC_HASSETSEL 0x0008
-#define DLGC_DEFPUSHBUTTON 0x0010
+#define DLGC_WANTARROWS      0x0001
+#define DLGC_WANTTAB         0x0002
+#define DLGC_WANTALLKEYS     0x0004
+#define DLGC_WANTMESSAGE     0x0004
+#define DLGC_HASSETSEL       0x0008
+#define DLGC_DEFPUSHBUTTON   0x0010
 #define DLGC_UNDEFPUSHBUTTON 0x0020
-#define DLGC_RADIOBUTTON 0x0040
-#define DLGC_WANTCHARS 0x0080
-#define DLGC_STATIC 0x0100
-#define DLGC_BUTTON 0x2000
+#define DLGC_RADIOBUTTON     0x0040
+#define DLGC_WANTCHARS       0x0080
+#define DLGC_STATIC          0x0100
+#define DLGC_BUTTON          0x2000
 
 // Window-word offsets of a dialog (GetWindowLong / SetWindowLong on a dialog window).
-#define DWL_MSGRESULT 0
-#define DWL_DLGPROC 4
-#define DWL_USER 8
+#define DWL_MSGRESULT  0
+#define DWL_DLGPROC    4
+#define DWL_USER       8
 #define DLGWINDOWEXTRA 30
 
 // ---- Command identifiers -----------------------------------------------------------------
-#define IDOK 1
+#define IDOK     1
 #define IDCANCEL 2
-#define IDABORT 3
-#define IDRETRY 4
+#define IDABORT  3
+#define IDRETRY  4
 #define IDIGNORE 5
-#define IDYES 6
-#define IDNO 7
+#define IDYES    6
+#define IDNO     7
 
 // ---- EDIT --------------------------------------------------------------------------------
-#define ES_LEFT 0x0000L
-#define ES_CENTER 0x0001L
-#define ES_RIGHT 0x0002L
-#define ES_MULTILINE 0x0004L
-#define ES_UPPERCASE 0x0008L
-#define ES_LOWERCASE 0x0010L
-#define ES_PASSWORD 0x0020L
+#define ES_LEFT        0x0000L
+#define ES_CENTER      0x0001L
+#define ES_RIGHT       0x0002L
+#define ES_MULTILINE   0x0004L
+#define ES_UPPERCASE   0x0008L
+#define ES_LOWERCASE   0x0010L
+#define ES_PASSWORD    0x0020L
 #define ES_AUTOVSCROLL 0x0040L
 #define ES_AUTOHSCROLL 0x0080L
-#define ES_NOHIDESEL 0x0100L
-#define ES_OEMCONVERT 0x0400L
-#define ES_READONLY 0x0800L
-#define ES_WANTRETURN 0x1000L
+#define ES_NOHIDESEL   0x0100L
+#define ES_OEMCONVERT  0x0400L
+#define ES_READONLY    0x0800L
+#define ES_WANTRETURN  0x1000L
 
-#define EM_GETSEL (0x0400 + 0)
-#define EM_SETSEL (0x0400 + 1)
-#define EM_GETRECT (0x0400 + 2)
-#define EM_SETRECT (0x0400 + 3)
-#define EM_SETRECTNP (0x0400 + 4)
-#define EM_LINESCROLL (0x0400 + 6)
-#define EM_GETMODIFY (0x0400 + 8)
-#define EM_SETMODIFY (0x0400 + 9)
-#define EM_GETLINECOUNT (0x0400 + 10)
-#define EM_LINEINDEX (0x0400 + 11)
-#define EM_LINELENGTH (0x0400 + 17)
-#define EM_REPLACESEL (0x0400 + 18)
-#define EM_GETLINE (0x0400 + 20)
-#define EM_LIMITTEXT (0x0400 + 21)
-#define EM_CANUNDO (0x0400 + 22)
-#define EM_UNDO (0x0400 + 23)
-#define EM_LINEFROMCHAR (0x0400 + 25)
-#define EM_SETPASSWORDCHAR (0x0400 + 28)
-#define EM_EMPTYUNDOBUFFER (0x0400 + 29)
+#define EM_GETSEL              (0x0400 + 0)
+#define EM_SETSEL              (0x0400 + 1)
+#define EM_GETRECT             (0x0400 + 2)
+#define EM_SETRECT             (0x0400 + 3)
+#define EM_SETRECTNP           (0x0400 + 4)
+#define EM_LINESCROLL          (0x0400 + 6)
+#define EM_GETMODIFY           (0x0400 + 8)
+#define EM_SETMODIFY           (0x0400 + 9)
+#define EM_GETLINECOUNT        (0x0400 + 10)
+#define EM_LINEINDEX           (0x0400 + 11)
+#define EM_LINELENGTH          (0x0400 + 17)
+#define EM_REPLACESEL          (0x0400 + 18)
+#define EM_GETLINE             (0x0400 + 20)
+#define EM_LIMITTEXT           (0x0400 + 21)
+#define EM_CANUNDO             (0x0400 + 22)
+#define EM_UNDO                (0x0400 + 23)
+#define EM_LINEFROMCHAR        (0x0400 + 25)
+#define EM_SETPASSWORDCHAR     (0x0400 + 28)
+#define EM_EMPTYUNDOBUFFER     (0x0400 + 29)
 #define EM_GETFIRSTVISIBLELINE (0x0400 + 30)
-#define EM_SETREADONLY (0x0400 + 31)
+#define EM_SETREADONLY         (0x0400 + 31)
 
-#define EN_SETFOCUS 0x0100
+#define EN_SETFOCUS  0x0100
 #define EN_KILLFOCUS 0x0200
-#define EN_CHANGE 0x0300
-#define EN_UPDATE 0x0400
-#define EN_ERRSPACE 0x0500
-#define EN_MAXTEXT 0x0501
-#define EN_HSCROLL 0x0601
-#define EN_VSCROLL 0x0602
+#define EN_CHANGE    0x0300
+#define EN_UPDATE    0x0400
+#define EN_ERRSPACE  0x0500
+#define EN_MAXTEXT   0x0501
+#define EN_HSCROLL   0x0601
+#define EN_VSCROLL   0x0602
 
 // ---- BUTTON ------------------------------------------------------------------------------
-#define BS_PUSHBUTTON 0x00L
-#define BS_DEFPUSHBUTTON 0x01L
-#define BS_CHECKBOX 0x02L
-#define BS_AUTOCHECKBOX 0x03L
-#define BS_RADIOBUTTON 0x04L
-#define BS_3STATE 0x05L
-#define BS_AUTO3STATE 0x06L
-#define BS_GROUPBOX 0x07L
-#define BS_USERBUTTON 0x08L
+#define BS_PUSHBUTTON      0x00L
+#define BS_DEFPUSHBUTTON   0x01L
+#define BS_CHECKBOX        0x02L
+#define BS_AUTOCHECKBOX    0x03L
+#define BS_RADIOBUTTON     0x04L
+#define BS_3STATE          0x05L
+#define BS_AUTO3STATE      0x06L
+#define BS_GROUPBOX        0x07L
+#define BS_USERBUTTON      0x08L
 #define BS_AUTORADIOBUTTON 0x09L
-#define BS_OWNERDRAW 0x0BL
-#define BS_LEFTTEXT 0x20L
+#define BS_OWNERDRAW       0x0BL
+#define BS_LEFTTEXT        0x20L
 
 #define BM_GETCHECK (0x0400 + 0)
 #define BM_SETCHECK (0x0400 + 1)
@@ -144,62 +144,61 @@
 #define BM_SETSTATE (0x0400 + 3)
 #define BM_SETSTYLE (0x0400 + 4)
 
-#define BN_CLICKED 0
-#define BN_PAINT 1
-#define BN_HILITE 2
-#define BN_UNHILITE 3
-#define BN_DISABLE 4
+#define BN_CLICKED       0
+#define BN_PAINT         1
+#define BN_HILITE        2
+#define BN_UNHILITE      3
+#define BN_DISABLE       4
 #define BN_DOUBLECLICKED 5
 
 #define BST_UNCHECKED 0
-#define BST_CHECKED 1
+#define BST_CHECKED   1
 
 // ---- STATIC ------------------------------------------------------------------------------
-#define SS_LEFT 0x00L
-#define SS_CENTER 0x01L
-#define SS_RIGHT 0x02L
-#define SS_ICON 0x03L
-#define SS_BLACKRECT 0x04L
-#define SS_GRAYRECT 0x05L
-#define SS_WHITERECT 0x06L
-#define SS_BLACKFRAME 0x07L
-#define SS_GRAYFRAME 0x08L
-#define SS_WHITEFRAME 0x09L
-#define SS_SIMPLE 0x0BL
+#define SS_LEFT           0x00L
+#define SS_CENTER         0x01L
+#define SS_RIGHT          0x02L
+#define SS_ICON           0x03L
+#define SS_BLACKRECT      0x04L
+#define SS_GRAYRECT       0x05L
+#define SS_WHITERECT      0x06L
+#define SS_BLACKFRAME     0x07L
+#define SS_GRAYFRAME      0x08L
+#define SS_WHITEFRAME     0x09L
+#define SS_SIMPLE         0x0BL
 #define SS_LEFTNOWORDWRAP 0x0CL
-#define SS_NOPREFIX 0x80L
+#define SS_NOPREFIX       0x80L
 
 // ---- Message box -------------------------------------------------------------------------
-#define MB_OK 0x0000
-#define MB_OKCANCEL 0x0001
+#define MB_OK               0x0000
+#define MB_OKCANCEL         0x0001
 #define MB_ABORTRETRYIGNORE 0x0002
-#define MB_YESNOCANCEL 0x0003
-#define MB_YESNO 0x0004
-#define MB_RETRYCANCEL 0x0005
-#define MB_TYPEMASK 0x000F
-#define MB_ICONHAND 0x0010
-#define MB_ICONSTOP MB_ICONHAND
-#define MB_ICONQUESTION 0x0020
-#define MB_ICONEXCLAMATION 0x0030
-#define MB_ICONASTERISK 0x0040
-#define MB_ICONINFORMATION MB_ICONASTERISK
-#define MB_ICONMASK 0x00F0
-#define MB_DEFBUTTON1 0x0000
-#define MB_DEFBUTTON2 0x0100
-#define MB_DEFBUTTON3 0x0200
-#define MB_DEFMASK 0x0F00
-#define MB_APPLMODAL 0x0000
-#define MB_SYSTEMMODAL 0x1000
-#define MB_TASKMODAL 0x2000
-#define MB_NOFOCUS 0x8000
+#define MB_YESNOCANCEL      0x0003
+#define MB_YESNO            0x0004
+#define MB_RETRYCANCEL      0x0005
+#define MB_TYPEMASK         0x000F
+#define MB_ICONHAND         0x0010
+#define MB_ICONSTOP         MB_ICONHAND
+#define MB_ICONQUESTION     0x0020
+#define MB_ICONEXCLAMATION  0x0030
+#define MB_ICONASTERISK     0x0040
+#define MB_ICONINFORMATION  MB_ICONASTERISK
+#define MB_ICONMASK         0x00F0
+#define MB_DEFBUTTON1       0x0000
+#define MB_DEFBUTTON2       0x0100
+#define MB_DEFBUTTON3       0x0200
+#define MB_DEFMASK          0x0F00
+#define MB_APPLMODAL        0x0000
+#define MB_SYSTEMMODAL      0x1000
+#define MB_TASKMODAL        0x2000
+#define MB_NOFOCUS          0x8000
 
 // ---- Popup menus and the system menu -----------------------------------------------------
-#define TPM_LEFTBUTTON 0x0000
+#define TPM_LEFTBUTTON  0x0000
 #define TPM_RIGHTBUTTON 0x0002
-#define TPM_LEFTALIGN 0x0000
+#define TPM_LEFTALIGN   0x0000
 #define TPM_CENTERALIGN 0x0004
-#define TPM_RIGHTALIGN 0x0008
-
+#define TPM_RIGHTALIGN  0x0008
 
 // ---- Template records --------------------------------------------------------------------
 // The fixed heads of the binary template; variable-length fields (menu, class, caption, font,
@@ -263,7 +262,7 @@ WINAPI_EXPORT UINT IsDlgButtonChecked(HWND dialog, int id);
 WINAPI_EXPORT HWND GetNextDlgTabItem(HWND dialog, HWND control, BOOL previous);
 WINAPI_EXPORT HWND GetNextDlgGroupItem(HWND dialog, HWND control, BOOL previous);
 WINAPI_EXPORT void MapDialogRect(HWND dialog, RECT* rect);
-WINAPI_EXPORT DWORD GetDialogBaseUnits();   // MAKELONG(6, 13)
+WINAPI_EXPORT DWORD GetDialogBaseUnits();  // MAKELONG(6, 13)
 
 // ---- Message box -------------------------------------------------------------------------
 // A modal box with the caption, the text, an optional icon and the buttons of `type`; answers

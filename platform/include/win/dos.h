@@ -9,22 +9,22 @@
 struct diskfree_t {
     WORD total_clusters;
     WORD avail_clusters;
-    WORD sectors_per_cluster; // 0xFFFF when the drive cannot be asked
+    WORD sectors_per_cluster;  // 0xFFFF when the drive cannot be asked
     WORD bytes_per_sector;
 };
 
 WINAPI_EXPORT void _dos_getdrive(UINT* drive);
-WINAPI_EXPORT void _dos_setdrive(UINT drive, UINT* driveCount); // driveCount: drive letters there are (26)
+WINAPI_EXPORT void _dos_setdrive(UINT drive, UINT* driveCount);  // driveCount: drive letters there are (26)
 WINAPI_EXPORT int _getdrive();
-WINAPI_EXPORT int _chdrive(int drive);                         // 0, or -1 for a drive that is not there
+WINAPI_EXPORT int _chdrive(int drive);  // 0, or -1 for a drive that is not there
 // "C:\DIR" (at most maxlength - 1 characters and the NUL); null when the drive is not there or
 // the buffer is too small.
 WINAPI_EXPORT char* _getdcwd(int drive, char* buffer, int maxlength);
 WINAPI_EXPORT char* _getcwd(char* buffer, int maxlength);
-WINAPI_EXPORT int _chdir(const char* path);                    // 0, or -1
-WINAPI_EXPORT int _mkdir(const char* path);                    // 0, or -1
-WINAPI_EXPORT int _rmdir(const char* path);                    // 0, or -1
-WINAPI_EXPORT int _unlink(const char* path);                   // 0, or -1
+WINAPI_EXPORT int _chdir(const char* path);   // 0, or -1
+WINAPI_EXPORT int _mkdir(const char* path);   // 0, or -1
+WINAPI_EXPORT int _rmdir(const char* path);   // 0, or -1
+WINAPI_EXPORT int _unlink(const char* path);  // 0, or -1
 // 0 and the figures; otherwise nonzero, with sectors_per_cluster 0xFFFF. The figures are those a
 // DOS drive of at most 2 GB would report: larger free space is reported as 2 GB.
 WINAPI_EXPORT UINT _dos_getdiskfree(UINT drive, diskfree_t* info);

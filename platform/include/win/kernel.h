@@ -6,15 +6,14 @@
 
 #include <cstdarg>
 
-
-
 // ---- Modules -----------------------------------------------------------------------------
 // A module is an ELF object (executable, plug-in or resource-only library) whose resources
 // are a standard .res image embedded at build time. LoadLibrary is reference counted;
 // resource-only libraries are read as data.
-WINAPI_EXPORT HINSTANCE LoadLibrary(LPCSTR path);   // < 32 on failure (2: file not found, 11: bad format)
+WINAPI_EXPORT HINSTANCE LoadLibrary(LPCSTR path);  // < 32 on failure (2: file not found, 11: bad format)
 WINAPI_EXPORT void FreeLibrary(HINSTANCE module);
-WINAPI_EXPORT HMODULE GetModuleHandle(LPCSTR name); // name: file name without path, any case; NULL: the program
+WINAPI_EXPORT HMODULE
+GetModuleHandle(LPCSTR name);  // name: file name without path, any case; NULL: the program
 WINAPI_EXPORT int GetModuleFileName(HINSTANCE module, LPSTR buffer, int size);
 WINAPI_EXPORT int GetModuleUsage(HINSTANCE module);
 WINAPI_EXPORT FARPROC GetProcAddress(HINSTANCE module, LPCSTR name);
@@ -24,18 +23,18 @@ WINAPI_EXPORT FARPROC MakeProcInstance(FARPROC procedure, HINSTANCE instance);
 WINAPI_EXPORT void FreeProcInstance(FARPROC procedure);
 
 // ---- Resources ---------------------------------------------------------------------------
-#define RT_CURSOR MAKEINTRESOURCE(1)
-#define RT_BITMAP MAKEINTRESOURCE(2)
-#define RT_ICON MAKEINTRESOURCE(3)
-#define RT_MENU MAKEINTRESOURCE(4)
-#define RT_DIALOG MAKEINTRESOURCE(5)
-#define RT_STRING MAKEINTRESOURCE(6)
-#define RT_FONTDIR MAKEINTRESOURCE(7)
-#define RT_FONT MAKEINTRESOURCE(8)
-#define RT_ACCELERATOR MAKEINTRESOURCE(9)
-#define RT_RCDATA MAKEINTRESOURCE(10)
+#define RT_CURSOR       MAKEINTRESOURCE(1)
+#define RT_BITMAP       MAKEINTRESOURCE(2)
+#define RT_ICON         MAKEINTRESOURCE(3)
+#define RT_MENU         MAKEINTRESOURCE(4)
+#define RT_DIALOG       MAKEINTRESOURCE(5)
+#define RT_STRING       MAKEINTRESOURCE(6)
+#define RT_FONTDIR      MAKEINTRESOURCE(7)
+#define RT_FONT         MAKEINTRESOURCE(8)
+#define RT_ACCELERATOR  MAKEINTRESOURCE(9)
+#define RT_RCDATA       MAKEINTRESOURCE(10)
 #define RT_GROUP_CURSOR MAKEINTRESOURCE(12)
-#define RT_GROUP_ICON MAKEINTRESOURCE(14)
+#define RT_GROUP_ICON   MAKEINTRESOURCE(14)
 
 // Names and types: a string (compared without regard to case, "#123" means number 123) or
 // MAKEINTRESOURCE(n).
@@ -50,25 +49,25 @@ WINAPI_EXPORT DWORD SizeofResource(HINSTANCE module, HRSRC resource);
 WINAPI_EXPORT int LoadString(HINSTANCE module, UINT id, LPSTR buffer, int size);
 
 // ---- Global memory -----------------------------------------------------------------------
-#define GMEM_FIXED 0x0000
-#define GMEM_MOVEABLE 0x0002
-#define GMEM_NOCOMPACT 0x0010
-#define GMEM_NODISCARD 0x0020
-#define GMEM_ZEROINIT 0x0040
-#define GMEM_MODIFY 0x0080
+#define GMEM_FIXED       0x0000
+#define GMEM_MOVEABLE    0x0002
+#define GMEM_NOCOMPACT   0x0010
+#define GMEM_NODISCARD   0x0020
+#define GMEM_ZEROINIT    0x0040
+#define GMEM_MODIFY      0x0080
 #define GMEM_DISCARDABLE 0x0100
-#define GMEM_SHARE 0x2000
-#define GMEM_DDESHARE 0x2000
-#define GHND (GMEM_MOVEABLE | GMEM_ZEROINIT)
-#define GPTR (GMEM_FIXED | GMEM_ZEROINIT)
+#define GMEM_SHARE       0x2000
+#define GMEM_DDESHARE    0x2000
+#define GHND             (GMEM_MOVEABLE | GMEM_ZEROINIT)
+#define GPTR             (GMEM_FIXED | GMEM_ZEROINIT)
 
 // Sizes are 32-bit on the interface; blocks may be larger than 64 KB.
 WINAPI_EXPORT HGLOBAL GlobalAlloc(UINT flags, DWORD bytes);
 WINAPI_EXPORT HGLOBAL GlobalReAlloc(HGLOBAL block, DWORD bytes, UINT flags);
-WINAPI_EXPORT void* GlobalLock(HGLOBAL block);      // nullptr for a handle that is not a live block
+WINAPI_EXPORT void* GlobalLock(HGLOBAL block);  // nullptr for a handle that is not a live block
 WINAPI_EXPORT BOOL GlobalUnlock(HGLOBAL block);
-WINAPI_EXPORT HGLOBAL GlobalFree(HGLOBAL block);    // 0 on success, the handle when refused
-WINAPI_EXPORT DWORD GlobalSize(HGLOBAL block);      // 0 for a handle that is not a live block
+WINAPI_EXPORT HGLOBAL GlobalFree(HGLOBAL block);  // 0 on success, the handle when refused
+WINAPI_EXPORT DWORD GlobalSize(HGLOBAL block);    // 0 for a handle that is not a live block
 // The handle of the block that holds `pointer` (in the low word; 0 when none), as the original.
 WINAPI_EXPORT DWORD GlobalHandle(const void* pointer);
 WINAPI_EXPORT UINT GlobalFlags(HGLOBAL block);
@@ -89,7 +88,7 @@ WINAPI_EXPORT UINT GetSystemDirectory(LPSTR buffer, UINT size);
 // ---- Atoms -------------------------------------------------------------------------------
 WINAPI_EXPORT ATOM GlobalAddAtom(LPCSTR name);
 WINAPI_EXPORT ATOM GlobalFindAtom(LPCSTR name);
-WINAPI_EXPORT ATOM GlobalDeleteAtom(ATOM atom);     // 0 on success
+WINAPI_EXPORT ATOM GlobalDeleteAtom(ATOM atom);  // 0 on success
 WINAPI_EXPORT UINT GlobalGetAtomName(ATOM atom, LPSTR buffer, int size);
 
 // ---- Time --------------------------------------------------------------------------------
@@ -101,7 +100,7 @@ WINAPI_EXPORT DWORD GetCurrentTime();
 // width and precision; at most 1024 characters are written (plus the NUL).
 WINAPI_EXPORT int wsprintf(LPSTR buffer, LPCSTR format, ...);
 WINAPI_EXPORT int wvsprintf(LPSTR buffer, LPCSTR format, va_list args);
-WINAPI_EXPORT int MulDiv(int number, int numerator, int denominator); // rounded; -1 on division by 0
+WINAPI_EXPORT int MulDiv(int number, int numerator, int denominator);  // rounded; -1 on division by 0
 WINAPI_EXPORT LPSTR lstrcpy(LPSTR dest, LPCSTR src);
 WINAPI_EXPORT LPSTR lstrcat(LPSTR dest, LPCSTR src);
 // Copies at most size - 1 characters and a NUL.
@@ -116,37 +115,36 @@ WINAPI_EXPORT DWORD GetVersion();
 WINAPI_EXPORT DWORD GetWinFlags();
 WINAPI_EXPORT DWORD GetFreeSpace(UINT flags);
 WINAPI_EXPORT void Yield();
-WINAPI_EXPORT void OutputDebugString(LPCSTR text); // to standard error
-
+WINAPI_EXPORT void OutputDebugString(LPCSTR text);  // to standard error
 
 // ---- Files -------------------------------------------------------------------------------
 // DOS paths go through the drive table (zt/kernel_ext.h); file handles are the platform's
 // own, and a handle it did not open is refused.
-#define HFILE_ERROR (-1)
-#define OF_READ 0x0000
-#define OF_WRITE 0x0001
-#define OF_READWRITE 0x0002
-#define OF_SHARE_COMPAT 0x0000
-#define OF_SHARE_EXCLUSIVE 0x0010
+#define HFILE_ERROR         (-1)
+#define OF_READ             0x0000
+#define OF_WRITE            0x0001
+#define OF_READWRITE        0x0002
+#define OF_SHARE_COMPAT     0x0000
+#define OF_SHARE_EXCLUSIVE  0x0010
 #define OF_SHARE_DENY_WRITE 0x0020
-#define OF_SHARE_DENY_READ 0x0030
-#define OF_SHARE_DENY_NONE 0x0040
-#define OF_PARSE 0x0100
-#define OF_DELETE 0x0200
-#define OF_VERIFY 0x0400
-#define OF_CANCEL 0x0800
-#define OF_CREATE 0x1000
-#define OF_PROMPT 0x2000
-#define OF_EXIST 0x4000
-#define OF_REOPEN 0x8000
-#define OFS_MAXPATHNAME 128
+#define OF_SHARE_DENY_READ  0x0030
+#define OF_SHARE_DENY_NONE  0x0040
+#define OF_PARSE            0x0100
+#define OF_DELETE           0x0200
+#define OF_VERIFY           0x0400
+#define OF_CANCEL           0x0800
+#define OF_CREATE           0x1000
+#define OF_PROMPT           0x2000
+#define OF_EXIST            0x4000
+#define OF_REOPEN           0x8000
+#define OFS_MAXPATHNAME     128
 
 struct OFSTRUCT {
     BYTE cBytes;
     BYTE fFixedDisk;
-    UINT nErrCode;   // DOS error code of a failure: 2 file not found, 3 path not found, 5 access denied
+    UINT nErrCode;  // DOS error code of a failure: 2 file not found, 3 path not found, 5 access denied
     BYTE reserved[4];
-    char szPathName[OFS_MAXPATHNAME]; // the full DOS path of the file
+    char szPathName[OFS_MAXPATHNAME];  // the full DOS path of the file
 };
 using LPOFSTRUCT = OFSTRUCT*;
 
@@ -155,9 +153,9 @@ using LPOFSTRUCT = OFSTRUCT*;
 WINAPI_EXPORT HFILE OpenFile(LPCSTR fileName, OFSTRUCT* info, UINT style);
 WINAPI_EXPORT HFILE _lopen(LPCSTR path, int mode);
 WINAPI_EXPORT HFILE _lcreat(LPCSTR path, int attributes);
-WINAPI_EXPORT UINT _lread(HFILE file, void* buffer, UINT bytes);   // HFILE_ERROR as UINT on failure
+WINAPI_EXPORT UINT _lread(HFILE file, void* buffer, UINT bytes);  // HFILE_ERROR as UINT on failure
 WINAPI_EXPORT UINT _lwrite(HFILE file, const void* buffer, UINT bytes);
 WINAPI_EXPORT LONG _hread(HFILE file, void* buffer, LONG bytes);
 WINAPI_EXPORT LONG _hwrite(HFILE file, const void* buffer, LONG bytes);
 WINAPI_EXPORT LONG _llseek(HFILE file, LONG offset, int origin);  // origin 0 start, 1 current, 2 end
-WINAPI_EXPORT HFILE _lclose(HFILE file);                           // 0, or HFILE_ERROR
+WINAPI_EXPORT HFILE _lclose(HFILE file);                          // 0, or HFILE_ERROR

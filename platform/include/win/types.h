@@ -104,35 +104,77 @@ struct RECT {
 using LPRECT = RECT*;
 using LPCRECT = const RECT*;
 
-constexpr WORD LOWORD(std::intptr_t l) { return static_cast<WORD>(static_cast<std::uint32_t>(l) & 0xFFFF); }
-constexpr WORD HIWORD(std::intptr_t l) { return static_cast<WORD>((static_cast<std::uint32_t>(l) >> 16) & 0xFFFF); }
-constexpr BYTE LOBYTE(WORD w) { return static_cast<BYTE>(w & 0xFF); }
-constexpr BYTE HIBYTE(WORD w) { return static_cast<BYTE>((w >> 8) & 0xFF); }
+constexpr WORD LOWORD(std::intptr_t l)
+{
+    return static_cast<WORD>(static_cast<std::uint32_t>(l) & 0xFFFF);
+}
+constexpr WORD HIWORD(std::intptr_t l)
+{
+    return static_cast<WORD>((static_cast<std::uint32_t>(l) >> 16) & 0xFFFF);
+}
+constexpr BYTE LOBYTE(WORD w)
+{
+    return static_cast<BYTE>(w & 0xFF);
+}
+constexpr BYTE HIBYTE(WORD w)
+{
+    return static_cast<BYTE>((w >> 8) & 0xFF);
+}
 constexpr LPARAM MAKELONG(WORD lo, WORD hi)
 {
     return static_cast<LPARAM>(static_cast<std::int32_t>((static_cast<std::uint32_t>(hi) << 16) | lo));
 }
-#define MAKELPARAM(lo, hi) MAKELONG(static_cast<WORD>(lo), static_cast<WORD>(hi))
+#define MAKELPARAM(lo, hi)  MAKELONG(static_cast<WORD>(lo), static_cast<WORD>(hi))
 #define MAKELRESULT(lo, hi) MAKELONG(static_cast<WORD>(lo), static_cast<WORD>(hi))
-constexpr WORD MAKEWORD(BYTE lo, BYTE hi) { return static_cast<WORD>(lo | (hi << 8)); }
+constexpr WORD MAKEWORD(BYTE lo, BYTE hi)
+{
+    return static_cast<WORD>(lo | (hi << 8));
+}
 
 // Signed 16-bit coordinates packed into an LPARAM (mouse messages).
-constexpr int GET_X_LPARAM(LPARAM l) { return static_cast<std::int16_t>(LOWORD(l)); }
-constexpr int GET_Y_LPARAM(LPARAM l) { return static_cast<std::int16_t>(HIWORD(l)); }
+constexpr int GET_X_LPARAM(LPARAM l)
+{
+    return static_cast<std::int16_t>(LOWORD(l));
+}
+constexpr int GET_Y_LPARAM(LPARAM l)
+{
+    return static_cast<std::int16_t>(HIWORD(l));
+}
 // MAKEPOINT of the original: the point packed in an LPARAM.
-inline POINT MAKEPOINT(LPARAM l) { return POINT{GET_X_LPARAM(l), GET_Y_LPARAM(l)}; }
+inline POINT MAKEPOINT(LPARAM l)
+{
+    return POINT {GET_X_LPARAM(l), GET_Y_LPARAM(l)};
+}
 
 constexpr COLORREF RGB(int r, int g, int b)
 {
     return static_cast<COLORREF>((r & 0xFF) | ((g & 0xFF) << 8) | ((b & 0xFF) << 16));
 }
-constexpr BYTE GetRValue(COLORREF c) { return static_cast<BYTE>(c & 0xFF); }
-constexpr BYTE GetGValue(COLORREF c) { return static_cast<BYTE>((c >> 8) & 0xFF); }
-constexpr BYTE GetBValue(COLORREF c) { return static_cast<BYTE>((c >> 16) & 0xFF); }
-constexpr COLORREF PALETTERGB(int r, int g, int b) { return 0x02000000u | RGB(r, g, b); }
-constexpr COLORREF PALETTEINDEX(int i) { return 0x01000000u | static_cast<COLORREF>(i & 0xFFFF); }
+constexpr BYTE GetRValue(COLORREF c)
+{
+    return static_cast<BYTE>(c & 0xFF);
+}
+constexpr BYTE GetGValue(COLORREF c)
+{
+    return static_cast<BYTE>((c >> 8) & 0xFF);
+}
+constexpr BYTE GetBValue(COLORREF c)
+{
+    return static_cast<BYTE>((c >> 16) & 0xFF);
+}
+constexpr COLORREF PALETTERGB(int r, int g, int b)
+{
+    return 0x02000000u | RGB(r, g, b);
+}
+constexpr COLORREF PALETTEINDEX(int i)
+{
+    return 0x01000000u | static_cast<COLORREF>(i & 0xFFFF);
+}
 
 // Resource names: a number below 65536 in place of a string pointer.
 #define MAKEINTRESOURCE(i) (reinterpret_cast<LPCSTR>(static_cast<std::uintptr_t>(static_cast<WORD>(i))))
-#define MAKEINTATOM(i) MAKEINTRESOURCE(i)
-constexpr bool IS_INTRESOURCE(LPCSTR p) { return (reinterpret_cast<std::uintptr_t>(p) >> 16) == 0; }
+#define MAKEINTATOM(i)     MAKEINTRESOURCE(i)
+constexpr bool IS_INTRESOURCE(LPCSTR p)
+{
+    return (reinterpret_cast<std::uintptr_t>(p) >> 16) == 0;
+}

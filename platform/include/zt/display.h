@@ -13,7 +13,7 @@ WINAPI_EXPORT int ZtScreenWidth();
 WINAPI_EXPORT int ZtScreenHeight();
 // Row-major pixels, ZtScreenWidth() per row; valid until the next ZtSetScreenSize.
 WINAPI_EXPORT const std::uint32_t* ZtScreenPixels();
-WINAPI_EXPORT std::uint32_t ZtScreenPixel(int x, int y); // 0 outside the screen
+WINAPI_EXPORT std::uint32_t ZtScreenPixel(int x, int y);  // 0 outside the screen
 
 // Writes the screen (or the part `area` covers, clipped to the screen) as an RGB PNG.
 WINAPI_EXPORT BOOL ZtSaveScreenPng(LPCSTR path);
@@ -24,7 +24,7 @@ WINAPI_EXPORT BOOL ZtSaveBitmapPng(HBITMAP bitmap, LPCSTR path);
 // Damage: every change to the screen grows the damaged rectangle and steps the generation
 // counter. A back end polls the generation and takes (and clears) the damage when it presents.
 WINAPI_EXPORT DWORD ZtScreenGeneration();
-WINAPI_EXPORT BOOL ZtTakeScreenDamage(LPRECT damaged); // FALSE (and an empty rect) when none
+WINAPI_EXPORT BOOL ZtTakeScreenDamage(LPRECT damaged);  // FALSE (and an empty rect) when none
 // Called after each change with the changed screen rectangle; one hook, null to remove.
 using ZtScreenDamageHook = void (*)(const RECT* changed, void* context);
 WINAPI_EXPORT void ZtSetScreenDamageHook(ZtScreenDamageHook hook, void* context);

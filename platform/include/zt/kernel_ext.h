@@ -47,7 +47,7 @@ WINAPI_EXPORT std::string ZtHostPathToDos(const std::string& hostPath);
 // The current drive (1 = A:; 0 without a drive table): the one set, else C: when mapped, else
 // the first mapped drive.
 WINAPI_EXPORT int ZtCurrentDrive();
-WINAPI_EXPORT BOOL ZtSetCurrentDrive(int drive);          // FALSE for an unmapped drive
+WINAPI_EXPORT BOOL ZtSetCurrentDrive(int drive);  // FALSE for an unmapped drive
 // A drive's current directory as a DOS path ("C:\" at its root; drive 0: the current drive);
 // "" for an unmapped drive.
 WINAPI_EXPORT std::string ZtDriveDirectory(int drive);
@@ -62,7 +62,7 @@ WINAPI_EXPORT BOOL ZtSetDriveDirectory(LPCSTR dosPath);
 WINAPI_EXPORT void ZtUseVirtualClock(BOOL on);
 WINAPI_EXPORT BOOL ZtVirtualClockInUse();
 WINAPI_EXPORT void ZtAdvanceClock(DWORD ms);
-WINAPI_EXPORT DWORD ZtPeekTickCount(); // the clock without advancing it
+WINAPI_EXPORT DWORD ZtPeekTickCount();  // the clock without advancing it
 
 // ---- Global heap test hooks --------------------------------------------------------------
 // The n-th next GlobalAlloc or GlobalReAlloc (1 = the next one) fails; -1 turns failures off.

@@ -9,8 +9,8 @@
 #include "win/types.h"
 
 // Mouse buttons.
-#define ZT_BUTTON_LEFT 0
-#define ZT_BUTTON_RIGHT 1
+#define ZT_BUTTON_LEFT   0
+#define ZT_BUTTON_RIGHT  1
 #define ZT_BUTTON_MIDDLE 2
 
 WINAPI_EXPORT void ZtTestMouseMove(int x, int y);
@@ -55,9 +55,9 @@ WINAPI_EXPORT void ZtTestSetIdleHook(ZtIdleHook hook, void* context);
 // Live object counts, for tests that check that everything made was freed.
 WINAPI_EXPORT int ZtTestLiveWindowCount();
 WINAPI_EXPORT int ZtTestLiveMenuCount();
-WINAPI_EXPORT int ZtTestLiveDCCount();    // DCs from GetDC/GetWindowDC/BeginPaint not yet released
+WINAPI_EXPORT int ZtTestLiveDCCount();  // DCs from GetDC/GetWindowDC/BeginPaint not yet released
 WINAPI_EXPORT int ZtTestLiveTimerCount();
-WINAPI_EXPORT int ZtTestBeepCount();      // MessageBeep calls since the last reset
+WINAPI_EXPORT int ZtTestBeepCount();  // MessageBeep calls since the last reset
 WINAPI_EXPORT void ZtTestResetBeepCount();
 // Destroys every window and menu, clears the queue, the capture, the focus and the key state;
 // window classes stay registered.

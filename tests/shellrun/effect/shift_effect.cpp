@@ -72,7 +72,8 @@ int16_t Render(RenderArgs* args)
             uint8_t m = MaskAt(args->mask, x - shift, y - shift);
             // The source may not cover the whole tile (a floating selection): black there.
             const Rect32& sr = args->source->rect;
-            bool covered = args->source->rows != nullptr && x >= sr.left && x < sr.right && y >= sr.top && y < sr.bottom;
+            bool covered =
+                args->source->rows != nullptr && x >= sr.left && x < sr.right && y >= sr.top && y < sr.bottom;
             const uint8_t* s = covered ? PixelAt(args->source, x, y) : nullptr;
             for (int16_t c = 0; c < planes; ++c) {
                 *d++ = ShiftPixel(s != nullptr ? s[c] : 0, m);
