@@ -7,10 +7,10 @@
 
 #include <cstdlib>
 #include <cstring>
-#include <strings.h>
 #include <fstream>
 #include <iterator>
 #include <string>
+#include <strings.h>
 #include <vector>
 
 namespace {
@@ -95,7 +95,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         return 0;
 
     char sections[4096];
-    const int sectionsLength = GetPrivateProfileString(nullptr, nullptr, "", sections, sizeof sections, kFile);
+    const int sectionsLength =
+        GetPrivateProfileString(nullptr, nullptr, "", sections, sizeof sections, kFile);
     CheckBoundedReads(nullptr, nullptr);
     const std::vector<std::string> sectionNames = Names(sections, sectionsLength);
     std::string firstSection, firstKey;
