@@ -124,7 +124,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         if (after.compare(0, before.size(), before) != 0)
             std::abort();
     }
-    if (!firstKey.empty())
+    // A name read back through the C interface ends at a NUL the file may hold inside it; such a
+    // line cannot be addressed, so only files without NULs are rewritten.
+    if (!firstKey.empty() && std::memchr(data, 0, size) == nullptr)
         CheckRewrite(path, firstSection.c_str(), firstKey.c_str());
     return 0;
 }

@@ -27,14 +27,15 @@ BOOL QuietDialog(HWND, UINT, WPARAM, LPARAM)
 
 void TryStrings(HINSTANCE module, const ResourceEntry& e)
 {
-    if (!e.name.isNumber || e.name.number == 0)
+    // Block n holds the strings 16 (n - 1) to 16 n - 1; ids are 16-bit, so blocks end at 4096.
+    if (!e.name.isNumber || e.name.number == 0 || e.name.number > 4096)
         return;
     char buffer[300];
-    const UINT first = (e.name.number - 1u) * 16u;
-    for (UINT id = first; id < first + 16; ++id) {
+    const unsigned first = (e.name.number - 1u) * 16u;
+    for (unsigned id = first; id < first + 16; ++id) {
         for (int size : {0, 1, 2, 17, static_cast<int>(sizeof buffer)}) {
             buffer[0] = 'x';
-            const int n = LoadString(module, id, buffer, size);
+            const int n = LoadString(module, static_cast<UINT>(id), buffer, size);
             if (n < 0 || (size > 0 && n >= size))
                 std::abort();
         }
