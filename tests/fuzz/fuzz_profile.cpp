@@ -114,6 +114,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         }
     }
 
+    // Names read back through the C interface end at a NUL the file may hold inside them, so the
+    // lists above cannot name every section or key of such a file: only files without NULs are
+    // written to.
+    if (std::memchr(data, 0, size) != nullptr)
+        return 0;
+
     // A new section is appended: the file's bytes stay as they were in front of it.
     const std::string before = ReadAll(path);
     bool sectionIsNew = true;
@@ -124,9 +130,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         if (after.compare(0, before.size(), before) != 0)
             std::abort();
     }
-    // A name read back through the C interface ends at a NUL the file may hold inside it; such a
-    // line cannot be addressed, so only files without NULs are rewritten.
-    if (!firstKey.empty() && std::memchr(data, 0, size) == nullptr)
+    if (!firstKey.empty())
         CheckRewrite(path, firstSection.c_str(), firstKey.c_str());
     return 0;
 }
