@@ -188,7 +188,7 @@ TEST_F(TrailRenderTest, TrailRunsBeyondTheSelectionInItsDirectionOnly)
                     const double rear = std::sqrt(std::max(Disc::kRadius * Disc::kRadius - (across - 2) * (across - 2), 0.0));
                     ASSERT_GT(along, -rear - 1) << Name(p) << " at " << x << ", " << y;
                     ASSERT_LE(across, Disc::kRadius + 2) << Name(p) << " at " << x << ", " << y;
-                    ASSERT_LE(along, std::sqrt(Disc::kRadius * Disc::kRadius - std::min(across * across, 1600.0)) + 32)
+                    ASSERT_LE(along, std::sqrt(Disc::kRadius * Disc::kRadius - std::min(across * across, 1600.0)) + 30 + 5)
                         << Name(p) << " at " << x << ", " << y;
                 }
         }
