@@ -60,6 +60,8 @@ int16_t RenderOne(const EffectHooks& hooks, const RunSetup& setup, HostImage& ou
     }
     RenderArgs args {&bounds, &setup.filterRect, &outRect, &source, &dest, mask, const_cast<void*>(setup.params),
                      setup.abortProc, 2, 0, setup.imageMode, nullptr, nullptr};
+    if (setup.beforeRender != nullptr)
+        setup.beforeRender();
     const int16_t result = hooks.render(&args);
     DeleteBuffer(constant);
     FreeRowTable(&source);

@@ -51,6 +51,8 @@ struct RunSetup {
     bool savedMask = true;
     // The host's destination before the run: a copy of the source, or (set) this filling.
     int fillDestination = -1;
+    // Called just before each Render (to plan an allocation failure inside it).
+    void (*beforeRender)() = nullptr;
 };
 
 // Runs the effect over the affected rectangle (clipped to the image) as the shell's final run

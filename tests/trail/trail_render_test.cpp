@@ -330,11 +330,13 @@ TEST_F(TrailRenderTest, OutOfMemoryIsReported)
     const HostImage mask = EllipseMask(100, 100, 50, 50, 30, 30);
     const HostImage source = PatternImage(100, 100, 3);
     const TrailParams p = Params(45, 0);
-    for (int successes : {0, 1}) {
-        test_memory::FailAfter(successes);
+    // The line sums, then the line weights.
+    for (auto plan : {+[] { test_memory::FailAfter(0); }, +[] { test_memory::FailAfter(1); }}) {
+        RunSetup setup = MaskedSetup(source, mask, &p);
+        setup.beforeRender = plan;
         int16_t code = 0;
-        RunEffect(kTrail, MaskedSetup(source, mask, &p), &code);
-        EXPECT_EQ(code, -108) << successes;
+        RunEffect(kTrail, setup, &code);
+        EXPECT_EQ(code, -108);
     }
 }
 
