@@ -49,7 +49,8 @@ const Scene& BenchScene()
                 }
             }
         s.selection.kind = Selection::Mask;
-        s.selection.top = top, s.selection.left = left, s.selection.bottom = bottom, s.selection.right = right;
+        s.selection.top = top, s.selection.left = left, s.selection.bottom = bottom,
+        s.selection.right = right;
         return s;
     }();
     return scene;
@@ -60,7 +61,8 @@ double SceneMegapixels()
     return static_cast<double>(kSceneSide) * kSceneSide / 1e6;
 }
 
-double BestFilterSeconds(const std::string& pluginDir, const std::string& module, int runs, std::string& error)
+double BestFilterSeconds(const std::string& pluginDir, const std::string& module, int runs,
+                         std::string& error)
 {
     const Scene& scene = BenchScene();
     PluginInfo info;
@@ -81,7 +83,8 @@ double BestFilterSeconds(const std::string& pluginDir, const std::string& module
         MemHandle parameters = nullptr;
         RunOptions options;
         const auto start = std::chrono::steady_clock::now();
-        const RunOutcome outcome = RunFilterAsHost(entry, scene.image, image, selection, options, &parameters);
+        const RunOutcome outcome =
+            RunFilterAsHost(entry, scene.image, image, selection, options, &parameters);
         const double seconds = Seconds(start);
         FreeHostParameterBlock(parameters);
         if (outcome.result != 0 || !outcome.error.empty() || !outcome.wroteOutput) {

@@ -23,7 +23,8 @@ double SceneMegapixels();
 
 // Best time of `runs` host runs of the module (stem name) with its default record; the module
 // is looked for in pluginDir. Returns a negative time and sets error on failure.
-double BestFilterSeconds(const std::string& pluginDir, const std::string& module, int runs, std::string& error);
+double BestFilterSeconds(const std::string& pluginDir, const std::string& module, int runs,
+                         std::string& error);
 
 // Best time of `runs` copies of the scene's pixels with memcpy.
 double BestMemcpySeconds(int runs);

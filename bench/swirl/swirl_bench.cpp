@@ -17,8 +17,8 @@ int main(int argc, char** argv)
         return 1;
     }
     const double copy = BestMemcpySeconds(kSceneRuns);
-    std::printf("Swirl, %d by %d RGB, elliptical selection, defaults (best of %d runs):\n", kSceneSide, kSceneSide,
-                kSceneRuns);
+    std::printf("Swirl, %d by %d RGB, elliptical selection, defaults (best of %d runs):\n", kSceneSide,
+                kSceneSide, kSceneRuns);
     PrintFigure("zmtwst16", filter, copy);
     PrintFigure("memcpy of the image", copy, copy);
     return 0;

@@ -39,7 +39,8 @@ double BestCommandSeconds(const std::string& command, int runs)
     for (int i = 0; i < runs; ++i) {
         const auto start = std::chrono::steady_clock::now();
         const int status = std::system(command.c_str());
-        const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        const double seconds =
+            std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
         if (!WIFEXITED(status) || WEXITSTATUS(status) != 0)
             return -1;
         best = best < 0 ? seconds : std::min(best, seconds);
@@ -94,8 +95,8 @@ int main(int argc, char** argv)
     const std::string size = "-size " + std::to_string(w) + "x" + std::to_string(h) + " -depth 8 ";
     // ImageMagick measures angles clockwise with rows growing downward; the trail counter-clockwise.
     const int angle = (360 - p.direction) % 360;
-    const std::string blur = "-motion-blur " + std::to_string(p.length) + "x" + std::to_string(p.length / 2) + "+" +
-        std::to_string(angle);
+    const std::string blur = "-motion-blur " + std::to_string(p.length) + "x" + std::to_string(p.length / 2) +
+        "+" + std::to_string(angle);
     const std::string blurCommand =
         Quote(convert) + " " + size + "rgb:" + Quote(in) + " " + blur + " rgb:" + Quote(out) + " 2>/dev/null";
     const std::string copyCommand =
@@ -118,7 +119,7 @@ int main(int argc, char** argv)
     PrintFigure("convert -motion-blur", imBlur, copy);
     PrintFigure("convert, raw copy only", imCopy, copy);
     const bool met = filter < imBlur;
-    std::printf("target: zmstrk16 faster than ImageMagick's motion blur: %.2f x its time, %s\n", filter / imBlur,
-                met ? "met" : "MISSED");
+    std::printf("target: zmstrk16 faster than ImageMagick's motion blur: %.2f x its time, %s\n",
+                filter / imBlur, met ? "met" : "MISSED");
     return met ? 0 : 1;
 }

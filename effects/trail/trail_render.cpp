@@ -37,12 +37,12 @@ template <bool kByColumns> struct Axes {
 struct TrailCall {
     TrailParams p;
     TrailWalk walk;
-    int n;           // colour planes
-    bool alpha;      // plane n is the transparency
-    int planes;      // source planes
-    Rect32 out;      // what to write
-    Rect32 limits;   // where lines take samples: the run's whole source area within this call's
-    Rect32 affected; // the run's affected area
+    int n;               // colour planes
+    bool alpha;          // plane n is the transparency
+    int planes;          // source planes
+    Rect32 out;          // what to write
+    Rect32 limits;       // where lines take samples: the run's whole source area within this call's
+    Rect32 affected;     // the run's affected area
     int64_t originLine;  // 16.16 line-axis position of global line 0 on the origin walk line
     int32_t originWalk;
     int64_t lineBase;  // global index of this call's line 0
@@ -130,8 +130,7 @@ public:
         const int32_t ad = sa * (256 - a) / 255;
         const int32_t ac = a + ad;
         for (int c = 0; c < t_.n; ++c)
-            dst[c] = static_cast<uint8_t>(
-                std::min((src[c] * ad + colour[c] * a) / std::max(ac, 1), 255));
+            dst[c] = static_cast<uint8_t>(std::min((src[c] * ad + colour[c] * a) / std::max(ac, 1), 255));
         dst[t_.n] = static_cast<uint8_t>(std::min(ac * 255 / 256, 255));
     }
 
@@ -171,7 +170,8 @@ public:
                     a = static_cast<int32_t>((static_cast<int64_t>(wI) * t_.K) >> 16);
                     for (int c = 0; c < t_.n; ++c)
                         colour[c] = static_cast<int32_t>(
-                            (static_cast<uint32_t>(prev[c]) * s.r + static_cast<uint32_t>(acc[c]) * s.q) >> 16);
+                            (static_cast<uint32_t>(prev[c]) * s.r + static_cast<uint32_t>(acc[c]) * s.q) >>
+                            16);
                 }
                 WritePixel(x, O, colour, a);
             }
@@ -227,7 +227,8 @@ public:
                 wI = (static_cast<int64_t>(wt_[k - 1]) * r8 + static_cast<int64_t>(wt_[k]) * q8) >> 8;
                 const int64_t div = std::max<int64_t>(wI, 1);
                 for (int c = 0; c < t_.n; ++c) {
-                    const int64_t v = (static_cast<int64_t>(prev[c]) * r8 + static_cast<int64_t>(acc[c]) * q8) >> 8;
+                    const int64_t v =
+                        (static_cast<int64_t>(prev[c]) * r8 + static_cast<int64_t>(acc[c]) * q8) >> 8;
                     colour[c] = static_cast<int32_t>(std::min<int64_t>(v / div, 255));
                 }
             }

@@ -25,7 +25,8 @@ void Attach(PixelBuffer* header, const HostImage& image, const Rect32& rect)
     ResetBuffer(header, image.planes, 1);
     if (!HasArea(rect))
         return;
-    AttachBuffer(header, &rect, const_cast<uint8_t*>(image.at(rect.left, rect.top)), image.width * image.planes);
+    AttachBuffer(header, &rect, const_cast<uint8_t*>(image.at(rect.left, rect.top)),
+                 image.width * image.planes);
 }
 
 int16_t MaskModeOf(const RunSetup& setup)
@@ -58,8 +59,19 @@ int16_t RenderOne(const EffectHooks& hooks, const RunSetup& setup, HostImage& ou
         NewConstantBuffer(&constant, &setup.filterRect, 255);
         mask = constant;
     }
-    RenderArgs args {&bounds, &setup.filterRect, &outRect, &source, &dest, mask, const_cast<void*>(setup.params),
-                     setup.abortProc, 2, 0, setup.imageMode, nullptr, nullptr};
+    RenderArgs args {&bounds,
+                     &setup.filterRect,
+                     &outRect,
+                     &source,
+                     &dest,
+                     mask,
+                     const_cast<void*>(setup.params),
+                     setup.abortProc,
+                     2,
+                     0,
+                     setup.imageMode,
+                     nullptr,
+                     nullptr};
     if (setup.beforeRender != nullptr)
         setup.beforeRender();
     const int16_t result = hooks.render(&args);
@@ -93,7 +105,8 @@ HostImage RunEffect(const EffectHooks& hooks, const RunSetup& setup, int16_t* co
     affected = Intersect(affected, bounds);
     if (!HasArea(affected))
         return out;
-    const HostImage* savedMask = setup.mask != nullptr && hooks.drawsOutside && setup.savedMask ? setup.mask : nullptr;
+    const HostImage* savedMask =
+        setup.mask != nullptr && hooks.drawsOutside && setup.savedMask ? setup.mask : nullptr;
     if (hooks.begin != nullptr) {
         if (int16_t c = hooks.begin(setup.params); c != 0) {
             *code = c;
@@ -205,7 +218,8 @@ Rect32 MaskBounds(const HostImage& mask)
     return r;
 }
 
-std::string FirstDifference(const HostImage& a, const HostImage& b, const Rect32& area, int32_t bdx, int32_t bdy)
+std::string FirstDifference(const HostImage& a, const HostImage& b, const Rect32& area, int32_t bdx,
+                            int32_t bdy)
 {
     for (int32_t y = area.top; y < area.bottom; ++y)
         for (int32_t x = area.left; x < area.right; ++x)

@@ -21,7 +21,10 @@ struct HostImage {
         : width(w), height(h), planes(p), pixels(static_cast<size_t>(w) * h * p)
     {
     }
-    uint8_t* at(int32_t x, int32_t y) { return pixels.data() + (static_cast<size_t>(y) * width + x) * planes; }
+    uint8_t* at(int32_t x, int32_t y)
+    {
+        return pixels.data() + (static_cast<size_t>(y) * width + x) * planes;
+    }
     const uint8_t* at(int32_t x, int32_t y) const
     {
         return pixels.data() + (static_cast<size_t>(y) * width + x) * planes;

@@ -230,7 +230,8 @@ TEST(ThreeFilters, ListedWithTheirMenuNamesAndModes)
     ASSERT_EQ(std::system((Quote(kPainthost) + " list > " + Quote(listing)).c_str()), 0);
     std::ifstream in(listing);
     const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    EXPECT_NE(text.find("zmstrk16.8bf\tZeltramor\tMotion trail 2.0/16...\t0x03FA"), std::string::npos) << text;
+    EXPECT_NE(text.find("zmstrk16.8bf\tZeltramor\tMotion trail 2.0/16...\t0x03FA"), std::string::npos)
+        << text;
     EXPECT_NE(text.find("zmtwst16.8bf\tZeltramor\tSwirl 2.0/16...\t0x03FA"), std::string::npos) << text;
     EXPECT_NE(text.find("zmgran16.8bf\tZeltramor\tHSB Noise 2.0/16...\t0x0008"), std::string::npos) << text;
 }

@@ -32,9 +32,14 @@ struct HsbCase {
 
 // Pure hues, the secondary colours (ties: red wins over green, green over blue), a dark red.
 const HsbCase kColours[] = {
-    {1, 0, 0, 0, 1, 1},           {0, 1, 0, 1.0 / 3, 1, 1},       {0, 0, 1, 2.0 / 3, 1, 1},
-    {1, 1, 0, 1.0 / 6, 1, 1},     {0, 1, 1, 0.5, 1, 1},           {1, 0, 1, 5.0 / 6, 1, 1},
-    {0.5, 0.25, 0.25, 0, 0.5, 0.5}, {0.2, 0.4, 0.3, 5.0 / 12, 0.5, 0.4},
+    {1, 0, 0, 0, 1, 1},
+    {0, 1, 0, 1.0 / 3, 1, 1},
+    {0, 0, 1, 2.0 / 3, 1, 1},
+    {1, 1, 0, 1.0 / 6, 1, 1},
+    {0, 1, 1, 0.5, 1, 1},
+    {1, 0, 1, 5.0 / 6, 1, 1},
+    {0.5, 0.25, 0.25, 0, 0.5, 0.5},
+    {0.2, 0.4, 0.3, 5.0 / 12, 0.5, 0.4},
 };
 
 TEST(HsbColour, RgbToHsbOfColours)
@@ -65,11 +70,10 @@ TEST(HsbColour, HueOneIsRedAndSaturationZeroIsGrey)
         double hue, saturation, brightness, r, g, b;
     };
     const Case cases[] = {
-        {1.0, 1, 1, 1, 0, 0},      // the wrap's exact 1.0 is the red sector
-        {0.999999, 1, 1, 1, 0, 0}, // just below: magenta's side of red
-        {0.25, 1, 1, 0.5, 1, 0},   // sector 1 halfway
-        {0.7, 0, 0.6, 0.6, 0.6, 0.6},
-        {0.0, 0, 0.3, 0.3, 0.3, 0.3},
+        {1.0, 1, 1, 1, 0, 0},       // the wrap's exact 1.0 is the red sector
+        {0.999999, 1, 1, 1, 0, 0},  // just below: magenta's side of red
+        {0.25, 1, 1, 0.5, 1, 0},    // sector 1 halfway
+        {0.7, 0, 0.6, 0.6, 0.6, 0.6}, {0.0, 0, 0.3, 0.3, 0.3, 0.3},
     };
     for (const Case& c : cases) {
         double r, g, b;
@@ -272,8 +276,8 @@ TEST(HsbNoiseParams, PresetTextAndBlocks)
         int16_t h, s, b;
     };
     const Case cases[] = {
-        {"", 0, 10, 10},          {"7", 7, 10, 10},           {"200, -5", 100, 0, 10},
-        {"5, 10, 20", 5, 10, 20}, {" 7x, ,, 30", 7, 0, 30},  {"abc, 3, 4", 0, 3, 4},
+        {"", 0, 10, 10},          {"7", 7, 10, 10},         {"200, -5", 100, 0, 10},
+        {"5, 10, 20", 5, 10, 20}, {" 7x, ,, 30", 7, 0, 30}, {"abc, 3, 4", 0, 3, 4},
     };
     for (const Case& c : cases) {
         HsbNoiseParams p {};

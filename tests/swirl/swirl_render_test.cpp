@@ -19,7 +19,9 @@ namespace {
 const EffectHooks kSwirl {
     SwirlRender,
     [](Rect32* affected, const Rect32* filterRect, const void*) { *affected = *filterRect; },
-    [](const Rect32* tile, Rect32* in, Rect32* mask, const void* p, int16_t) { SwirlNeededRects(tile, in, mask, p); },
+    [](const Rect32* tile, Rect32* in, Rect32* mask, const void* p, int16_t) {
+        SwirlNeededRects(tile, in, mask, p);
+    },
     false,
     SwirlBegin,
     SwirlEnd,
@@ -27,19 +29,22 @@ const EffectHooks kSwirl {
 
 constexpr int16_t kLab = 9;
 
-SwirlParams Params(int16_t spacing, int16_t smear, int16_t twist, int16_t detail, int16_t warp, int16_t smooth)
+SwirlParams Params(int16_t spacing, int16_t smear, int16_t twist, int16_t detail, int16_t warp,
+                   int16_t smooth)
 {
     return SwirlParams {0, spacing, smear, twist, detail, warp, smooth};
 }
 
 // The default record and some factory presets: Typical, Rings, Fountains, Super Warpo, Smudger.
-const SwirlParams kRecords[] = {kSwirlDefaultRecord,         Params(30, 15, 70, 40, 1, 1), Params(40, 9, 90, 60, 1, 1),
-                                Params(40, 9, 0, 60, 1, 0),  Params(40, 25, 45, 0, 1, 1),  Params(40, 15, 45, 10, 0, 1)};
+const SwirlParams kRecords[] = {kSwirlDefaultRecord,         Params(30, 15, 70, 40, 1, 1),
+                                Params(40, 9, 90, 60, 1, 1), Params(40, 9, 0, 60, 1, 0),
+                                Params(40, 25, 45, 0, 1, 1), Params(40, 15, 45, 10, 0, 1)};
 
 std::string Name(const SwirlParams& p)
 {
-    return std::to_string(p.whirlpoolSpacing) + ", " + std::to_string(p.smearLength) + ", " + std::to_string(p.twist) +
-        ", " + std::to_string(p.streakDetail) + ", " + std::to_string(p.warp) + ", " + std::to_string(p.smooth);
+    return std::to_string(p.whirlpoolSpacing) + ", " + std::to_string(p.smearLength) + ", " +
+        std::to_string(p.twist) + ", " + std::to_string(p.streakDetail) + ", " + std::to_string(p.warp) +
+        ", " + std::to_string(p.smooth);
 }
 
 class SwirlRenderTest : public ::testing::Test {
@@ -75,8 +80,8 @@ TEST_F(SwirlRenderTest, TilesEqualOneRenderOfTheWholeArea)
             const HostImage whole = Run(setup);
             setup.tileSize = 128;
             const HostImage tiled = Run(setup);
-            EXPECT_EQ(FirstDifference(whole, tiled, Rect32 {0, 0, 260, 300}), "") << Name(p) << ", mode "
-                                                                                   << mode.imageMode;
+            EXPECT_EQ(FirstDifference(whole, tiled, Rect32 {0, 0, 260, 300}), "")
+                << Name(p) << ", mode " << mode.imageMode;
             EXPECT_GT(CountDifferences(whole, source), 1000) << Name(p);
         }
     }
@@ -182,7 +187,8 @@ TEST_F(SwirlRenderTest, EveryPixelIsTheAverageAlongItsWalk)
                 for (int32_t x = f.left; x < f.right; ++x) {
                     const std::vector<int> want = ref.Pixel(x, y, mask.at(x, y)[0]);
                     for (int k = 0; k < 3; ++k)
-                        ASSERT_EQ(out.at(x, y)[k], want[k]) << Name(p) << " mode " << mode << " at " << x << ", " << y;
+                        ASSERT_EQ(out.at(x, y)[k], want[k])
+                            << Name(p) << " mode " << mode << " at " << x << ", " << y;
                 }
             DeleteBuffer(field);
             DeleteBuffer(streak);
@@ -329,7 +335,9 @@ TEST(SwirlParams, CorruptAndShortBlocksAreClamped)
     int16_t size = 0;
     ASSERT_EQ(SwirlDefaultParams(&record, &size), 0);
     EXPECT_EQ(size, 16);
-    EXPECT_EQ(std::memcmp(static_cast<uint8_t*>(record) + 4, reinterpret_cast<const uint8_t*>(&kSwirlDefaultRecord) + 4, 12), 0);
+    EXPECT_EQ(std::memcmp(static_cast<uint8_t*>(record) + 4,
+                          reinterpret_cast<const uint8_t*>(&kSwirlDefaultRecord) + 4, 12),
+              0);
     BufferFree(record);
 }
 

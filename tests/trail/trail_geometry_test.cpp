@@ -31,8 +31,8 @@ TEST(TrailGeometry, RectanglesGrowAlongTheTrail)
     // From (100, 100, 200, 200) with length 20. The axis directions come out one pixel short on
     // the growing side and one pixel wider where the factor is a hair below 0.
     const RectCase cases[] = {
-        {0, {100, 100, 200, 220}, {100, 80, 200, 200}},   {45, {85, 100, 200, 214}, {100, 85, 214, 200}},
-        {90, {80, 99, 200, 200}, {100, 100, 219, 200}},   {180, {100, 80, 200, 200}, {99, 100, 200, 219}},
+        {0, {100, 100, 200, 220}, {100, 80, 200, 200}},  {45, {85, 100, 200, 214}, {100, 85, 214, 200}},
+        {90, {80, 99, 200, 200}, {100, 100, 219, 200}},  {180, {100, 80, 200, 200}, {99, 100, 200, 219}},
         {270, {100, 100, 219, 200}, {80, 99, 200, 200}},
     };
     const Rect32 r {100, 100, 200, 200};
@@ -46,9 +46,9 @@ TEST(TrailGeometry, RectanglesGrowAlongTheTrail)
             expected.left -= kTrailLineMargin;
             expected.right += kTrailLineMargin;
         }
-        EXPECT_TRUE(RectEqual(&affected, &t.affected)) << t.direction << ": " << affected.top << ", "
-                                                       << affected.left << ", " << affected.bottom << ", "
-                                                       << affected.right;
+        EXPECT_TRUE(RectEqual(&affected, &t.affected))
+            << t.direction << ": " << affected.top << ", " << affected.left << ", " << affected.bottom << ", "
+            << affected.right;
         EXPECT_TRUE(RectEqual(&needed, &expected)) << t.direction << ": " << needed.top << ", " << needed.left
                                                    << ", " << needed.bottom << ", " << needed.right;
     }
@@ -74,7 +74,8 @@ TEST(TrailGeometry, AnglesAreTheTrailsOwn)
         int16_t direction;
         double s, c;
     };
-    const Case cases[] = {{90, 0.9999999999999998, -2.32e-8}, {270, -0.9999999999999976, 6.96e-8},
+    const Case cases[] = {{90, 0.9999999999999998, -2.32e-8},
+                          {270, -0.9999999999999976, 6.96e-8},
                           {180, -4.64e-8, -0.9999999999999989}};
     for (const Case& t : cases) {
         const TrailDirection d = TrailAngle(t.direction);
@@ -92,7 +93,7 @@ TEST(TrailGeometry, WalkOrientationAndStep)
         bool flat;  // step 0: lines parallel to the walk's lines
     };
     const Case cases[] = {
-        {0, false, 1, true},   {44, false, 1, false},  {45, true, -1, false},  {90, true, -1, true},
+        {0, false, 1, true},    {44, false, 1, false},   {45, true, -1, false},  {90, true, -1, true},
         {135, true, -1, false}, {136, false, -1, false}, {180, false, -1, true}, {224, false, -1, false},
         {225, true, 1, false},  {270, true, 1, true},    {315, true, 1, false},  {316, false, 1, false},
         {359, false, 1, false},
@@ -117,7 +118,8 @@ TEST(TrailGeometry, FadeSpendsAFullWeightWithinTheTrail)
     for (int16_t length : {2, 20, 999})
         for (int16_t d = 0; d < 360; d += 7)
             EXPECT_GT(static_cast<int64_t>(TrailFade(Params(d, length))) *
-                          static_cast<int32_t>(std::fabs(TrailWalksRows(d) ? TrailAngle(d).s : TrailAngle(d).c) * length),
+                          static_cast<int32_t>(
+                              std::fabs(TrailWalksRows(d) ? TrailAngle(d).s : TrailAngle(d).c) * length),
                       65280 - 1)
                 << d << " " << length;
 }
@@ -132,9 +134,7 @@ TEST(TrailGeometry, TrailingLineRoundsDown)
         {270, 100, 80},  // trunc(80.00000000000005): the box holds rows 81 to 100
         {90, 199, 218},  // v + 19
         {270, 5, -15},   // below zero the count rounds down too, as everywhere else
-        {270, 0, -20},
-        {0, 100, 80},
-        {180, 100, 119},  // 100 + 19.99...
+        {270, 0, -20},  {0, 100, 80}, {180, 100, 119},  // 100 + 19.99...
     };
     for (const Case& t : cases)
         EXPECT_EQ(TrailTrailingLine(Params(t.direction), t.v), t.expected) << t.direction << " " << t.v;

@@ -35,7 +35,8 @@ TrailParams Params(int16_t direction, int16_t edgesOnly, int16_t length = 20, in
 
 std::string Name(const TrailParams& p)
 {
-    return std::to_string(p.direction) + (p.edgesOnly ? " edges" : " box") + " length " + std::to_string(p.length);
+    return std::to_string(p.direction) + (p.edgesOnly ? " edges" : " box") + " length " +
+        std::to_string(p.length);
 }
 
 class TrailRenderTest : public ::testing::Test {
@@ -185,10 +186,13 @@ TEST_F(TrailRenderTest, TrailRunsBeyondTheSelectionInItsDirectionOnly)
                     const double along = (x - Disc::kCentre) * ux + (y - Disc::kCentre) * uy;
                     const double across = std::fabs((x - Disc::kCentre) * uy - (y - Disc::kCentre) * ux);
                     // Not behind the disc: at most a pixel's spill past its rear half.
-                    const double rear = std::sqrt(std::max(Disc::kRadius * Disc::kRadius - (across - 2) * (across - 2), 0.0));
+                    const double rear =
+                        std::sqrt(std::max(Disc::kRadius * Disc::kRadius - (across - 2) * (across - 2), 0.0));
                     ASSERT_GT(along, -rear - 1) << Name(p) << " at " << x << ", " << y;
                     ASSERT_LE(across, Disc::kRadius + 2) << Name(p) << " at " << x << ", " << y;
-                    ASSERT_LE(along, std::sqrt(Disc::kRadius * Disc::kRadius - std::min(across * across, 1600.0)) + 30 + 5)
+                    ASSERT_LE(along,
+                              std::sqrt(Disc::kRadius * Disc::kRadius - std::min(across * across, 1600.0)) +
+                                  30 + 5)
                         << Name(p) << " at " << x << ", " << y;
                 }
         }
