@@ -307,3 +307,46 @@ TEST(HsbNoiseParams, PresetTextAndBlocks)
 }
 
 }  // namespace
+
+namespace {
+
+TEST(HsbNoiseModule, FactoryPresetsInItsStringTable)
+{
+    struct Preset {
+        const char* name;
+        int16_t h, s, b;
+    };
+    const Preset presets[kHsbNoisePresetCount] = {
+        {"Typical", 5, 10, 20},
+        {"A little hue protected noise", 0, 30, 30},
+        {"More hue protected noise", 0, 60, 60},
+        {"Lots of hue protected noise", 0, 100, 100},
+        {"Vary hue", 30, 0, 0},
+        {"Vary saturation", 0, 80, 0},
+        {"Vary brightness", 0, 0, 50},
+        {"Really noisy", 30, 90, 60},
+        {"Clown barf", 100, 100, 0},
+    };
+    HINSTANCE module = LoadLibrary(ZT_PLUGIN_DIR "/zmgran16.8bf");
+    ASSERT_GE(module, 32);
+    for (int i = 0; i < kHsbNoisePresetCount; ++i) {
+        char text[256] = {};
+        ASSERT_GT(LoadString(module, kHsbNoiseFirstPreset + i, text, sizeof text), 0) << i;
+        const char* equals = std::strchr(text, '=');
+        ASSERT_NE(equals, nullptr) << text;
+        EXPECT_EQ(std::string(text, static_cast<size_t>(equals - text)), presets[i].name);
+        HsbNoiseParams p {};
+        HsbNoiseParseParams(equals + 1, &p);
+        EXPECT_EQ(p.hueVariation, presets[i].h) << text;
+        EXPECT_EQ(p.saturationVariation, presets[i].s) << text;
+        EXPECT_EQ(p.brightnessVariation, presets[i].b) << text;
+        char formatted[32];
+        HsbNoiseFormatParams(&p, formatted, sizeof formatted);
+        EXPECT_STREQ(formatted, equals + 1);
+    }
+    char none[16] = {};
+    EXPECT_EQ(LoadString(module, kHsbNoiseFirstPreset + kHsbNoisePresetCount, none, sizeof none), 0);
+    FreeLibrary(module);
+}
+
+}  // namespace
