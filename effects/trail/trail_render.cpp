@@ -62,8 +62,10 @@ template <bool kByColumns> class TrailWalker {
     using A = Axes<kByColumns>;
 
 public:
-    TrailWalker(const TrailCall& t, const RenderArgs* args, int32_t* acc, int32_t* wt)
-        : t_(t), source_(args->source), dest_(args->dest), mask_(args->mask), acc_(acc), wt_(wt)
+    // acc: N × n sums, wt: N weights, scratch: 2 × n values for one line.
+    TrailWalker(const TrailCall& t, const RenderArgs* args, int32_t* acc, int32_t* wt, int32_t* scratch)
+        : t_(t), source_(args->source), dest_(args->dest), mask_(args->mask), acc_(acc), wt_(wt),
+          scratch_(scratch)
     {
         srcStride_ = A::LineStride(source_);
         maskStride_ = mask_ != nullptr ? A::LineStride(mask_) : 0;
@@ -138,7 +140,7 @@ public:
     void EdgesLine(int32_t O, bool output)
     {
         const Span s = SpanAt(O);
-        int32_t sample[16];
+        int32_t* sample = scratch_;
         const int32_t outLo = A::LineLo(t_.out), outHi = A::LineHi(t_.out);
         const int32_t first = A::LineLo(t_.limits);
         for (int32_t k = s.k0; k < s.k1; ++k) {
@@ -157,7 +159,7 @@ public:
                 acc[c] = (sample[c] * p + acc[c] * (256 - p)) >> 8;
             wt_[k] = p * 255 + ((wt_[k] * (256 - p)) >> 8);
             if (output && x >= outLo && x < outHi) {
-                int32_t colour[16];
+                int32_t* colour = scratch_ + t_.n;
                 int32_t a;
                 if (x <= first || k == 0) {
                     a = (wt_[k] * t_.K) >> 16;
@@ -183,7 +185,7 @@ public:
     void BoxAdd(int32_t O, int sign)
     {
         const Span s = SpanAt(O);
-        int32_t sample[16];
+        int32_t* sample = scratch_;
         for (int32_t k = s.k0; k < s.k1; ++k) {
             const int32_t x = static_cast<int32_t>(s.h + k);
             const uint32_t m = MaskAt(x, O, s);
@@ -211,7 +213,7 @@ public:
         const int32_t r8 = static_cast<int32_t>((e & 0xFFFF) >> 8);
         const int32_t q8 = static_cast<int32_t>((65536 - (e & 0xFFFF)) >> 8);
         const int32_t first = A::LineLo(t_.affected);
-        int32_t colour[16];
+        int32_t* colour = scratch_ + t_.n;
         for (int32_t x = A::LineLo(t_.out); x < A::LineHi(t_.out); ++x) {
             const int64_t k = x - h;
             if (k < 0 || k >= t_.lines)
@@ -289,6 +291,7 @@ private:
     const PixelBuffer* mask_;
     int32_t* acc_;
     int32_t* wt_;
+    int32_t* scratch_;
     int64_t srcStride_ = 0;
     int64_t maskStride_ = 0;
     int maskPlane_ = 0;
@@ -333,7 +336,8 @@ template <bool kByColumns> int16_t RenderWalk(TrailCall& t, const RenderArgs* ar
     SetUpCall<kByColumns>(t, args);
     void* accBlock = nullptr;
     void* wtBlock = nullptr;
-    int16_t code = BufferNew(&accBlock, static_cast<int64_t>(t.lines) * t.n * 4);
+    // The sums, and after them two lines' worth of scratch values.
+    int16_t code = BufferNew(&accBlock, (static_cast<int64_t>(t.lines) + 2) * t.n * 4);
     if (code == 0)
         code = BufferNew(&wtBlock, static_cast<int64_t>(t.lines) * 4);
     if (code != 0) {
@@ -344,7 +348,7 @@ template <bool kByColumns> int16_t RenderWalk(TrailCall& t, const RenderArgs* ar
     int32_t* wt = static_cast<int32_t*>(wtBlock);
     std::fill(acc, acc + static_cast<int64_t>(t.lines) * t.n, 0);
     std::fill(wt, wt + t.lines, 0);
-    TrailWalker<kByColumns> walker(t, args, acc, wt);
+    TrailWalker<kByColumns> walker(t, args, acc, wt, acc + static_cast<int64_t>(t.lines) * t.n);
     code = walker.Run(args->abortProc);
     BufferFree(wtBlock);
     BufferFree(accBlock);
@@ -364,7 +368,7 @@ int16_t TrailRender(const RenderArgs* args)
     t.walk = TrailWalkOf(t.p);
     t.planes = source->planes;
     t.alpha = args->hasAlpha != 0 && source->planes > 1;
-    t.n = std::min<int>(std::min(source->planes, dest->planes) - (t.alpha ? 1 : 0), 16);
+    t.n = std::min(source->planes, dest->planes) - (t.alpha ? 1 : 0);
     t.out = Intersection(Intersection(*args->outRect, dest->rect), source->rect);
     if (!HasArea(t.out) || t.n <= 0)
         return 0;

@@ -208,14 +208,17 @@ TEST_F(TrailRenderTest, EdgesTrailFadesLinearlyOverItsLength)
             *source.at(x, y) = 255;
             *mask.at(x, y) = 255;
         }
-    const TrailParams p = Params(270, 1, 20);
-    RunSetup setup = MaskedSetup(source, mask, &p);
-    setup.imageMode = 1;
-    const HostImage out = Run(setup);
-    for (int32_t d = 1; d < 25; ++d) {
-        const int32_t weight = std::max(65280 - 3450 * d, 0);
-        const int32_t a = (weight * 258) >> 16;
-        EXPECT_EQ(*out.at(30, 29 + d), (255 * a) >> 8) << "row " << d << " below the band";
+    for (int16_t opacity : {100, 50}) {
+        const TrailParams p = Params(270, 1, 20, opacity);
+        const int32_t K = opacity * 258 / 100;  // 258 and 129
+        RunSetup setup = MaskedSetup(source, mask, &p);
+        setup.imageMode = 1;
+        const HostImage out = Run(setup);
+        for (int32_t d = 1; d < 25; ++d) {
+            const int32_t weight = std::max(65280 - 3450 * d, 0);
+            const int32_t a = (weight * K) >> 16;
+            EXPECT_EQ(*out.at(30, 29 + d), (255 * a) >> 8) << "opacity " << opacity << ", row " << d;
+        }
     }
 }
 
@@ -287,6 +290,26 @@ TEST_F(TrailRenderTest, FullySelectedAreaOfOneColourIsUnchangedAtFullOpacity)
             const HostImage out = Run(MaskedSetup(source, mask, &p));
             EXPECT_EQ(CountDifferences(out, source), 0) << Name(p);
         }
+}
+
+TEST_F(TrailRenderTest, EveryChannelOfAManyChannelImageIsTrailed)
+{
+    // Twenty planes holding the same picture come out the same in every plane.
+    const HostImage grey = PatternImage(160, 140, 1);
+    HostImage source(160, 140, 20);
+    for (int32_t i = 0; i < 160 * 140; ++i)
+        std::fill(source.pixels.begin() + 20 * i, source.pixels.begin() + 20 * i + 20, grey.pixels[i]);
+    const HostImage mask = HardMask(EllipseMask(160, 140, 80, 70, 50, 40));
+    for (int16_t edges : {1, 0}) {
+        const TrailParams p = Params(137, edges);
+        RunSetup setup = MaskedSetup(source, mask, &p);
+        setup.imageMode = 7;
+        const HostImage out = Run(setup);
+        EXPECT_GT(CountDifferences(out, source), 500);
+        for (int32_t i = 0; i < 160 * 140; ++i)
+            for (int k = 1; k < 20; ++k)
+                ASSERT_EQ(out.pixels[20 * i + k], out.pixels[20 * i]) << Name(p) << " plane " << k;
+    }
 }
 
 TEST_F(TrailRenderTest, WhatNoTrailReachesHoldsTheSource)
