@@ -214,6 +214,15 @@ TEST(HsbNoiseSample, VariesTheSelectedPixelsOfAnRgbImage)
     EXPECT_GT(changedInside, 20000);
 }
 
+TEST(HsbNoiseSample, OutOfRangeBlocksAreClamped)
+{
+    // With a block of its own the module never makes a default record, so its generator runs
+    // from the state it has when loaded: the same bytes for the same settings.
+    const Applied wild = Apply("zmgran16", "rgb", {200, -5, 101});
+    const Applied held = Apply("zmgran16", "rgb", {100, 0, 100});
+    EXPECT_EQ(wild.result.pixels, held.result.pixels);
+}
+
 TEST(HsbNoiseSample, OtherModesAreRefused)
 {
     const std::string in = kSamples + "/sample.png";

@@ -90,6 +90,27 @@ TEST_F(TrailRenderTest, TilesEqualOneRenderOfTheWholeArea)
     }
 }
 
+TEST_F(TrailRenderTest, BoxTilesAgreeWhereTheBoxReachesAboveTheImage)
+{
+    // A selection from the image's top row: the first rows' trailing rows lie above the image.
+    // Truncated toward zero there, the box of a call starting at the top would hold a row less
+    // than that of a call further down.
+    const HostImage source = PatternImage(60, 300, 3);
+    HostImage mask(60, 300, 1);
+    std::fill(mask.pixels.begin(), mask.pixels.end(), 255);
+    for (int16_t direction : {270, 300}) {
+        const TrailParams p = Params(direction, 0, 20);
+        RunSetup setup = MaskedSetup(source, mask, &p);
+        setup.tileSize = 0;
+        const HostImage whole = Run(setup);
+        setup.tileSize = 128;
+        EXPECT_EQ(FirstDifference(whole, Run(setup), Rect32 {0, 0, 300, 60}), "") << Name(p);
+        int16_t code = -1;
+        const Rect32 view {5, 0, 200, 60};
+        EXPECT_EQ(FirstDifference(whole, RunPreview(kTrail, setup, view, &code), view), "") << Name(p);
+    }
+}
+
 TEST_F(TrailRenderTest, PreviewOfAViewEqualsTheFinalRunThere)
 {
     const HostImage soft = EllipseMask(300, 260, 150, 130, 100, 80);
