@@ -39,7 +39,6 @@ struct TrailCall {
     TrailWalk walk;
     int n;               // colour planes
     bool alpha;          // plane n is the transparency
-    int planes;          // source planes
     Rect32 out;          // what to write
     Rect32 limits;       // where lines take samples: the run's whole source area within this call's
     Rect32 affected;     // the run's affected area
@@ -47,8 +46,8 @@ struct TrailCall {
     int32_t originWalk;
     int64_t lineBase;  // global index of this call's line 0
     int32_t lines;     // N
-    int32_t K;
-    int32_t fade;
+    int32_t K;         // opacity scale of the trail's strength
+    int32_t fade;      // edges only: weight lost per step
 };
 
 // 16.16 position of this call's line 0 on walk line O.
@@ -366,7 +365,6 @@ int16_t TrailRender(const RenderArgs* args)
     TrailCall t {};
     t.p = ReadTrailParams(args->params);
     t.walk = TrailWalkOf(t.p);
-    t.planes = source->planes;
     t.alpha = args->hasAlpha != 0 && source->planes > 1;
     t.n = std::min(source->planes, dest->planes) - (t.alpha ? 1 : 0);
     t.out = Intersection(Intersection(*args->outRect, dest->rect), source->rect);

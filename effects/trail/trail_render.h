@@ -5,6 +5,9 @@
 // of the affected rectangle, and the lines are kept only where the run's whole source area
 // has pixels; so tiles, previews and one render over the whole area give the same bytes, and
 // the output moves with the image. A call reads only what TrailNeeded asked for its area.
+// One exception: an edges-only line blends every partly selected pixel into the colour it
+// carries, so a line running along a feathered rim for longer than the trail remembers more
+// than a tile's warm-up sees; there a tile can differ from one render by a few levels.
 #pragma once
 
 #include <cstdint>
