@@ -125,6 +125,6 @@ std::string PluginDirFromArgs(int argc, char** argv)
 void PrintFigure(const char* name, double seconds, double memcpySeconds)
 {
     const double mp = SceneMegapixels();
-    std::printf("%-28s %10.1f ms %9.2f ms/MP %9.1f x memcpy\n", name, seconds * 1e3, seconds * 1e3 / mp,
-                seconds / memcpySeconds);
+    std::printf("%-28s %10.1f ms %9.2f ms per image MP %9.1f x memcpy\n", name, seconds * 1e3,
+                seconds * 1e3 / mp, seconds / memcpySeconds);
 }
