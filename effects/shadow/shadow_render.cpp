@@ -1,0 +1,212 @@
+#include "shadow_render.h"
+
+#include "kernels/blur.h"
+#include "shadow_composite.h"
+#include "shadow_params.h"
+
+namespace {
+
+// The offset and blur both records share.
+struct ShadowShape {
+    int16_t xOffset;
+    int16_t yOffset;
+    int16_t blur;
+};
+
+Rect32 ShapeRect(const Rect32& area, const ShadowShape& shape)
+{
+    Rect32 r = area;
+    OffsetRect32(&r, -shape.xOffset, -shape.yOffset);
+    GrowRect32(&r, shape.blur);
+    return r;
+}
+
+void NeededRectsFor(const ShadowShape& shape, const Rect32* tile, Rect32* inRect, Rect32* maskRect,
+                    int16_t maskMode)
+{
+    const Rect32 moved = ShapeRect(*tile, shape);
+    *inRect = *tile;
+    if (maskMode == 0) {
+        UnionRect32(&moved, tile, inRect);
+    } else {
+        UnionRect32(&moved, tile, maskRect);
+    }
+}
+
+ColourSource ShadowColourSource(ShadowColour colour)
+{
+    switch (colour) {
+    case ShadowColour::kForeground: return ColourSource::kForeground;
+    case ShadowColour::kBackground: return ColourSource::kBackground;
+    default: return ColourSource::kGrey;
+    }
+}
+
+// The selection's shape over the area moved back by the offset, blurred: sample
+// (x - xOffset, y - yOffset) is the blurred selection moved by the offset, seen at (x, y).
+int16_t MakeBlurredShape(const RenderArgs* args, const ShadowShape& shape, const Rect32& area,
+                         const PixelBuffer* selection, OwnedBuffer* held)
+{
+    const Rect32 rect = ShapeRect(area, shape);
+    PixelBuffer* plane = nullptr;
+    int16_t code = NewAlphaBuffer(&plane, &rect, selection);
+    if (code != 0)
+        return code;
+    held->reset(plane);
+    return BlurPlane<double>(plane, static_cast<double>(shape.blur), args->abortProc);
+}
+
+// What both renders share before their own pixels: the area, the planes, the selection buffer
+// and the blurred shape. False when the render has nothing more to do (or *code failed).
+struct ShadowRun {
+    Rect32 area;
+    RenderPlanes planes;
+    OwnedBuffer heldSelection;
+    const PixelBuffer* selection = nullptr;
+    OwnedBuffer shape;
+    ColourTable shadow;
+};
+
+bool StartShadowRun(const RenderArgs* args, const ShadowShape& shape, int16_t shadowColour, bool alwaysMask,
+                    ShadowRun* run, int16_t* code)
+{
+    *code = 0;
+    if (!WritableArea(args, &run->area))
+        return false;
+    run->planes = PlanesOf(args);
+    if (run->planes.colours == 0)
+        return false;
+    if (alwaysMask) {
+        run->selection = args->mask;
+    } else if ((*code = SelectionBufferFor(args, &run->heldSelection, &run->selection)) != 0) {
+        return false;
+    }
+    if (run->selection == nullptr || run->selection->bytesPerChannel != 1) {
+        CopySourceArea(args, run->area);  // nothing selected: no shadow
+        return false;
+    }
+    *code = MakeColourTable(&run->shadow, args, run->planes.colours,
+                            ShadowColourSource(static_cast<ShadowColour>(shadowColour)), 0);
+    if (*code != 0)
+        return false;
+    *code = MakeBlurredShape(args, shape, run->area, run->selection, &run->shape);
+    return *code == 0;
+}
+
+}  // namespace
+
+void CutoutAffectedRect(Rect32* affected, const Rect32* filterRect, const void* params)
+{
+    *affected = *filterRect;
+}
+
+void DropShadowAffectedRect(Rect32* affected, const Rect32* filterRect, const void* params)
+{
+    const DropShadowParams p = ReadDropShadowParams(params);
+    *affected = *filterRect;
+    OffsetRect32(affected, p.xOffset, p.yOffset);
+    GrowRect32(affected, p.blur);
+}
+
+void ShadowNeededRects(const Rect32* tile, Rect32* inRect, Rect32* maskRect, const void* params,
+                       int16_t maskMode)
+{
+    const CutoutParams p = ReadCutoutParams(params);
+    NeededRectsFor({p.xOffset, p.yOffset, p.blur}, tile, inRect, maskRect, maskMode);
+}
+
+void DropShadowNeededRects(const Rect32* tile, Rect32* inRect, Rect32* maskRect, const void* params,
+                           int16_t maskMode)
+{
+    const DropShadowParams p = ReadDropShadowParams(params);
+    NeededRectsFor({p.xOffset, p.yOffset, p.blur}, tile, inRect, maskRect, maskMode);
+}
+
+int16_t ShadowBegin(const void* params)
+{
+    return 0;
+}
+void ShadowEnd(const void* params) {}
+
+void CutoutMaskPolicy(int16_t* drawsOutside, int16_t* autoMask)
+{
+    *drawsOutside = 0;
+    *autoMask = 0;
+}
+
+void DropShadowMaskPolicy(int16_t* drawsOutside, int16_t* autoMask)
+{
+    *drawsOutside = 1;
+    *autoMask = 0;
+}
+
+int16_t DropShadowRender(const RenderArgs* args)
+{
+    const DropShadowParams p = ReadDropShadowParams(args->params);
+    const ShadowShape shape {p.xOffset, p.yOffset, p.blur};
+    ShadowRun run;
+    int16_t code = 0;
+    if (!StartShadowRun(args, shape, p.shadowColor, true, &run, &code))
+        return code;
+
+    const double q = QuantisedOpacity(p.opacity);
+    const SelectionLookup mask = LookupOf(run.selection);
+    const Rect32& area = run.area;
+    const int32_t ss = args->source->planes, ds = args->dest->planes;
+    for (int32_t y = area.top; y < area.bottom; ++y) {
+        const uint8_t* s = PixelAt(args->source, area.left, y);
+        uint8_t* d = PixelAt(args->dest, area.left, y);
+        const uint8_t* shadow = PixelAt(run.shape.get(), area.left - p.xOffset, y - p.yOffset);
+        for (int32_t x = area.left; x < area.right; ++x, s += ss, d += ds, ++shadow) {
+            const double a = (1.0 - kByteUnit[mask.At(x, y)]) * (q * kByteUnit[*shadow]);
+            CompositeOverSource(run.shadow.values, run.planes, a, s, d);
+        }
+    }
+    return 0;
+}
+
+int16_t CutoutRender(const RenderArgs* args)
+{
+    const CutoutParams p = ReadCutoutParams(args->params);
+    const ShadowShape shape {p.xOffset, p.yOffset, p.blur};
+    ShadowRun run;
+    int16_t code = 0;
+    if (!StartShadowRun(args, shape, p.shadowColor, false, &run, &code))
+        return code;
+    const FillColour fillChoice = static_cast<FillColour>(p.fillColor);
+    ColourTable fill;
+    if (fillChoice != FillColour::kNone) {
+        const ColourSource source = fillChoice == FillColour::kForeground ? ColourSource::kForeground
+            : fillChoice == FillColour::kBackground                       ? ColourSource::kBackground
+                                                                          : ColourSource::kGrey;
+        code = MakeColourTable(&fill, args, run.planes.colours, source, 255);
+        if (code != 0)
+            return code;
+    }
+
+    const double q = QuantisedOpacity(p.opacity);
+    const SelectionLookup selection = LookupOf(run.selection);
+    const Rect32& area = run.area;
+    const int32_t ss = args->source->planes, ds = args->dest->planes;
+    for (int32_t y = area.top; y < area.bottom; ++y) {
+        const uint8_t* s = PixelAt(args->source, area.left, y);
+        uint8_t* d = PixelAt(args->dest, area.left, y);
+        const uint8_t* shadow = PixelAt(run.shape.get(), area.left - p.xOffset, y - p.yOffset);
+        for (int32_t x = area.left; x < area.right; ++x, s += ss, d += ds, ++shadow) {
+            const uint8_t selected = selection.At(x, y);
+            const double inside = kByteUnit[selected];
+            const double a = inside * (kByteUnit[255 - *shadow] * q);
+            if (fill.values == nullptr || selected == 0) {
+                // No fill (or none of it here): the shadow over the source itself.
+                CompositeOverSource(run.shadow.values, run.planes, a, s, d);
+                continue;
+            }
+            const double* f = fill.values;
+            const double outside = 1.0 - inside;
+            CompositePixel(
+                run.shadow.values, run.planes, a,
+                [&](int c) { return f[c] * inside + kByteUnit[s[c]] * outside; }, s, d);
+        }
+    }
+    return 0;
+}
