@@ -61,6 +61,7 @@ int16_t MakeColourTable(ColourTable* table, const RenderArgs* args, int16_t n, C
     for (int16_t c = 0; c < n; ++c)
         values[c] = kByteUnit[bytes[c]];
     table->values = values;
+    table->bytes = bytes;
     return 0;
 }
 
@@ -97,4 +98,32 @@ int16_t SelectionBufferFor(const RenderArgs* args, OwnedBuffer* held, const Pixe
     }
     default: *selection = args->mask; return 0;
     }
+}
+
+void CopyPixels(const uint8_t* s, uint8_t* d, int32_t count, int32_t sourceStep, int32_t destStep,
+                int16_t colours)
+{
+    if (count <= 0 || s == d)
+        return;  // nothing to copy, or a host that renders in place
+    if (sourceStep == colours && destStep == colours) {
+        std::memmove(d, s, static_cast<size_t>(count) * colours);
+        return;
+    }
+    for (int32_t i = 0; i < count; ++i, s += sourceStep, d += destStep)
+        for (int16_t c = 0; c < colours; ++c)
+            d[c] = s[c];
+}
+
+SelectionRow SelectionRowAt(const PixelBuffer* buffer, int32_t y)
+{
+    SelectionRow r;
+    const Rect32& rect = buffer->rect;
+    if (y < rect.top || y >= rect.bottom)
+        return r;
+    r.row = buffer->rows[y];
+    r.left = rect.left;
+    r.right = rect.right;
+    r.step = buffer->planes;
+    r.last = buffer->planes - 1;
+    return r;
 }

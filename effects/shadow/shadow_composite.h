@@ -56,6 +56,7 @@ void CopySourceArea(const RenderArgs* args, const Rect32& area);
 struct ColourTable {
     OwnedBlock block;
     const double* values = nullptr;
+    const uint8_t* bytes = nullptr;  // the colour's own bytes
 };
 // The host's foreground or background colour (4 bytes of the image mode; planes beyond them 0),
 // or a grey level as bytes of the image mode.
@@ -123,9 +124,28 @@ inline void CompositeOverSource(const double* colour, RenderPlanes planes, doubl
                                 uint8_t* d)
 {
     if (a == 0.0 && !planes.hasAlpha) {
-        std::memcpy(d, s, static_cast<size_t>(planes.colours));
+        for (int c = 0; c < planes.colours; ++c)
+            d[c] = s[c];
         return;
     }
     CompositePixel(
         colour, planes, a, [s](int c) { return kByteUnit[s[c]]; }, s, d);
 }
+
+// Copies `count` pixels' colour planes: what a run of pixels with alpha 0 comes back as. One
+// block copy when the pixels hold nothing but their colour planes.
+void CopyPixels(const uint8_t* s, uint8_t* d, int32_t count, int32_t sourceStep, int32_t destStep,
+                int16_t colours);
+
+// The selection buffer's row y for quick reading: bytes at row[x * step + last] for x in
+// [left, right), none at all when the row lies outside the buffer.
+struct SelectionRow {
+    const uint8_t* row = nullptr;
+    int32_t left = 0, right = 0, step = 1, last = 0;
+
+    uint8_t At(int32_t x) const
+    {
+        return row != nullptr && x >= left && x < right ? row[static_cast<int64_t>(x) * step + last] : 0;
+    }
+};
+SelectionRow SelectionRowAt(const PixelBuffer* buffer, int32_t y);

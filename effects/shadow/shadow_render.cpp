@@ -1,5 +1,7 @@
 #include "shadow_render.h"
 
+#include <cstring>
+
 #include "kernels/blur.h"
 #include "shadow_composite.h"
 #include "shadow_params.h"
@@ -150,17 +152,28 @@ int16_t DropShadowRender(const RenderArgs* args)
         return code;
 
     const double q = QuantisedOpacity(p.opacity);
-    const SelectionLookup mask = LookupOf(run.selection);
     const Rect32& area = run.area;
+    const RenderPlanes planes = run.planes;
     const int32_t ss = args->source->planes, ds = args->dest->planes;
     for (int32_t y = area.top; y < area.bottom; ++y) {
         const uint8_t* s = PixelAt(args->source, area.left, y);
         uint8_t* d = PixelAt(args->dest, area.left, y);
         const uint8_t* shadow = PixelAt(run.shape.get(), area.left - p.xOffset, y - p.yOffset);
+        const SelectionRow mask = SelectionRowAt(run.selection, y);
+        int32_t unchanged = 0;  // pixels just before x whose alpha is 0, not yet copied
         for (int32_t x = area.left; x < area.right; ++x, s += ss, d += ds, ++shadow) {
-            const double a = (1.0 - kByteUnit[mask.At(x, y)]) * (q * kByteUnit[*shadow]);
-            CompositeOverSource(run.shadow.values, run.planes, a, s, d);
+            const uint8_t m = mask.At(x);
+            // The alpha (1 - m) (q b) is 0 exactly where the pixel is selected or no shadow falls.
+            if ((m == 255 || *shadow == 0) && !planes.hasAlpha) {
+                ++unchanged;
+                continue;
+            }
+            CopyPixels(s - unchanged * ss, d - unchanged * ds, unchanged, ss, ds, planes.colours);
+            unchanged = 0;
+            const double a = (1.0 - kByteUnit[m]) * (q * kByteUnit[*shadow]);
+            CompositeOverSource(run.shadow.values, planes, a, s, d);
         }
+        CopyPixels(s - unchanged * ss, d - unchanged * ds, unchanged, ss, ds, planes.colours);
     }
     return 0;
 }
@@ -183,30 +196,45 @@ int16_t CutoutRender(const RenderArgs* args)
         if (code != 0)
             return code;
     }
-
+    const RenderPlanes planes = run.planes;
+    const double* f = fill.values;
     const double q = QuantisedOpacity(p.opacity);
-    const SelectionLookup selection = LookupOf(run.selection);
     const Rect32& area = run.area;
     const int32_t ss = args->source->planes, ds = args->dest->planes;
     for (int32_t y = area.top; y < area.bottom; ++y) {
         const uint8_t* s = PixelAt(args->source, area.left, y);
         uint8_t* d = PixelAt(args->dest, area.left, y);
         const uint8_t* shadow = PixelAt(run.shape.get(), area.left - p.xOffset, y - p.yOffset);
+        const SelectionRow selection = SelectionRowAt(run.selection, y);
+        int32_t unchanged = 0;  // pixels just before x that come back as they were, not yet copied
         for (int32_t x = area.left; x < area.right; ++x, s += ss, d += ds, ++shadow) {
-            const uint8_t selected = selection.At(x, y);
-            const double inside = kByteUnit[selected];
-            const double a = inside * (kByteUnit[255 - *shadow] * q);
-            if (fill.values == nullptr || selected == 0) {
-                // No fill (or none of it here): the shadow over the source itself.
-                CompositeOverSource(run.shadow.values, run.planes, a, s, d);
+            const uint8_t selected = selection.At(x);
+            // The alpha s ((255 - b) / 255 q) is 0 where the pixel is unselected or fully shadowless;
+            // then an unselected pixel, or any without a fill, comes back as it was.
+            const bool noShadow = selected == 0 || *shadow == 255;
+            if (noShadow && (selected == 0 || f == nullptr) && !planes.hasAlpha) {
+                ++unchanged;
                 continue;
             }
-            const double* f = fill.values;
+            CopyPixels(s - unchanged * ss, d - unchanged * ds, unchanged, ss, ds, planes.colours);
+            unchanged = 0;
+            if (selected == 255 && *shadow == 255 && !planes.hasAlpha) {
+                // Alpha 0 over the fill laid whole: trunc((f / 255) * 255) gives the fill's bytes.
+                std::memcpy(d, fill.bytes, static_cast<size_t>(planes.colours));
+                continue;
+            }
+            const double inside = kByteUnit[selected];
+            const double a = inside * (kByteUnit[255 - *shadow] * q);
+            if (f == nullptr || selected == 0) {
+                CompositeOverSource(run.shadow.values, planes, a, s, d);
+                continue;
+            }
             const double outside = 1.0 - inside;
             CompositePixel(
-                run.shadow.values, run.planes, a,
+                run.shadow.values, planes, a,
                 [&](int c) { return f[c] * inside + kByteUnit[s[c]] * outside; }, s, d);
         }
+        CopyPixels(s - unchanged * ss, d - unchanged * ds, unchanged, ss, ds, planes.colours);
     }
     return 0;
 }
