@@ -44,15 +44,39 @@ struct GlowCallbackState {
     const uint8_t* table;  // the dropoff table, width + 1 bytes
     int32_t width;
     const uint8_t* byD2;   // the profile value for every squared distance up to width^2, or null
+    int32_t left, right;   // the columns the pass reports
     double strength[256];  // (v / 255) * (opacity / 100) by profile value v
 };
+
+// The value of the profile at a reported squared distance (at most width^2 by the pass's contract).
+inline uint8_t ProfileAt(const GlowCallbackState& g, int32_t d2)
+{
+    return g.byD2 != nullptr ? g.byD2[std::clamp(d2, 0, g.width * g.width)]
+                             : GlowProfileValue(g.table, g.width, d2);
+}
 
 void GlowPixelFromDistance(void* context, int32_t x, int32_t y, int32_t d2)
 {
     const GlowCallbackState& g = *static_cast<const GlowCallbackState*>(context);
-    const uint8_t v = g.byD2 != nullptr ? g.byD2[std::clamp(d2, 0, g.width * g.width)]
-                                        : GlowProfileValue(g.table, g.width, d2);
-    const double a = (1.0 - kByteUnit[g.selection.At(x, y)]) * g.strength[v];
+    if (g.planes.hasAlpha) {
+        const uint8_t selected = g.selection.At(x, y);
+        const double a = (1.0 - kByteUnit[selected]) * g.strength[ProfileAt(g, d2)];
+        CompositeOverSource(g.colour, g.planes, a, PixelAt(g.source, x, y), PixelAt(g.dest, x, y));
+        return;
+    }
+    // The pass reports each row from its left end: the row comes across whole first, and only
+    // the pixels the glow reaches are composited over it. Their alpha (1 - s) strength[v] is 0
+    // exactly where the profile has ended or the pixel is selected.
+    if (x == g.left)
+        CopyPixels(PixelAt(g.source, x, y), PixelAt(g.dest, x, y), g.right - g.left, g.source->planes,
+                   g.dest->planes, g.planes.colours);
+    const uint8_t v = ProfileAt(g, d2);
+    if (v == 0)
+        return;
+    const uint8_t selected = g.selection.At(x, y);
+    if (selected == 255)
+        return;
+    const double a = (1.0 - kByteUnit[selected]) * g.strength[v];
     CompositeOverSource(g.colour, g.planes, a, PixelAt(g.source, x, y), PixelAt(g.dest, x, y));
 }
 
@@ -97,6 +121,8 @@ int16_t RenderProfile(const RenderArgs* args, const GlowParams& p, const Rect32&
     state.table = table;
     state.width = p.width;
     state.byD2 = static_cast<const uint8_t*>(heldValues.get());
+    state.left = area.left;
+    state.right = area.right;
     for (int v = 0; v < 256; ++v)
         state.strength[v] = GlowProfileAlpha(0, static_cast<uint8_t>(v), p.opacity);
     return DistanceOutsideSelection(selection, &area, p.width, GlowPixelFromDistance, &state,
