@@ -274,6 +274,47 @@ TEST(ShadowHosts, HostColoursInEveryHostKind)
     }
 }
 
+// Small renders kept as images, looked at when they were made (make_goldens.py holds the same
+// table).
+TEST(ShadowGoldens, MatchTheKeptImages)
+{
+    const std::string in = kFixtures + "/input.png", maskFile = kFixtures + "/mask.png";
+    const std::vector<std::string> allModes = {"rgb", "cmyk", "hsb", "lab"}, rgbOnly = {"rgb"};
+    struct Golden {
+        const char* module;
+        const char* name;
+        std::string params;
+        const std::vector<std::string>* modes;
+    };
+    const Golden goldens[] = {
+        {"zmhalo16", "glow", ParamsFile("glow", GlowParams {0, 8, 100, 2, 0}), &allModes},
+        {"zmhalo16", "glow-thin", ParamsFile("glow-thin", GlowParams {0, 10, 80, 0, 2}), &rgbOnly},
+        {"zmhalo16", "glow-diffuse", ParamsFile("glow-diffuse", GlowParams {0, 30, 100, 2, 3}), &rgbOnly},
+        {"zmpnch16", "cutout", ParamsFile("cutout", CutoutParams {0, 4, 3, 3, 90, 2, 3}), &allModes},
+        {"zmpnch16", "cutout-unfilled", ParamsFile("cutout-unfilled", CutoutParams {0, -5, 4, 30, 100, 2, 0}),
+         &rgbOnly},
+        {"zmshdw16", "drop", ParamsFile("drop", DropShadowParams {0, 4, 3, 3, 90, 2}), &allModes},
+        {"zmshdw16", "drop-far", ParamsFile("drop-far", DropShadowParams {0, -9, 7, 28, 100, 1}), &rgbOnly},
+    };
+    for (const Golden& g : goldens) {
+        for (const std::string& mode : *g.modes) {
+            const std::string name = std::string(g.name) + "-" + mode;
+            const std::string out = TempDir() + name + ".png";
+            // A copy of the block: painthost saves the block back into the file it came from.
+            const std::string params = TempDir() + name + ".params";
+            std::filesystem::copy_file(g.params, params, std::filesystem::copy_options::overwrite_existing);
+            ASSERT_EQ(Apply({"--filter", g.module, "--mode", mode, "--params", params, "--mask", maskFile, in,
+                             out}),
+                      0)
+                << name << ": " << LastStderr();
+            const PngImage result = Read(out), golden = Read(kFixtures + "/" + name + ".png");
+            ASSERT_EQ(result.width, golden.width) << name;
+            ASSERT_EQ(result.channels, golden.channels) << name;
+            EXPECT_TRUE(result.pixels == golden.pixels) << name;
+        }
+    }
+}
+
 // A user's parameter block: a broken one renders as its clamped copy.
 TEST(ShadowParameterBlock, OutOfRangeValuesAreClamped)
 {
