@@ -311,3 +311,59 @@ TEST_F(CastShadowTest, OutOfMemoryWritesNothingAndKeepsNothing)
 }
 
 }  // namespace
+
+namespace {
+
+// A rectangular selection without a mask (mask mode 1) renders as a mask of 255 over the
+// rectangle would.
+TEST_F(CastShadowTest, RectangularSelectionEqualsItsFullMask)
+{
+    const Rect32 rect {30, 40, 90, 120};
+    const HostImage full = SquareMask(160, 120, rect);
+    const HostImage source = PatternImage(160, 120, 3);
+    const GlowParams glow {0, 12, 100, 2, 1}, diffuse {0, 30, 100, 2, 3};
+    const DropShadowParams drop = Drop(8, 6, 5);
+    const CutoutParams cut = Cut(8, 6, 5, FillColour::kWhite);
+    struct Case {
+        const ShadowModule* module;
+        const void* params;
+    };
+    const Case cases[] = {{&kGlow, &glow}, {&kGlow, &diffuse}, {&kDropShadow, &drop}, {&kCutout, &cut}};
+    for (const Case& c : cases) {
+        const HostImage masked = Render(*c.module, MaskedSetup(source, full, c.params));
+        RunSetup setup = MaskedSetup(source, full, c.params);
+        setup.mask = nullptr;
+        setup.filterRect = rect;
+        const HostImage rectangular = Render(*c.module, setup);
+        EXPECT_EQ(FirstDifference(masked, rectangular, Rect32 {0, 0, 120, 160}), "") << c.module->name;
+        EXPECT_FALSE(masked.pixels == source.pixels) << c.module->name;
+    }
+}
+
+// With a transparency plane the colour is laid over the pixel by the pixel's own alpha and the
+// result normalised; the plane receives the combined alpha.
+TEST(ShadowComposite, TransparencyPlane)
+{
+    const double colour[3] = {1.0, 0.0, 0.0};
+    const RenderPlanes planes {3, true};
+    struct Case {
+        double a;
+        uint8_t source[4];
+        uint8_t want[4];
+    };
+    const Case cases[] = {
+        {0.0, {100, 150, 200, 255}, {100, 150, 200, 255}},  // opaque and no colour: unchanged
+        {1.0, {100, 150, 200, 0}, {255, 0, 0, 255}},        // the colour alone
+        {0.0, {100, 150, 200, 0}, {0, 0, 0, 0}},            // nothing at all: the reciprocal's guard
+        {0.5, {0, 0, 0, 255}, {127, 0, 0, 255}},            // half the colour over opaque black
+        {0.5, {0, 0, 0, 0}, {255, 0, 0, 127}},              // half the colour over nothing
+    };
+    for (const Case& c : cases) {
+        uint8_t out[4] = {9, 9, 9, 9};
+        CompositeOverSource(colour, planes, c.a, c.source, out);
+        EXPECT_EQ(std::memcmp(out, c.want, 4), 0)
+            << c.a << ": " << int(out[0]) << "," << int(out[1]) << "," << int(out[2]) << "," << int(out[3]);
+    }
+}
+
+}  // namespace
