@@ -199,6 +199,24 @@ int16_t CutoutRender(const RenderArgs* args)
     const RenderPlanes planes = run.planes;
     const double* f = fill.values;
     const double q = QuantisedOpacity(p.opacity);
+    // With a fill and no transparency plane, a fully selected pixel's bytes for each shadow byte b:
+    // alpha (255 - b) / 255 q over the fill (the fill times 1 plus the source times 0 is the fill).
+    OwnedBlock heldFilled;
+    const uint8_t* filled = nullptr;
+    if (f != nullptr && !planes.hasAlpha) {
+        void* block = nullptr;
+        if ((code = BufferNew(&block, 256 * static_cast<int64_t>(planes.colours))) != 0)
+            return code;
+        heldFilled.reset(block);
+        uint8_t* table = static_cast<uint8_t*>(block);
+        for (int b = 0; b < 256; ++b) {
+            const double a = 1.0 * (kByteUnit[255 - b] * q);
+            CompositePixel(
+                run.shadow.values, planes, a, [f](int c) { return f[c]; }, nullptr,
+                table + static_cast<int64_t>(b) * planes.colours);
+        }
+        filled = table;
+    }
     const Rect32& area = run.area;
     const int32_t ss = args->source->planes, ds = args->dest->planes;
     for (int32_t y = area.top; y < area.bottom; ++y) {
@@ -218,9 +236,12 @@ int16_t CutoutRender(const RenderArgs* args)
             }
             CopyPixels(s - unchanged * ss, d - unchanged * ds, unchanged, ss, ds, planes.colours);
             unchanged = 0;
-            if (selected == 255 && *shadow == 255 && !planes.hasAlpha) {
-                // Alpha 0 over the fill laid whole: trunc((f / 255) * 255) gives the fill's bytes.
-                std::memcpy(d, fill.bytes, static_cast<size_t>(planes.colours));
+            if (selected == 255 && filled != nullptr) {
+                // Fully selected: the shadow over the fill laid whole, which depends on the shadow
+                // byte alone.
+                const uint8_t* bytes = filled + static_cast<int64_t>(*shadow) * planes.colours;
+                for (int16_t c = 0; c < planes.colours; ++c)
+                    d[c] = bytes[c];
                 continue;
             }
             const double inside = kByteUnit[selected];
