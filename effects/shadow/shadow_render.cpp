@@ -1,5 +1,6 @@
 #include "shadow_render.h"
 
+#include <algorithm>
 #include <cstring>
 
 #include "kernels/blur.h"
@@ -95,6 +96,53 @@ bool StartShadowRun(const RenderArgs* args, const ShadowShape& shape, int16_t sh
     return *code == 0;
 }
 
+// The number of leading i in [0, n) for which pred holds, tested 32 at a time, branch-free within
+// each group, while whole groups hold.
+template <typename Pred> int32_t LeadingRun(int32_t n, Pred pred)
+{
+    int32_t i = 0;
+    for (; i + 32 <= n; i += 32) {
+        bool all = true;
+        for (int32_t k = 0; k < 32; ++k)
+            all &= pred(i + k);
+        if (!all)
+            break;
+    }
+    while (i < n && pred(i))
+        ++i;
+    return i;
+}
+
+// The first column from x on (or end) where a Drop shadow pixel's alpha (1 - m) (q b) is not 0:
+// unselected (m < 255) with some shadow (b > 0). `shadow` holds b for column `left` onward.
+int32_t NextShadowedColumn(const SelectionRow& mask, const uint8_t* shadow, int32_t left, int32_t x,
+                           int32_t end)
+{
+    while (x < end) {
+        const bool inMask = mask.row != nullptr && x >= mask.left && x < mask.right;
+        // Up to where the mask's row starts or ends.
+        int32_t stop = end;
+        if (mask.row != nullptr && x < mask.left)
+            stop = std::min(end, mask.left);
+        else if (inMask)
+            stop = std::min(end, mask.right);
+        const uint8_t* b = shadow + (x - left);
+        int32_t run;
+        if (!inMask) {
+            run = LeadingRun(stop - x, [b](int32_t i) { return b[i] == 0; });
+        } else if (mask.step == 1) {
+            const uint8_t* m = mask.row + x;
+            run = LeadingRun(stop - x, [b, m](int32_t i) { return (m[i] == 255) | (b[i] == 0); });
+        } else {
+            run = LeadingRun(stop - x, [&](int32_t i) { return mask.At(x + i) == 255 || b[i] == 0; });
+        }
+        x += run;
+        if (x < stop)
+            return x;
+    }
+    return end;
+}
+
 }  // namespace
 
 void CutoutAffectedRect(Rect32* affected, const Rect32* filterRect, const void* params)
@@ -156,24 +204,28 @@ int16_t DropShadowRender(const RenderArgs* args)
     const RenderPlanes planes = run.planes;
     const int32_t ss = args->source->planes, ds = args->dest->planes;
     for (int32_t y = area.top; y < area.bottom; ++y) {
-        const uint8_t* s = PixelAt(args->source, area.left, y);
-        uint8_t* d = PixelAt(args->dest, area.left, y);
+        const uint8_t* sourceRow = PixelAt(args->source, 0, y);
+        uint8_t* destRow = PixelAt(args->dest, 0, y);
         const uint8_t* shadow = PixelAt(run.shape.get(), area.left - p.xOffset, y - p.yOffset);
         const SelectionRow mask = SelectionRowAt(run.selection, y);
-        int32_t unchanged = 0;  // pixels just before x whose alpha is 0, not yet copied
-        for (int32_t x = area.left; x < area.right; ++x, s += ss, d += ds, ++shadow) {
-            const uint8_t m = mask.At(x);
-            // The alpha (1 - m) (q b) is 0 exactly where the pixel is selected or no shadow falls.
-            if ((m == 255 || *shadow == 0) && !planes.hasAlpha) {
-                ++unchanged;
-                continue;
+        int32_t x = area.left;
+        while (x < area.right) {
+            // Pixels whose alpha is 0 come back as they were, a run at a time (with a transparency
+            // plane every pixel is composited).
+            if (!planes.hasAlpha) {
+                const int32_t next = NextShadowedColumn(mask, shadow, area.left, x, area.right);
+                CopyPixels(sourceRow + static_cast<int64_t>(x) * ss, destRow + static_cast<int64_t>(x) * ds,
+                           next - x, ss, ds, planes.colours);
+                x = next;
+                if (x == area.right)
+                    break;
             }
-            CopyPixels(s - unchanged * ss, d - unchanged * ds, unchanged, ss, ds, planes.colours);
-            unchanged = 0;
-            const double a = (1.0 - kByteUnit[m]) * (q * kByteUnit[*shadow]);
-            CompositeOverSource(run.shadow.values, planes, a, s, d);
+            const uint8_t m = mask.At(x), b = shadow[x - area.left];
+            const double a = (1.0 - kByteUnit[m]) * (q * kByteUnit[b]);
+            CompositeOverSource(run.shadow.values, planes, a, sourceRow + static_cast<int64_t>(x) * ss,
+                                destRow + static_cast<int64_t>(x) * ds);
+            ++x;
         }
-        CopyPixels(s - unchanged * ss, d - unchanged * ds, unchanged, ss, ds, planes.colours);
     }
     return 0;
 }
