@@ -272,42 +272,52 @@ int16_t CutoutRender(const RenderArgs* args)
     const Rect32& area = run.area;
     const int32_t ss = args->source->planes, ds = args->dest->planes;
     for (int32_t y = area.top; y < area.bottom; ++y) {
-        const uint8_t* s = PixelAt(args->source, area.left, y);
-        uint8_t* d = PixelAt(args->dest, area.left, y);
+        const uint8_t* sourceRow = PixelAt(args->source, 0, y);
+        uint8_t* destRow = PixelAt(args->dest, 0, y);
         const uint8_t* shadow = PixelAt(run.shape.get(), area.left - p.xOffset, y - p.yOffset);
         const SelectionRow selection = SelectionRowAt(run.selection, y);
-        int32_t unchanged = 0;  // pixels just before x that come back as they were, not yet copied
-        for (int32_t x = area.left; x < area.right; ++x, s += ss, d += ds, ++shadow) {
+        int32_t x = area.left;
+        while (x < area.right) {
             const uint8_t selected = selection.At(x);
-            // The alpha s ((255 - b) / 255 q) is 0 where the pixel is unselected or fully shadowless;
+            const uint8_t b = shadow[x - area.left];
+            const uint8_t* s = sourceRow + static_cast<int64_t>(x) * ss;
+            uint8_t* d = destRow + static_cast<int64_t>(x) * ds;
+            // The alpha s ((255 - b) / 255 q) is 0 where the pixel is unselected or unshadowed:
             // then an unselected pixel, or any without a fill, comes back as it was.
-            const bool noShadow = selected == 0 || *shadow == 255;
-            if (noShadow && (selected == 0 || f == nullptr) && !planes.hasAlpha) {
-                ++unchanged;
+            if ((selected == 0 || (b == 255 && f == nullptr)) && !planes.hasAlpha) {
+                const int32_t count = LeadingRun(area.right - x, [&](int32_t i) {
+                    const uint8_t si = selection.At(x + i);
+                    return si == 0 || (shadow[x - area.left + i] == 255 && f == nullptr);
+                });
+                CopyPixels(s, d, count, ss, ds, planes.colours);
+                x += count;
                 continue;
             }
-            CopyPixels(s - unchanged * ss, d - unchanged * ds, unchanged, ss, ds, planes.colours);
-            unchanged = 0;
             if (selected == 255 && filled != nullptr) {
                 // Fully selected: the shadow over the fill laid whole, which depends on the shadow
-                // byte alone.
-                const uint8_t* bytes = filled + static_cast<int64_t>(*shadow) * planes.colours;
-                for (int16_t c = 0; c < planes.colours; ++c)
-                    d[c] = bytes[c];
+                // byte alone; the deep inside of the hole is one run of a single shadow byte.
+                const uint8_t* bytes = filled + static_cast<int64_t>(b) * planes.colours;
+                const int32_t count = LeadingRun(area.right - x, [&](int32_t i) {
+                    return selection.At(x + i) == 255 && shadow[x - area.left + i] == b;
+                });
+                for (int32_t i = 0; i < count; ++i, d += ds)
+                    for (int16_t c = 0; c < planes.colours; ++c)
+                        d[c] = bytes[c];
+                x += count;
                 continue;
             }
             const double inside = kByteUnit[selected];
-            const double a = inside * (kByteUnit[255 - *shadow] * q);
+            const double a = inside * (kByteUnit[255 - b] * q);
             if (f == nullptr || selected == 0) {
                 CompositeOverSource(run.shadow.values, planes, a, s, d);
-                continue;
+            } else {
+                const double outside = 1.0 - inside;
+                CompositePixel(
+                    run.shadow.values, planes, a,
+                    [&](int c) { return f[c] * inside + kByteUnit[s[c]] * outside; }, s, d);
             }
-            const double outside = 1.0 - inside;
-            CompositePixel(
-                run.shadow.values, planes, a,
-                [&](int c) { return f[c] * inside + kByteUnit[s[c]] * outside; }, s, d);
+            ++x;
         }
-        CopyPixels(s - unchanged * ss, d - unchanged * ds, unchanged, ss, ds, planes.colours);
     }
     return 0;
 }
