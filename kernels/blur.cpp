@@ -306,8 +306,10 @@ template <typename Real> std::int16_t DirectPasses(PixelBuffer* plane, Real w, A
 // on the samples within the reach, never on how far the plane extends beyond them, so tiles,
 // previews and one call over the whole image agree. Byte samples are convolved in integers: the
 // kernel in units of 2^-kExactKernelBits, the transform computed in double precision and each sum
-// rounded back to the integer it approximates (its error stays far below one half), so not even
-// the rounding depends on the transform's length.
+// rounded back to the integer it approximates, so not even the rounding depends on the
+// transform's length. The sums reach 255 * 2^24 < 2^32; the double transform's error on them is
+// of the order 2^32 * 2^-52 * log2(N), about 10^-5 at N = 8192, far below the half that would
+// round a sum to its neighbour.
 
 template <typename Real>
 std::int16_t SpectralPass(PixelBuffer* plane, Real w, std::int32_t reach, bool rows, AbortProc abort)
