@@ -215,6 +215,24 @@ TEST(ShadowHosts, DropShadowGivesOneImageThroughHostKinds)
     }
 }
 
+// Offsets that move the whole shadow out of the image leave nothing to render: the two passes run
+// and the image comes back as it was.
+TEST(ShadowHosts, AShadowMovedOutOfTheImageChangesNothing)
+{
+    const std::string in = kSamples + "/sample.png", maskFile = kSamples + "/sample-mask.png";
+    const DropShadowParams records[] = {{0, 600, 600, 5, 80, 2},
+                                        {0, -600, 0, 20, 100, 2},
+                                        {0, 0, -600, 0, 100, 0}};
+    for (const DropShadowParams& record : records) {
+        const std::string out = TempDir() + "drop-out.png";
+        ASSERT_EQ(Apply({"--filter", "zmshdw16", "--params", ParamsFile("drop-out", record), "--mask",
+                         maskFile, in, out}),
+                  0)
+            << LastStderr();
+        EXPECT_TRUE(Read(out).pixels == Read(in).pixels) << record.xOffset << "," << record.yOffset;
+    }
+}
+
 TEST(ShadowHosts, WithoutASelectionTheyRefuseAndWriteNothing)
 {
     const std::string in = kSamples + "/sample.png";
