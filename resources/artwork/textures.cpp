@@ -22,7 +22,7 @@ void Emboss(Image& img, Height height, double strength, const std::function<Rgb(
             };
             double dx = (h(x + 1, y) - h(x - 1, y)) * strength / 2;
             double dy = (h(x, y + 1) - h(x, y - 1)) * strength / 2;
-            double light = 0.55 + 0.45 * Lambert(dx, dy);
+            double light = 0.7 + 0.3 * Lambert(dx, dy);
             img.colour[img.At(x, y)] = Clamp(colour(x, y) * light);
             img.alpha[img.At(x, y)] = 1;
         }
@@ -78,7 +78,7 @@ Image SwirlTexture()
     Image img(kSize, kSize);
     Emboss(img, height, 1.0, [&](double x, double y) {
         double v = bands(x, y);
-        return Mix(Hex(0x4E4C80), Hex(0x8684B2), Smoothstep(0.1, 0.9, v));
+        return Mix(Hex(0x5C5A8E), Hex(0x8684B2), Smoothstep(0.1, 0.9, v));
     });
     return img;
 }
