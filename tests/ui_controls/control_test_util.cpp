@@ -62,8 +62,11 @@ int DifferenceFromGolden(HWND window, const std::string& name)
         ZtSaveScreenAreaPng(path.c_str(), &r);
     int w = 0, h = 0;
     std::vector<std::uint32_t> expected;
-    if (!ReadPng(path, w, h, expected) || w != r.right - r.left || h != r.bottom - r.top)
+    if (!ReadPng(path, w, h, expected) || w != r.right - r.left || h != r.bottom - r.top) {
+        ADD_FAILURE() << path << " " << w << "x" << h << " against " << r.left << "," << r.top << ","
+                      << r.right << "," << r.bottom;
         return -1;
+    }
     std::vector<std::uint32_t> got = ScreenArea(r);
     int differing = 0;
     for (std::size_t i = 0; i < got.size(); ++i)
