@@ -46,7 +46,7 @@ std::string ResourceLibraryPath()
 void RegisterModuleClasses()
 {
     for (int i = 0; i < moduleControlClasses.count; ++i) {
-        MyControlClass* registrar = moduleControlClasses.makers[i]();
+        MyControlClass* registrar = moduleControlClasses.entries[i].make();
         if (!registrar)
             continue;
         registrars().push_back(registrar);
@@ -94,9 +94,12 @@ void TearDownRegistrars()
             if (EqualNoCase(r->ClassName(), first))
                 order.push_back(r);
     for (auto it = registrars().rbegin(); it != registrars().rend(); ++it)
-        if (!EqualNoCase((*it)->ClassName(), "VornelleText") && !EqualNoCase((*it)->ClassName(), "VornelleMText"))
+        if (!EqualNoCase((*it)->ClassName(), "VornelleText") &&
+            !EqualNoCase((*it)->ClassName(), "VornelleMText"))
             order.push_back(*it);
     registrars().clear();
+    for (int i = 0; i < moduleControlClasses.count; ++i)
+        moduleControlClasses.entries[i].forget();
     for (MyControlClass* r : order) {
         r->Unregister(ThisModule());
         delete r;
@@ -159,20 +162,51 @@ MyControlClass* FindRegistrar(LPCSTR className)
     return nullptr;
 }
 
+namespace {
+
+// A dialog template of the resource library, locked while the holder lives.
+class LibraryTemplate {
+public:
+    explicit LibraryTemplate(LPCSTR name)
+    {
+        if (!resourceInstance)
+            return;
+        found = FindResource(resourceInstance, name, RT_DIALOG);
+        data = found ? LoadResource(resourceInstance, found) : 0;
+        bytes = data ? LockResource(data) : nullptr;
+    }
+    ~LibraryTemplate()
+    {
+        if (bytes)
+            UnlockResource(data);
+        if (data)
+            FreeResource(data);
+    }
+    LibraryTemplate(const LibraryTemplate&) = delete;
+    LibraryTemplate& operator=(const LibraryTemplate&) = delete;
+    const void* Bytes() const { return bytes; }
+    DWORD Size() const { return bytes ? SizeofResource(resourceInstance, found) : 0; }
+
+private:
+    HRSRC found = 0;
+    HGLOBAL data = 0;
+    const void* bytes = nullptr;
+};
+
+}  // namespace
+
 int DialogBoxFromResourceLibrary(LPCSTR templateName, HWND owner, DLGPROC proc, LPARAM param)
 {
-    if (!resourceInstance)
+    LibraryTemplate t(templateName);
+    if (!t.Bytes())
         return -1;
-    HRSRC found = FindResource(resourceInstance, templateName, RT_DIALOG);
-    HGLOBAL data = found ? LoadResource(resourceInstance, found) : 0;
-    const void* bytes = data ? LockResource(data) : nullptr;
-    int result = -1;
-    if (bytes)
-        result = DialogBoxIndirectParam(ThisModule(), bytes, SizeofResource(resourceInstance, found), owner, proc,
-                                        param);
-    if (bytes)
-        UnlockResource(data);
-    if (data)
-        FreeResource(data);
-    return result;
+    return DialogBoxIndirectParam(ThisModule(), t.Bytes(), t.Size(), owner, proc, param);
+}
+
+HWND CreateDialogFromResourceLibrary(LPCSTR templateName, HWND owner, DLGPROC proc, LPARAM param)
+{
+    LibraryTemplate t(templateName);
+    if (!t.Bytes())
+        return 0;
+    return CreateDialogIndirectParam(ThisModule(), t.Bytes(), t.Size(), owner, proc, param);
 }

@@ -30,15 +30,28 @@ extern HINSTANCE resourceInstance;
 // How many acquisitions are in force; never below 0.
 extern std::int16_t controlLibraryUsers;
 
-// Builds one registrar (null when memory runs out).
-using RegistrarMaker = MyControlClass* (*)();
-template <class Registrar> MyControlClass* MakeRegistrar()
+// One registrar of a module's set: `make` builds it (null when memory runs out) and stores it
+// in the module's pointer to that registrar, if it has one; `forget` empties that pointer.
+struct RegistrarEntry {
+    MyControlClass* (*make)();
+    void (*forget)();
+};
+template <class Registrar, auto Slot = nullptr> constexpr RegistrarEntry RegistrarOf()
 {
-    return new (std::nothrow) Registrar;
+    return RegistrarEntry {[] {
+                               auto* r = new (std::nothrow) Registrar;
+                               if constexpr (Slot != nullptr)
+                                   *Slot = r;
+                               return static_cast<MyControlClass*>(r);
+                           },
+                           [] {
+                               if constexpr (Slot != nullptr)
+                                   *Slot = nullptr;
+                           }};
 }
 
 struct ControlClassSet {
-    const RegistrarMaker* makers;
+    const RegistrarEntry* entries;
     int count;
 };
 // Defined by each module that acquires the library: its registrars in creation order.
@@ -59,3 +72,5 @@ MyControlClass* FindRegistrar(LPCSTR className);
 // so that its controls are the module's own. -1 when the library is not loaded or the template
 // is missing; otherwise the dialog's EndDialog value.
 int DialogBoxFromResourceLibrary(LPCSTR templateName, HWND owner, DLGPROC proc, LPARAM param);
+// The same, modeless: the dialog's window, or 0.
+HWND CreateDialogFromResourceLibrary(LPCSTR templateName, HWND owner, DLGPROC proc, LPARAM param);

@@ -27,8 +27,8 @@ std::uint16_t Read16(const BYTE* p)
 // The parts of a texture resource once its header has been checked against its size.
 struct TextureBits {
     int width = 0, height = 0;
-    const BYTE* header = nullptr;  // BITMAPINFOHEADER
-    const BYTE* colours = nullptr; // 256 entries of blue, green, red, reserved
+    const BYTE* header = nullptr;   // BITMAPINFOHEADER
+    const BYTE* colours = nullptr;  // 256 entries of blue, green, red, reserved
     const BYTE* rows = nullptr;
 };
 
@@ -41,7 +41,8 @@ bool CheckTexture(const BYTE* data, std::size_t size, TextureBits* out)
     const auto height = static_cast<std::int32_t>(Read32(data + 8));
     const std::uint16_t planes = Read16(data + 12), bits = Read16(data + 14);
     const std::uint32_t compression = Read32(data + 16), coloursUsed = Read32(data + 32);
-    if (headerSize < kInfoHeaderSize || headerSize > size || planes != 1 || bits != 8 || compression != BI_RGB)
+    if (headerSize < kInfoHeaderSize || headerSize > size || planes != 1 || bits != 8 ||
+        compression != BI_RGB)
         return false;
     if (coloursUsed != 0 && coloursUsed != kColourCount)
         return false;
@@ -72,9 +73,18 @@ std::vector<BYTE> VariantInfo(const TextureBits& t, std::uint8_t (*channel)(std:
     return info;
 }
 
-std::uint8_t Same(std::uint8_t c) { return c; }
-std::uint8_t Bright(std::uint8_t c) { return BrightChannel(c); }
-std::uint8_t Dark(std::uint8_t c) { return DarkChannel(c); }
+std::uint8_t Same(std::uint8_t c)
+{
+    return c;
+}
+std::uint8_t Bright(std::uint8_t c)
+{
+    return BrightChannel(c);
+}
+std::uint8_t Dark(std::uint8_t c)
+{
+    return DarkChannel(c);
+}
 
 // Entries 0 to 254 from the normal colours, entry 255 black.
 HPALETTE MakePalette(const TextureBits& t)
@@ -112,7 +122,8 @@ DIBTex::DIBTex(HINSTANCE instance, LPCSTR name)
     if (bytes && CheckTexture(bytes, SizeofResource(instance, found), &t)) {
         width = static_cast<std::int16_t>(t.width);
         height = static_cast<std::int16_t>(t.height);
-        const std::vector<BYTE> infos[3] = {VariantInfo(t, Dark), VariantInfo(t, Same), VariantInfo(t, Bright)};
+        const std::vector<BYTE> infos[3] = {VariantInfo(t, Dark), VariantInfo(t, Same),
+                                            VariantInfo(t, Bright)};
         palette = MakePalette(t);
         HDC screen = GetDC(0);
         {
@@ -127,7 +138,8 @@ DIBTex::DIBTex(HINSTANCE instance, LPCSTR name)
                         continue;
                     Selection selected(memory, bitmaps[v]);
                     StretchDIBits(memory, 0, 0, width, height, 0, 0, width, height, t.rows,
-                                  reinterpret_cast<const BITMAPINFO*>(infos[v].data()), DIB_RGB_COLORS, SRCCOPY);
+                                  reinterpret_cast<const BITMAPINFO*>(infos[v].data()), DIB_RGB_COLORS,
+                                  SRCCOPY);
                 }
                 if (previous)
                     SelectPalette(memory, previous, FALSE);

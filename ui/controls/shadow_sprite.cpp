@@ -84,7 +84,8 @@ void ShadowSprite::DrawShadowTexture(HDC dc, HDC maskDc, int x, int y, int s)
         // The patch's origin on the grid: where the shadow lies in the control's client area.
         const int gridX = textureOffset.x + surfaceOrigin.x + x + s;
         const int gridY = textureOffset.y + surfaceOrigin.y + y + s;
-        drawn = texture->Tile(n, gridX, gridY, RECT {0, 0, static_cast<std::int16_t>(w), static_cast<std::int16_t>(h)},
+        drawn = texture->Tile(n, gridX, gridY,
+                              RECT {0, 0, static_cast<std::int16_t>(w), static_cast<std::int16_t>(h)},
                               TextureVariant::dark, SRCAND) != 0;
     }
     if (!drawn)

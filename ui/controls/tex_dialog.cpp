@@ -1,6 +1,9 @@
 #include "ui/controls/tex_dialog.h"
 
+#include "ui/controls/button.h"
 #include "ui/controls/control_library.h"
+
+MyTexDlgClass* texDlgClass = nullptr;
 
 namespace {
 
@@ -19,7 +22,8 @@ TexDlg* TexDlgOf(HWND dialog)
 // Selects and realises the texture's palette for the holder's lifetime.
 class PaletteSelection {
 public:
-    PaletteSelection(HDC dc, HPALETTE palette) : dc(dc), previous(palette ? SelectPalette(dc, palette, FALSE) : 0)
+    PaletteSelection(HDC dc, HPALETTE palette)
+        : dc(dc), previous(palette ? SelectPalette(dc, palette, FALSE) : 0)
     {
         if (previous)
             RealizePalette(dc);
@@ -107,13 +111,17 @@ void TexDlg::PaintFrame()
             TextureVariant variant;
         };
         const Band bands[] = {
-            {topRegion, RECT {0, 0, static_cast<std::int16_t>(w), static_cast<std::int16_t>(b)}, TextureVariant::bright},
+            {topRegion, RECT {0, 0, static_cast<std::int16_t>(w), static_cast<std::int16_t>(b)},
+             TextureVariant::bright},
             {bottomRegion,
-             RECT {0, static_cast<std::int16_t>(h - b), static_cast<std::int16_t>(w), static_cast<std::int16_t>(h)},
+             RECT {0, static_cast<std::int16_t>(h - b), static_cast<std::int16_t>(w),
+                   static_cast<std::int16_t>(h)},
              TextureVariant::dark},
-            {leftRegion, RECT {0, 0, static_cast<std::int16_t>(b), static_cast<std::int16_t>(h)}, TextureVariant::bright},
+            {leftRegion, RECT {0, 0, static_cast<std::int16_t>(b), static_cast<std::int16_t>(h)},
+             TextureVariant::bright},
             {rightRegion,
-             RECT {static_cast<std::int16_t>(w - b), 0, static_cast<std::int16_t>(w), static_cast<std::int16_t>(h)},
+             RECT {static_cast<std::int16_t>(w - b), 0, static_cast<std::int16_t>(w),
+                   static_cast<std::int16_t>(h)},
              TextureVariant::dark},
         };
         for (const Band& band : bands) {
@@ -146,9 +154,9 @@ BOOL MyTexDlgCtl::Create(HWND window, const CREATESTRUCT* create)
     char name[63] = {};
     if (GetWindowText(window, name, sizeof name) <= 0 || !name[0])
         return FALSE;
-    const MyControlClass* registrar = FindRegistrar(kClassName);
-    HINSTANCE instance = registrar ? registrar->hInstance : moduleInstance;
-    HINSTANCE resources = registrar ? registrar->ResourceInstance() : resourceInstance;
+    HINSTANCE instance =
+        texDlgClass ? texDlgClass->hInstance : static_cast<HINSTANCE>(GetWindowWord(window, GWW_HINSTANCE));
+    HINSTANCE resources = ControlResourceInstance(texDlgClass, window);
     HWND dialog = GetParent(window);
     texDlg = new (std::nothrow) TexDlg(dialog, instance, resources, name);
     if (!texDlg)

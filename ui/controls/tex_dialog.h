@@ -55,5 +55,8 @@ public:
     LPCSTR ClassName() const override { return MyTexDlgCtl::kClassName; }
 };
 
+// The module's registrar while the control library is acquired, else null.
+extern MyTexDlgClass* texDlgClass;
+
 // The window procedure of a textured dialog.
 LRESULT CALLBACK TEX_SUBCLASSPROC(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
