@@ -54,7 +54,8 @@ TEST_F(DialogTexture, VariantsChangeOnlyTheColourTable)
     EXPECT_EQ(PixelOf(texture.bitmaps[int(TextureVariant::dark)], 0, 0), RGB(140, 40, 0));
     for (int y = 0; y < 16; y += 5)
         for (int x = 0; x < 16; x += 3)
-            EXPECT_EQ(PixelOf(texture.bitmaps[int(TextureVariant::normal)], x, y), GridColour(x, y)) << x << "," << y;
+            EXPECT_EQ(PixelOf(texture.bitmaps[int(TextureVariant::normal)], x, y), GridColour(x, y))
+                << x << "," << y;
     // The palette has all 256 entries, the last one black whatever the texture's is.
     ASSERT_NE(texture.palette, 0);
     PALETTEENTRY entries[256] = {};
@@ -68,8 +69,8 @@ TEST_F(DialogTexture, BrightnessArithmetic)
     struct Case {
         std::uint8_t c, bright, dark;
     };
-    for (Case k : {Case {0, 40, 0}, Case {59, 128, 0}, Case {60, 130, 0}, Case {61, 131, 1}, Case {143, 254, 83},
-                   Case {144, 255, 84}, Case {255, 255, 195}}) {
+    for (Case k : {Case {0, 40, 0}, Case {59, 128, 0}, Case {60, 130, 0}, Case {61, 131, 1},
+                   Case {143, 254, 83}, Case {144, 255, 84}, Case {255, 255, 195}}) {
         EXPECT_EQ(BrightChannel(k.c), k.bright) << int(k.c);
         EXPECT_EQ(DarkChannel(k.c), k.dark) << int(k.c);
     }
@@ -97,8 +98,8 @@ struct TileCase {
 TEST_F(DialogTexture, TilesCoverTheRectangleForAnyOffsetIncludingNegativeOnes)
 {
     DIBTex texture(Self(), "grid");
-    for (TileCase c : {TileCase {0, 0}, TileCase {4, 0}, TileCase {-5, -7}, TileCase {-16, -32}, TileCase {17, -1},
-                       TileCase {-33, 40}}) {
+    for (TileCase c : {TileCase {0, 0}, TileCase {4, 0}, TileCase {-5, -7}, TileCase {-16, -32},
+                       TileCase {17, -1}, TileCase {-33, 40}}) {
         SCOPED_TRACE(testing::Message() << c.offX << "," << c.offY);
         HDC screen = GetDC(0);
         OwnedObject target(CreateCompatibleBitmap(screen, 40, 40));
@@ -106,11 +107,13 @@ TEST_F(DialogTexture, TilesCoverTheRectangleForAnyOffsetIncludingNegativeOnes)
         MemoryDC dc(0);
         Selection s(dc, target);
         PatBlt(dc, 0, 0, 40, 40, BLACKNESS);
-        EXPECT_EQ(texture.Tile(dc, c.offX, c.offY, RECT {0, 0, 40, 40}, TextureVariant::normal, SRCCOPY), TRUE);
+        EXPECT_EQ(texture.Tile(dc, c.offX, c.offY, RECT {0, 0, 40, 40}, TextureVariant::normal, SRCCOPY),
+                  TRUE);
         int wrong = 0;
         for (int y = 0; y < 40; ++y)
             for (int x = 0; x < 40; ++x)
-                wrong += GetPixel(dc, x, y) != GridColour(((x + c.offX) % 16 + 16) % 16, ((y + c.offY) % 16 + 16) % 16);
+                wrong += GetPixel(dc, x, y) !=
+                    GridColour(((x + c.offX) % 16 + 16) % 16, ((y + c.offY) % 16 + 16) % 16);
         EXPECT_EQ(wrong, 0);
     }
 }

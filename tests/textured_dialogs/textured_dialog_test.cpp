@@ -280,4 +280,21 @@ TEST_F(TexturedDialog, WithoutATextureControlTheShadowIsBlack)
     EXPECT_EQ(GetProp(dialog, "DIBTexPtr"), 0);
 }
 
+TEST_F(TexturedDialog, ASecondTextureControlLeavesTheFirstInCharge)
+{
+    Open("TwoTex");
+    HWND first = GetWindow(dialog, GW_CHILD);
+    EXPECT_EQ(static_cast<HWND>(GetProp(dialog, "VNTexDlg")), first);
+    const PackedDib texture = Picture("VNSWIRL");
+    POINT origin {0, 0};
+    ClientToScreen(dialog, &origin);
+    EXPECT_EQ(ScreenColour(origin.x + 3, origin.y + 3),
+              Texture(texture, origin.x + 3, origin.y + 3, TextureVariant::normal));
+    // Clicking OK still closes it: the dialog's messages reach its own procedure.
+    const POINT c = Centre(GetDlgItem(dialog, IDOK));
+    ZtTestClick(c.x, c.y, ZT_BUTTON_LEFT);
+    texfix::Pump(dialog);
+    EXPECT_FALSE(IsWindow(dialog));
+}
+
 }  // namespace

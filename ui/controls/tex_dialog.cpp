@@ -158,6 +158,9 @@ BOOL MyTexDlgCtl::Create(HWND window, const CREATESTRUCT* create)
         texDlgClass ? texDlgClass->hInstance : static_cast<HINSTANCE>(GetWindowWord(window, GWW_HINSTANCE));
     HINSTANCE resources = ControlResourceInstance(texDlgClass, window);
     HWND dialog = GetParent(window);
+    // One texture per dialog: a second texture control would subclass the dialog with itself.
+    if (TexDlgOf(dialog))
+        return FALSE;
     texDlg = new (std::nothrow) TexDlg(dialog, instance, resources, name);
     if (!texDlg)
         return FALSE;

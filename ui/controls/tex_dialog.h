@@ -42,7 +42,8 @@ public:
 
     ~MyTexDlgCtl() override;
     // Reads the texture's name (at most 62 characters) and textures the parent dialog. 0 for an
-    // empty name or when memory runs out (the dialog keeps its default look).
+    // empty name, when memory runs out (the dialog keeps its default look) or when the dialog
+    // already has a texture control (the first one stays in charge).
     BOOL Create(HWND window, const CREATESTRUCT* create) override;
     void Paint(const PAINTSTRUCT* paint) override {}
 
