@@ -15,6 +15,7 @@
 
 #include <cstdint>
 #include <new>
+#include <type_traits>
 
 #include "ui/controls/control_class.h"
 
@@ -40,12 +41,12 @@ template <class Registrar, auto Slot = nullptr> constexpr RegistrarEntry Registr
 {
     return RegistrarEntry {[] {
                                auto* r = new (std::nothrow) Registrar;
-                               if constexpr (Slot != nullptr)
+                               if constexpr (!std::is_null_pointer_v<decltype(Slot)>)
                                    *Slot = r;
                                return static_cast<MyControlClass*>(r);
                            },
                            [] {
-                               if constexpr (Slot != nullptr)
+                               if constexpr (!std::is_null_pointer_v<decltype(Slot)>)
                                    *Slot = nullptr;
                            }};
 }
