@@ -83,14 +83,13 @@ void WarmUp()
     if (done)
         return;
     done = true;
-    HWND dlg = CreateDialog(Self(), "Sliders", 0, nullptr);
+    TestControlLibrary library;
+    HWND dlg = CreateDialog(Self(), "Sliders", 0, RecordingProc);
     HMENU menu = CreatePopupMenu();
     AppendMenu(menu, MF_STRING, 1, "One");
-    ZtTestQueuePopupChoice(0);
     TrackPopupMenu(menu, TPM_LEFTALIGN, 10, 10, 0, dlg, nullptr);
     DestroyMenu(menu);
-    if (dlg)
-        DestroyWindow(dlg);
+    DestroyWindow(dlg);
     ZtTestResetWindows();
 }
 }  // namespace
