@@ -133,7 +133,8 @@ TEST_F(PickListTest, GetTextCopiesAtMostTheCallersFortyEightBytes)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.index);
         std::memset(buffer, '#', sizeof buffer);
-        EXPECT_EQ(SendMessage(dropoff, kPickGetText, static_cast<WPARAM>(c.index), reinterpret_cast<LPARAM>(buffer)),
+        EXPECT_EQ(SendMessage(dropoff, kPickGetText, static_cast<WPARAM>(c.index),
+                              reinterpret_cast<LPARAM>(buffer)),
                   c.used);
         EXPECT_EQ(std::string(buffer), c.text);
         EXPECT_EQ(buffer[kPickTextBufferSize], '#');  // nothing past the 48 bytes

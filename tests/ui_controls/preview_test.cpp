@@ -55,7 +55,10 @@ protected:
         SendMessage(pane, kPreviewSetPaintData, 1, reinterpret_cast<LPARAM>(&painted));
         ZtTestPumpUntilIdle();
     }
-    POINT Centre() const { return *reinterpret_cast<const POINT*>(SendMessage(pane, kPreviewGetCentre, 0, 0)); }
+    POINT Centre() const
+    {
+        return *reinterpret_cast<const POINT*>(SendMessage(pane, kPreviewGetCentre, 0, 0));
+    }
     RECT View() const
     {
         RECT v;

@@ -39,12 +39,13 @@ TEST_F(SliderTest, MessagesSetTheRangeAndClampTheValue)
         int minimum, maximum, value, expected;
     };
     const Case cases[] = {
-        {0, 100, 50, 50}, {0, 100, -5, 0}, {0, 100, 250, 100}, {-50, 50, -20, -20},
-        {10, 0, 5, 0},  // minimum above maximum: the maximum wins
+        {0, 100, 50, 50},         {0, 100, -5, 0}, {0, 100, 250, 100},
+        {-50, 50, -20, -20},      {10, 0, 5, 0},  // minimum above maximum: the maximum wins
         {-300, -100, -150, -150},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(std::to_string(c.minimum) + ".." + std::to_string(c.maximum) + " " + std::to_string(c.value));
+        SCOPED_TRACE(std::to_string(c.minimum) + ".." + std::to_string(c.maximum) + " " +
+                     std::to_string(c.value));
         EXPECT_EQ(SendMessage(slider, kSliderSetMinimum, 0, static_cast<WORD>(c.minimum)), 1);
         EXPECT_EQ(SendMessage(slider, kSliderSetMaximum, 0, static_cast<WORD>(c.maximum)), 1);
         EXPECT_EQ(SendMessage(slider, kSliderSetValue, 1, static_cast<WORD>(c.value)), 1);
