@@ -50,6 +50,13 @@ BOOL MyControlClass::RegisterControlClass(HCURSOR cursor, HBRUSH background, Con
     return controlMgr && controlMgr->AddFactory(factory);
 }
 
+HINSTANCE ControlResourceInstance(const MyControlClass* registrar, HWND hwnd)
+{
+    if (registrar && registrar->ResourceInstance())
+        return registrar->ResourceInstance();
+    return static_cast<HINSTANCE>(GetWindowWord(hwnd, GWW_HINSTANCE));
+}
+
 MyControlCtl* ControlOf(HWND hwnd)
 {
     return reinterpret_cast<MyControlCtl*>(GetWindowLongPtr(hwnd, 0));
