@@ -175,7 +175,7 @@ protected:
     std::unique_ptr<TestControlLibrary> library;
 
 private:
-    int objects_ = 0, dcs_ = 0, screenDcs_ = 0;
+    int objects_ = 0, dcs_ = 0, screenDcs_ = 0, globalBlocks_ = 0;
 };
 
 }  // namespace ctltest

@@ -28,6 +28,13 @@ protected:
         int v = static_cast<std::int16_t>(GetDlgItemInt(dialog, id, &ok, TRUE));
         return ok ? v : -9999;
     }
+    // The thumb's grip (a dark line over a white one, 4 and 5 rows below its top) centred on x.
+    bool ThumbDrawnAt(int x) const
+    {
+        ZtTestPumpUntilIdle();
+        POINT dark = OnScreen(slider, x, kMid - 8 + 4), white = OnScreen(slider, x, kMid - 8 + 5);
+        return ZtScreenPixel(dark.x, dark.y) == 0x808080 && ZtScreenPixel(white.x, white.y) == 0xFFFFFF;
+    }
     static int PixelOf(int v, int lo, int hi) { return MulDiv(v - lo, kTrackLength, hi - lo) + kTrackLeft; }
     HWND slider = 0;
     MySliderCtl* ctl = nullptr;
@@ -83,6 +90,7 @@ TEST_F(SliderTest, APressOnTheTrackMovesTheThumbThereAndNotifiesOnce)
     EXPECT_EQ(record.sliderNotes[0].id, kSlider);
     EXPECT_EQ(record.sliderNotes[0].value, 120);
     EXPECT_EQ(EditValue(), 120);  // the dialog follows into the edit box
+    EXPECT_TRUE(ThumbDrawnAt(x));
     EXPECT_EQ(GetFocus(), slider);
     EXPECT_EQ(GetCapture(), 0);
     EXPECT_EQ(ctl->ValueToPixel(120), x);
@@ -117,6 +125,7 @@ TEST_F(SliderTest, ADragPastBothEndsPinsTheValueAndNotifiesAtEveryMove)
     EXPECT_EQ(record.sliderNotes.size(), notes);  // never on release
     EXPECT_EQ(ctl->dragging, 0);
     EXPECT_EQ(EditValue(), -20);
+    EXPECT_TRUE(ThumbDrawnAt(kTrackLeft));
 }
 
 TEST_F(SliderTest, TypingANumberIntoThePairedEditMovesTheSliderWithoutANotification)
@@ -128,6 +137,8 @@ TEST_F(SliderTest, TypingANumberIntoThePairedEditMovesTheSliderWithoutANotificat
     Pump(dialog);
     EXPECT_EQ(EditValue(), 75);
     EXPECT_EQ(sliderClass->GetSlider(dialog, kSlider), 75);
+    EXPECT_TRUE(ThumbDrawnAt(PixelOf(75, 0, 100)));
+    EXPECT_FALSE(ThumbDrawnAt(PixelOf(10, 0, 100)));
     ZtTestType("0");  // 750: clamped on the slider, left as typed in the edit
     Pump(dialog);
     EXPECT_EQ(sliderClass->GetSlider(dialog, kSlider), 100);
