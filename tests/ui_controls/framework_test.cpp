@@ -319,7 +319,7 @@ TEST_F(Framework, RegisteringTwiceCountsAndTheLastUnregisterRemovesTheClass)
     EXPECT_EQ(controlMgr->FactoryCount(), factories + 1);
     EXPECT_EQ(registrar.hResInstance, Self());
     ASSERT_TRUE(registered());
-    EXPECT_EQ(wc.style, CS_VREDRAW | CS_HREDRAW | CS_DBLCLKS | CS_GLOBALCLASS);
+    EXPECT_EQ(wc.style, CS_VREDRAW | CS_HREDRAW | CS_DBLCLKS);  // the module's own, not global
     EXPECT_EQ(wc.cbWndExtra, 4);
     EXPECT_EQ(wc.lpfnWndProc, MYCONTROLWNDPROC);
     EXPECT_FALSE(registrar.Unregister(Self()));

@@ -37,7 +37,10 @@ MyControlClass::~MyControlClass()
 BOOL MyControlClass::RegisterControlClass(HCURSOR cursor, HBRUSH background, ControlFactory factory)
 {
     WNDCLASS wc {};
-    wc.style = CS_VREDRAW | CS_HREDRAW | CS_DBLCLKS | CS_GLOBALCLASS;
+    // Not CS_GLOBALCLASS: every module registers classes of its own, so that a second plug-in
+    // never borrows the first one's window procedure and manager (and loses them when the first
+    // releases the library).
+    wc.style = CS_VREDRAW | CS_HREDRAW | CS_DBLCLKS;
     wc.lpfnWndProc = MYCONTROLWNDPROC;
     wc.cbClsExtra = 0;
     wc.cbWndExtra = 4;  // the control object at offset 0

@@ -58,7 +58,7 @@ public:
     HINSTANCE hResInstance = 0;
 
 protected:
-    // The shared class record (CS_VREDRAW | CS_HREDRAW | CS_DBLCLKS | CS_GLOBALCLASS, 4 extra
+    // The shared class record (CS_VREDRAW | CS_HREDRAW | CS_DBLCLKS, the module's own, 4 extra
     // bytes, MYCONTROLWNDPROC) with the given cursor and background, then the factory.
     BOOL RegisterControlClass(HCURSOR cursor, HBRUSH background, ControlFactory factory);
     HCURSOR ArrowCursor() const { return LoadCursor(0, IDC_ARROW); }
