@@ -83,14 +83,13 @@ void WarmUp()
     if (done)
         return;
     done = true;
-    HWND dlg = CreateDialog(Self(), "Sliders", 0, nullptr);
+    TestControlLibrary library;
+    HWND dlg = CreateDialog(Self(), "Sliders", 0, RecordingProc);
     HMENU menu = CreatePopupMenu();
     AppendMenu(menu, MF_STRING, 1, "One");
-    ZtTestQueuePopupChoice(0);
     TrackPopupMenu(menu, TPM_LEFTALIGN, 10, 10, 0, dlg, nullptr);
     DestroyMenu(menu);
-    if (dlg)
-        DestroyWindow(dlg);
+    DestroyWindow(dlg);
     ZtTestResetWindows();
 }
 }  // namespace
@@ -105,6 +104,7 @@ void ControlTest::SetUp()
     objects_ = ZtGdiLiveObjectCount();
     dcs_ = ZtGdiLiveDCCount();
     screenDcs_ = ZtTestLiveDCCount();
+    globalBlocks_ = ZtLiveGlobalBlocks();
     library = std::make_unique<TestControlLibrary>();
 }
 
@@ -114,11 +114,12 @@ void ControlTest::TearDown()
     ZtTestResetWindows();
     library.reset();
     g_record = nullptr;
-    // Controls give back every window, DC, pen, brush, font, region and bitmap they made.
+    // Controls give back every window, DC, pen, brush, font, region, bitmap and block they made.
     EXPECT_EQ(ZtTestLiveWindowCount(), 0);
     EXPECT_EQ(ZtTestLiveDCCount(), screenDcs_);
     EXPECT_EQ(ZtGdiLiveObjectCount(), objects_);
     EXPECT_EQ(ZtGdiLiveDCCount(), dcs_);
+    EXPECT_EQ(ZtLiveGlobalBlocks(), globalBlocks_);
 }
 
 HWND ControlTest::Open(LPCSTR templateName)

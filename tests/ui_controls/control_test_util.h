@@ -91,6 +91,8 @@ struct Record {
     std::function<void(HWND, WPARAM, LPARAM)> onCommand;
     // Pair sliders with their edit boxes as a Setup dialog does.
     bool pairSliders = false;
+    // When set, the dialog's background is painted in this colour (as a textured one would be).
+    COLORREF background = 0xFFFFFFFF;
 };
 
 inline Record* g_record = nullptr;
@@ -102,6 +104,14 @@ inline BOOL CALLBACK RecordingProc(HWND h, UINT m, WPARAM w, LPARAM l)
         return FALSE;
     if (m == WM_INITDIALOG)
         return TRUE;
+    if (m == WM_ERASEBKGND && r->background != 0xFFFFFFFF) {
+        RECT client;
+        GetClientRect(h, &client);
+        HBRUSH brush = CreateSolidBrush(r->background);
+        FillRect(static_cast<HDC>(w), &client, brush);
+        DeleteObject(brush);
+        return TRUE;
+    }
     if (m == SliderNotifyMessage()) {
         r->sliderNotes.push_back({w, HIWORD(l), static_cast<std::int16_t>(LOWORD(l))});
         if (r->pairSliders)
@@ -165,7 +175,7 @@ protected:
     std::unique_ptr<TestControlLibrary> library;
 
 private:
-    int objects_ = 0, dcs_ = 0, screenDcs_ = 0;
+    int objects_ = 0, dcs_ = 0, screenDcs_ = 0, globalBlocks_ = 0;
 };
 
 }  // namespace ctltest

@@ -4,13 +4,6 @@
 
 MyButtonClass* buttonClass = nullptr;
 
-HINSTANCE ControlResourceInstance(const MyControlClass* registrar, HWND hwnd)
-{
-    if (registrar && registrar->ResourceInstance())
-        return registrar->ResourceInstance();
-    return static_cast<HINSTANCE>(GetWindowWord(hwnd, GWW_HINSTANCE));
-}
-
 BOOL MyButtonClass::RegisterWindowClass()
 {
     return RegisterControlClass(ArrowCursor(), GetStockObject(LTGRAY_BRUSH), ControlFactoryFor<MyButtonCtl>);

@@ -62,7 +62,3 @@ public:
 
 // The module's button registrar while the control library is acquired, else null.
 extern MyButtonClass* buttonClass;
-
-// Where a control of a window takes its resources: its registrar's resource instance, else the
-// instance that created the window.
-HINSTANCE ControlResourceInstance(const MyControlClass* registrar, HWND hwnd);

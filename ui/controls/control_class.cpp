@@ -53,6 +53,13 @@ BOOL MyControlClass::RegisterControlClass(HCURSOR cursor, HBRUSH background, Con
     return controlMgr && controlMgr->AddFactory(factory);
 }
 
+HINSTANCE ControlResourceInstance(const MyControlClass* registrar, HWND hwnd)
+{
+    if (registrar && registrar->ResourceInstance())
+        return registrar->ResourceInstance();
+    return static_cast<HINSTANCE>(GetWindowWord(hwnd, GWW_HINSTANCE));
+}
+
 MyControlCtl* ControlOf(HWND hwnd)
 {
     return reinterpret_cast<MyControlCtl*>(GetWindowLongPtr(hwnd, 0));
@@ -91,6 +98,9 @@ LRESULT CALLBACK MYCONTROLWNDPROC(HWND hwnd, UINT message, WPARAM wParam, LPARAM
         LRESULT result = 0;
         if (object->OnMessage(message, wParam, lParam, &result))
             return result;
+        // OnMessage may have notified the dialog, which may have destroyed the control.
+        if (message != WM_NCDESTROY)
+            object = IsWindow(hwnd) ? ControlOf(hwnd) : nullptr;
     }
     switch (message) {
     case WM_CREATE: {

@@ -67,3 +67,7 @@ protected:
 private:
     LPCSTR registeredName = nullptr;
 };
+
+// Where a control of a window takes its resources: its registrar's resource instance, else (no
+// registrar) the instance that created the window.
+HINSTANCE ControlResourceInstance(const MyControlClass* registrar, HWND hwnd);

@@ -1,6 +1,5 @@
 #include "ui/controls/slider.h"
 
-#include "ui/controls/button.h"
 #include "ui/controls/control_mgr.h"
 #include "ui/controls/gdi_holders.h"
 
