@@ -278,6 +278,16 @@ TEST_F(TexturedDialog, WithoutATextureControlTheShadowIsBlack)
     GetWindowRect(GetDlgItem(dialog, IDOK), &r);
     EXPECT_EQ(ScreenColour(r.right - 5, r.bottom - 5), RGB(0, 0, 0));
     EXPECT_EQ(GetProp(dialog, "DIBTexPtr"), 0);
+    // A picture that does not exist: an empty record, so the button is just its shadow's margin
+    // and draws nothing; it still takes clicks.
+    HWND missing = GetDlgItem(dialog, IDCANCEL);
+    GetWindowRect(missing, &r);
+    EXPECT_EQ(r.right - r.left, 8);
+    EXPECT_EQ(r.bottom - r.top, 8);
+    ZtTestClick(r.left + 4, r.top + 4, ZT_BUTTON_LEFT);
+    texfix::Pump(dialog);
+    ASSERT_EQ(plugin->Commands().size(), 1u);
+    EXPECT_EQ(plugin->Commands()[0].id, IDCANCEL);
 }
 
 TEST_F(TexturedDialog, ASecondTextureControlLeavesTheFirstInCharge)
