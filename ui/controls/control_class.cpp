@@ -98,6 +98,9 @@ LRESULT CALLBACK MYCONTROLWNDPROC(HWND hwnd, UINT message, WPARAM wParam, LPARAM
         LRESULT result = 0;
         if (object->OnMessage(message, wParam, lParam, &result))
             return result;
+        // OnMessage may have notified the dialog, which may have destroyed the control.
+        if (message != WM_NCDESTROY)
+            object = IsWindow(hwnd) ? ControlOf(hwnd) : nullptr;
     }
     switch (message) {
     case WM_CREATE: {
