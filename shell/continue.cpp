@@ -118,7 +118,11 @@ bool DoDialogStep(PixelBuffer* previewImage)
     case 1: gRun.result = kResultCancelled; return false;
     case 2: gRun.runState = kRunPreviewRender; break;
     case 3: gRun.runState = kRunPreviewViewMoved; break;
-    default: break;
+    default:
+        // The resource library is missing and its box has been shown: trying again at every
+        // Continue would only show it again, so the run ends here.
+        gRun.result = kResultCancelled;
+        return false;
     }
     return true;
 }

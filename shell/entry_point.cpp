@@ -7,6 +7,7 @@
 #include "preview.h"
 #include "shell_run.h"
 #include "show_message.h"
+#include "ui/dialog/message_boxes.h"
 #include "two_pass.h"
 
 extern "C" void ENTRYPOINT1(int16_t selector, FilterRecord* record, int32_t* data, int16_t* result)
@@ -156,6 +157,7 @@ void DoFinish()
 
 void ReleaseRun()
 {
+    CloseSetupDialog();
     DetachHostData();
     FreeConstantMask();
     if (gRun.beginRan) {

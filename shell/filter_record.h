@@ -83,7 +83,17 @@ struct PlatformData {
     int16_t hwnd;
 };
 
-struct HostPixelMap;          // handed to displayPixels (preview drawing)
+// Handed to displayPixels to draw a preview: one byte per channel, channels interleaved.
+struct HostPixelMap {
+    int32_t version;  // 0
+    int32_t boundsTop, boundsLeft, boundsBottom, boundsRight;  // (0, 0, height, width)
+    int32_t imageMode;
+    int32_t rowBytes;
+    int32_t colBytes;    // the plane count
+    int32_t planeBytes;  // 1
+    void* baseAddr;      // the top-left pixel
+    int32_t reserved[4];
+};
 struct ColourConvertRequest;  // handed to colorServices (grey table)
 using DisplayPixelsProc = int16_t (*)(const HostPixelMap* source, const int32_t* srcRect, int32_t dstRow,
                                       int32_t dstCol, intptr_t platformContext);

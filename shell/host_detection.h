@@ -13,6 +13,8 @@
 // settings file's patches.
 inline constexpr int16_t kHostKindUnknown = -1;
 inline constexpr int16_t kFirstPatchHostKind = 7;
+// The host kind that must remove its mask and run a filter again before every run.
+inline constexpr int16_t kHostKindRerunFirst = 3;
 
 // 1 after refusing to run on this host (result 5 set); 0 to go on.
 int16_t HostCannotRun();

@@ -1,5 +1,6 @@
-// The dialog side of a run: the About box, the preview states and the dialog step. Until the
-// settings dialog exists these answer as a dialog would whose user pressed OK at once.
+// The dialog side of a run: the About box, the preview states, the dialog step and the drawing
+// of a preview through the host. A module without a settings dialog of its own answers its
+// dialog step as a dialog would whose user pressed OK at once.
 #pragma once
 
 #include <cstdint>
@@ -8,8 +9,8 @@
 #include "rect32.h"
 #include "win/types.h"
 
-void ShowAboutBox();
-// The abort procedure handed to effects during a preview.
+// The abort procedure handed to effects during a preview: a queued space-bar key-down (one
+// beep) or a button pressed on the dialog itself (two beeps) stops the render.
 uint8_t PreviewInterrupt();
 // State 2: renders the preview of the current view into a new preview image. Non-zero codes
 // end the Continue call.
@@ -20,3 +21,22 @@ int16_t BuildSourcePreview(PixelBuffer** previewImage);
 // library is missing. Takes over `previewImage`.
 int16_t RunSetupStep(void* params, Rect32* view, PixelBuffer* previewImage, const Rect32* bounds,
                      const Rect32* filterRect, int16_t imageMode, HWND hostWindow);
+// Closes a settings dialog that is still up when a run ends early: the host's window enabled
+// again, the dialog and its last preview gone, the control library released.
+void CloseSetupDialog();
+// Blends the first `count` channels of every pixel of `image` toward an 8 x 8 checkerboard of
+// 128 and 255 where `mask` is not opaque (outside mask's rectangle: fully transparent).
+void CheckerboardTransparent(PixelBuffer* image, const PixelBuffer* mask, int16_t count, bool useMaskValues);
+// Draws `buffer` at (row, column) of the device context through the host's displayPixels.
+void DisplayBuffer(const PixelBuffer* buffer, int16_t imageMode, int32_t row, int32_t column, HDC dc);
+
+// The preview's masking of one channel: m = 0 keeps the source, m = 255 the filtered value.
+inline uint8_t MaskBlend(uint8_t filtered, uint8_t source, uint8_t m)
+{
+    return static_cast<uint8_t>((filtered * m + source * (255 - m)) / 255);
+}
+// The checkerboard's blend of one channel with the opacity a.
+inline uint8_t CheckerBlend(uint8_t value, uint8_t checker, uint8_t a)
+{
+    return static_cast<uint8_t>(((255 - a) * checker + a * value) / 256);
+}

@@ -14,8 +14,3 @@ int16_t ShowMessage(int16_t id)
     gMessagesShown.push_back(id);
     return gMessageAnswer;
 }
-
-int16_t LastMessageShown()
-{
-    return gMessagesShown.empty() ? 0 : gMessagesShown.back();
-}
