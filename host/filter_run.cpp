@@ -8,6 +8,7 @@
 #include <utility>
 #include <vector>
 
+#include "display_pixels.h"
 #include "host_kinds.h"
 #include "mask_blend.h"
 #include "progress.h"
@@ -385,6 +386,7 @@ void SetUpRecord(HostSession& s, Image& image, const Selection& sel)
     RgbToModeBytes(image.mode, white, r.backColor);
     r.bufferProcs = HostBufferTable();
     r.platformData = &s.platform;
+    r.displayPixels = HostDisplayPixels;
 }
 
 }  // namespace

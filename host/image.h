@@ -37,3 +37,5 @@ Image ConvertToMode(Image&& png, int16_t mode);
 Image ConvertToPng(Image&& image);
 // A colour given as RGB bytes, expressed as up to four bytes of `mode`.
 void RgbToModeBytes(int16_t mode, const uint8_t rgb[3], uint8_t out[4]);
+// One pixel of `mode` (`planes` bytes) as RGB, as ConvertToPng converts it.
+void PixelToRgb(int16_t mode, const uint8_t* pixel, int32_t planes, uint8_t rgb[3]);

@@ -290,3 +290,17 @@ void RgbToModeBytes(int16_t mode, const uint8_t rgb[3], uint8_t out[4])
     default: std::memcpy(out, rgb, 3); break;
     }
 }
+
+void PixelToRgb(int16_t mode, const uint8_t* pixel, int32_t planes, uint8_t rgb[3])
+{
+    switch (mode) {
+    case 4: CmykToRgb(pixel, rgb); break;
+    case 9: LabToRgb(pixel, rgb); break;
+    case kModeHSLColor:
+    case kModeHSBColor: HueToRgb(HueModelOf(mode), pixel, rgb); break;
+    default:
+        for (int c = 0; c < 3; ++c)
+            rgb[c] = pixel[std::min(c, planes - 1)];
+        break;
+    }
+}

@@ -30,10 +30,12 @@ void CheckerboardTransparent(PixelBuffer* image, const PixelBuffer* mask, int16_
 // Draws `buffer` at (row, column) of the device context through the host's displayPixels.
 void DisplayBuffer(const PixelBuffer* buffer, int16_t imageMode, int32_t row, int32_t column, HDC dc);
 
-// The preview's masking of one channel: m = 0 keeps the source, m = 255 the filtered value.
+// The preview's masking of one channel: m = 0 keeps the source, m = 255 the filtered value, and
+// between them the nearest value, as the host masks the final result, so that a preview shows
+// what the run will give.
 inline uint8_t MaskBlend(uint8_t filtered, uint8_t source, uint8_t m)
 {
-    return static_cast<uint8_t>((filtered * m + source * (255 - m)) / 255);
+    return static_cast<uint8_t>((filtered * m + source * (255 - m) + 127) / 255);
 }
 // The checkerboard's blend of one channel with the opacity a.
 inline uint8_t CheckerBlend(uint8_t value, uint8_t checker, uint8_t a)

@@ -11,8 +11,8 @@
 
 #include <cstdint>
 
-#include "pixel_buffer.h"
-#include "rect32.h"
+#include "shell/pixel_buffer.h"
+#include "shell/rect32.h"
 
 enum class SetupStepResult : std::int16_t {
     Pumping = -1,
@@ -38,7 +38,8 @@ struct PreviewImageRef {
 };
 
 SetupStepResult SetupDialogStep(HWND dialog, BOOL firstCall, PixelBuffer* newImage, std::int16_t imageMode,
-                                const Rect32* imageBounds, const Rect32* filterRect, Rect32* viewRect, void* params);
+                                const Rect32* imageBounds, const Rect32* filterRect, Rect32* viewRect,
+                                void* params);
 BOOL CALLBACK SETUPDLGPROC(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam);
 void RestartPreviewTimer(HWND dialog, UINT* timer);
 BOOL PaintPreviewImage(HWND pane, HDC dc, int x, int y, LPVOID data);

@@ -1,0 +1,318 @@
+// The settings dialog of the test effect, run as the host runs a filter with its dialog.
+#include <cstring>
+
+#include "dialog_fixture.h"
+#include "test_effect_params.h"
+#include "ui/controls/pick_list.h"
+#include "ui/dialog/presets.h"
+#include "zt/dialog_driver.h"
+#include "zt/test_driver.h"
+
+namespace {
+
+bool Inverted(const Image& out, const Image& in)
+{
+    for (size_t i = 0; i < out.pixels.size(); ++i)
+        if (out.pixels[i] != 255 - in.pixels[i])
+            return false;
+    return true;
+}
+
+const TestEffectParams* ParamsIn(MemHandle block)
+{
+    return block ? static_cast<const TestEffectParams*>(block->data) : nullptr;
+}
+
+// Clicks the left end of a slider's track: its minimum.
+DialogScript::Step SliderToMinimum(int id)
+{
+    return [id] {
+        HWND slider = GetDlgItem(SetupBox(), id);
+        RECT r;
+        GetClientRect(slider, &r);
+        ZtTestClickWindow(slider, 9, r.bottom / 2, ZT_BUTTON_LEFT);
+        return true;
+    };
+}
+
+// Empties the focused edit box and types `text`.
+DialogScript::Step ClearAndType(const char* text)
+{
+    return [text] {
+        ZtTestKey(VK_END);
+        for (int i = 0; i < 50; ++i)
+            ZtTestKey(VK_BACK);
+        ZtTestType(text);
+        return true;
+    };
+}
+
+DialogScript::Step ChoosePreset(const char* name)
+{
+    return [name] {
+        HWND list = GetDlgItem(SetupBox(), kPresetList);
+        int index = static_cast<int>(SendMessage(list, kPickFindText, 0, reinterpret_cast<LPARAM>(name)));
+        if (index < 0)
+            return false;
+        ZtTestQueuePopupChoice(kPickMenuFirstId + static_cast<UINT>(index));
+        ClickItem(SetupBox(), kPresetList);
+        return true;
+    };
+}
+
+DialogScript::Step Expect(std::function<bool()> check, const char* what)
+{
+    return [check, what] {
+        EXPECT_TRUE(check()) << what;
+        return true;
+    };
+}
+
+TEST_F(DialogRun, OkAppliesTheSettingsAndRemembersThemAsLastUsed)
+{
+    RunOutcome outcome = Run({DialogShowsPreview, Snapshot("dialog_open.png"), Click(IDOK)});
+    EXPECT_EQ(outcome.result, 0);
+    EXPECT_TRUE(Inverted(image, before));
+    // First opening: every factory preset written, "Typical" applied and remembered by name.
+    EXPECT_EQ(SettingsValue("Typical"), "1, 3");
+    EXPECT_EQ(SettingsValue("Copy"), "0, 3");
+    EXPECT_EQ(SettingsValue("Wide"), "1, 12");
+    EXPECT_EQ(SettingsValue("Last Used"), "~Typical");
+}
+
+TEST_F(DialogRun, AChangedSliderRefreshesThePreviewAndOkStoresItForTheNextRun)
+{
+    const PixelBuffer* first = nullptr;
+    RunOutcome outcome = Run({
+        DialogShowsPreview,
+        [&] {
+            first = ShownPreview();
+            return true;
+        },
+        SliderToMinimum(200),
+        [] { return ItemText(SetupBox(), 300) == "0"; },
+        // The refresh comes about a second later: a copy of the source this time.
+        [&] { return ShownPreview() != nullptr && ShownPreview() != first; },
+        Expect(
+            [&] {
+                const PixelBuffer* p = ShownPreview();
+                int x = p->rect.left, y = p->rect.top;
+                const uint8_t* px = p->rows[y] + x * 3;
+                return std::memcmp(px, before.Row(y) + x * 3, 3) == 0;
+            },
+            "the refreshed preview shows the copy"),
+        Snapshot("dialog_changed.png"),
+        Click(IDOK),
+    });
+    EXPECT_EQ(outcome.result, 0);
+    EXPECT_TRUE(image.pixels == before.pixels);
+    EXPECT_EQ(SettingsValue("Last Used"), "~Copy");
+    ASSERT_NE(ParamsIn(params), nullptr);
+    EXPECT_EQ(ParamsIn(params)->op, 0);
+
+    // The next opening shows the remembered settings.
+    outcome =
+        Run({DialogShowsPreview,
+             Expect([] { return PickListCurrent(GetDlgItem(SetupBox(), kPresetList)) == "Copy"; },
+                    "Copy selected"),
+             Expect([] { return ItemText(SetupBox(), 300) == "0"; }, "the op slider at 0"), Click(IDOK)});
+    EXPECT_EQ(outcome.result, 0);
+}
+
+TEST_F(DialogRun, ValuesOfNoPresetAreStoredAsTextAndShownAsLastUsed)
+{
+    Run({DialogShowsPreview, SliderToMinimum(201), [] { return ItemText(SetupBox(), 301) == "0"; },
+         Click(IDOK)});
+    EXPECT_EQ(SettingsValue("Last Used"), "1, 0");
+    Run({DialogShowsPreview,
+         Expect([] { return PickListCurrent(GetDlgItem(SetupBox(), kPresetList)) == "Last Used"; },
+                "Last Used selected"),
+         Click(IDOK)});
+    EXPECT_EQ(SettingsValue("Last Used"), "1, 0");  // the key itself never matches
+}
+
+TEST_F(DialogRun, CancelLeavesTheImageAndTheSettingsFileAsTheyWere)
+{
+    Run({DialogShowsPreview, Click(IDOK)});
+    const std::string settings = SettingsText();
+    image = before;
+    RunOutcome outcome = Run({DialogShowsPreview, SliderToMinimum(200),
+                              [] { return ItemText(SetupBox(), 300) == "0"; }, Click(IDCANCEL)});
+    EXPECT_EQ(outcome.result, kResultCancelled);
+    EXPECT_TRUE(image.pixels == before.pixels);
+    EXPECT_EQ(SettingsText(), settings);
+}
+
+TEST_F(DialogRun, NewSavesAPresetAndDeleteRemovesIt)
+{
+    RunOutcome outcome = Run({
+        DialogShowsPreview,
+        SliderToMinimum(201),
+        [] { return ItemText(SetupBox(), 301) == "0"; },
+        Click(kPresetNewButton),
+        WaitFor("Save settings..."),
+        Snapshot("new_preset.png"),
+        ClearAndType("Mine\n"),
+        WaitGone("Save settings..."),
+        Expect([] { return PickListCurrent(GetDlgItem(SetupBox(), kPresetList)) == "Mine"; }, "Mine listed"),
+        Expect([] { return ReadSettingForTest("Mine") == "1, 0"; }, "Mine in the file"),
+        Click(kPresetDeleteButton),
+        WaitFor("Delete..."),
+        Expect([] { return ItemText(GetActiveWindow(), kDeleteParamText) == "Delete \"Mine\"?"; },
+               "the question"),
+        Snapshot("delete_preset.png"),
+        Type("\n"),
+        WaitGone("Delete..."),
+        Expect([] { return ReadSettingForTest("Mine") == "\x01missing"; }, "Mine gone from the file"),
+        Expect(
+            [] {
+                return SendDlgItemMessage(SetupBox(), kPresetList, kPickFindText, 0,
+                                          reinterpret_cast<LPARAM>("Mine")) < 0;
+            },
+            "Mine gone from the list"),
+        // A factory preset is marked deleted; "Typical" stays whatever is answered.
+        ChoosePreset("Wide"),
+        Click(kPresetDeleteButton),
+        WaitFor("Delete..."),
+        Type("\n"),
+        WaitGone("Delete..."),
+        Expect([] { return ReadSettingForTest("Wide") == "<deleted>"; }, "Wide marked deleted"),
+        ChoosePreset("Typical"),
+        Click(kPresetDeleteButton),
+        WaitFor("Delete..."),
+        Type("\n"),
+        WaitGone("Delete..."),
+        Expect([] { return ReadSettingForTest("Typical") == "1, 3"; }, "Typical kept"),
+        Click(IDCANCEL),
+    });
+    EXPECT_EQ(outcome.result, kResultCancelled);
+    // Deleted factory presets do not come back at the next opening.
+    Run({DialogShowsPreview,
+         Expect(
+             [] {
+                 return SendDlgItemMessage(SetupBox(), kPresetList, kPickFindText, 0,
+                                           reinterpret_cast<LPARAM>("Wide")) < 0;
+             },
+             "Wide stays deleted"),
+         Click(IDCANCEL)});
+}
+
+TEST_F(DialogRun, NamesTheFileCannotHoldAreRefusedWithAMessage)
+{
+    struct Case {
+        const char* typed;
+        const char* message;
+    } cases[] = {
+        {"a=b\n", kRefusedNameCharacters},     {";note\n", kRefusedNameCharacters},
+        {"[Temp]\n", kRefusedNameCharacters},  {"   \n", kRefusedNameCharacters},
+        {"last used\n", kRefusedReservedName}, {"Light_Pos\n", kRefusedReservedName},
+    };
+    std::vector<DialogScript::Step> steps {DialogShowsPreview};
+    for (const Case& c : cases) {
+        steps.push_back(Click(kPresetNewButton));
+        steps.push_back(WaitFor("Save settings..."));
+        steps.push_back(ClearAndType(c.typed));
+        steps.push_back(WaitFor("Alert!"));
+        steps.push_back(Expect([m = c.message] { return ItemText(GetActiveWindow(), 101) == m; }, c.typed));
+        steps.push_back(Type("\n"));
+        steps.push_back(WaitFor("Save settings..."));  // the name box is still up
+        steps.push_back([] {
+            ZtTestKey(VK_ESCAPE);
+            return true;
+        });
+        steps.push_back(WaitGone("Save settings..."));
+    }
+    steps.push_back(Click(IDCANCEL));
+    Run(steps);
+    const std::string settings = SettingsText();
+    EXPECT_EQ(settings.find("a=b"), std::string::npos) << settings;
+    EXPECT_EQ(settings.find("note"), std::string::npos) << settings;
+    EXPECT_EQ(settings.find("Light_Pos"), std::string::npos) << settings;
+}
+
+TEST_F(DialogRun, TheLogoOpensTheAboutBox)
+{
+    Run({DialogShowsPreview, Click(kSetupLogoButton), WaitFor("About Zeltramor Dialog test"),
+         Expect([] { return ItemText(GetActiveWindow(), 20002) == "Dialog test"; }, "the name"),
+         Expect([] { return ItemText(GetActiveWindow(), 20001) == "v2.0 16-bit"; }, "the version"),
+         Snapshot("about.png"), Type("\n"), WaitGone("About Zeltramor Dialog test"), Click(IDOK)});
+}
+
+TEST_F(DialogRun, AHandEditedFileIsReadWithoutHarmAndEverythingElseInItSurvives)
+{
+    const std::string longName(100, 'L');
+    WriteSettingsText("; the user's own notes\r\n[Other]\r\nkey=value\r\n\r\n[Dialog test 2.0]\r\n" +
+                      longName +
+                      "=1, 5\r\nOdd=abc, , 99999\r\nLast Used=~No such preset\r\n; inside the section\r\n"
+                      "[Vornelle patch]\r\nPP9=7\r\n");
+    RunOutcome outcome =
+        Run({DialogShowsPreview,
+             Expect(
+                 [] {
+                     return SendDlgItemMessage(SetupBox(), kPresetList, kPickFindText, 0,
+                                               reinterpret_cast<LPARAM>("Odd")) >= 0;
+                 },
+                 "Odd listed"),
+             ChoosePreset("Odd"),
+             Expect([] { return ItemText(SetupBox(), 300) == "0" && ItemText(SetupBox(), 301) == "0"; },
+                    "odd values read with their defaults and ranges"),
+             Click(IDOK)});
+    EXPECT_EQ(outcome.result, 0);
+    const std::string settings = SettingsText();
+    for (const char* kept : {"; the user's own notes", "[Other]", "key=value", "; inside the section",
+                             "[Vornelle patch]", "PP9=7", "Odd=abc, , 99999"})
+        EXPECT_NE(settings.find(kept), std::string::npos) << kept << "\n" << settings;
+    EXPECT_NE(settings.find(longName + "=1, 5"), std::string::npos);
+    EXPECT_EQ(SettingsValue("Last Used"), "0, 0");  // the text matches no preset's stored text
+}
+
+TEST_F(DialogRun, ThePreviewOfAViewEqualsTheFinalRunMaskedTheSameWay)
+{
+    Selection mask;
+    mask.kind = Selection::Mask;
+    mask.mask.width = image.width;
+    mask.mask.height = image.height;
+    mask.mask.planes = 1;
+    mask.mask.mode = 1;
+    mask.mask.pixels.resize(static_cast<size_t>(image.width * image.height));
+    for (int y = 0; y < image.height; ++y)
+        for (int x = 0; x < image.width; ++x)
+            mask.mask.pixels[static_cast<size_t>(y * image.width + x)] =
+                static_cast<uint8_t>(x < 8 ? 0 : (x * 37 + y * 11) % 256);
+    mask.top = 0;
+    mask.left = 0;
+    mask.bottom = image.height;
+    mask.right = image.width;
+    std::vector<uint8_t> shown;
+    Rect32 view {};
+    RunOutcome outcome =
+        Run({DialogShowsPreview,
+             [&] {
+                 const PixelBuffer* p = ShownPreview();
+                 view = p->rect;
+                 for (int y = view.top; y < view.bottom; ++y)
+                     shown.insert(shown.end(), p->rows[y] + view.left * 3, p->rows[y] + view.right * 3);
+                 return true;
+             },
+             Click(IDOK)},
+            mask);
+    ASSERT_EQ(outcome.result, 0);
+    ASSERT_FALSE(shown.empty());
+    // Inside the image the preview shows what the run gave; beyond it, white.
+    int differing = 0;
+    for (int y = view.top; y < view.bottom; ++y)
+        for (int x = view.left; x < view.right; ++x)
+            for (int c = 0; c < 3; ++c) {
+                uint8_t p =
+                    shown[static_cast<size_t>(((y - view.top) * RectWidth(&view) + (x - view.left)) * 3 + c)];
+                bool inside = y < image.height && x < image.width && x >= 0 && y >= 0;
+                uint8_t expected = inside ? image.Row(y)[x * 3 + c] : 255;
+                if (p != expected && differing++ < 5)
+                    ADD_FAILURE() << "at " << x << "," << y << "," << c << ": preview " << int(p) << " final "
+                                  << int(expected) << " source "
+                                  << int(inside ? before.Row(y)[x * 3 + c] : 0);
+            }
+    EXPECT_EQ(differing, 0);
+}
+
+}  // namespace
