@@ -7,8 +7,8 @@
 #include "preview.h"
 #include "shell_run.h"
 #include "show_message.h"
-#include "ui/dialog/message_boxes.h"
 #include "two_pass.h"
+#include "ui/dialog/message_boxes.h"
 
 extern "C" void ENTRYPOINT1(int16_t selector, FilterRecord* record, int32_t* data, int16_t* result)
 {

@@ -85,7 +85,7 @@ struct PlatformData {
 
 // Handed to displayPixels to draw a preview: one byte per channel, channels interleaved.
 struct HostPixelMap {
-    int32_t version;  // 0
+    int32_t version;                                           // 0
     int32_t boundsTop, boundsLeft, boundsBottom, boundsRight;  // (0, 0, height, width)
     int32_t imageMode;
     int32_t rowBytes;

@@ -12,8 +12,6 @@
 
 namespace {
 
-
-
 }  // namespace
 
 int16_t GetMaskMode(uint8_t haveMask, const Rect32* filterRect, const Rect32* bounds)

@@ -45,7 +45,8 @@ int16_t NewPreviewImage(PixelBuffer** image)
     if (code != 0)
         return code;
     for (int32_t y = (*image)->rect.top; y < (*image)->rect.bottom; ++y)
-        std::memset(PixelAt(*image, (*image)->rect.left, y), kOutsideImage, static_cast<size_t>(BufferRowBytes(*image)));
+        std::memset(PixelAt(*image, (*image)->rect.left, y), kOutsideImage,
+                    static_cast<size_t>(BufferRowBytes(*image)));
     return 0;
 }
 
@@ -101,8 +102,10 @@ int16_t OpenSetupDialog(void* params, HWND hostWindow)
         preview.holdsLibrary = false;
         return -1;
     }
-    HINSTANCE self = moduleInstance ? moduleInstance : ZtModuleFromAddress(reinterpret_cast<const void*>(&RunSetupStep));
-    preview.dialog = CreateDialogParam(self, kSetupTemplate, hostWindow, SETUPDLGPROC, reinterpret_cast<LPARAM>(params));
+    HINSTANCE self =
+        moduleInstance ? moduleInstance : ZtModuleFromAddress(reinterpret_cast<const void*>(&RunSetupStep));
+    preview.dialog =
+        CreateDialogParam(self, kSetupTemplate, hostWindow, SETUPDLGPROC, reinterpret_cast<LPARAM>(params));
     preview.hostWindow = hostWindow;
     if (!preview.dialog) {
         AlertBox(kCannotInitialize);
@@ -257,8 +260,8 @@ int16_t RunSetupStep(void* params, Rect32* view, PixelBuffer* previewImage, cons
         preview.interrupted = 0;
         result = SetupStepResult::ViewMoved;
     } else {
-        result = SetupDialogStep(preview.dialog, preview.first, previewImage, imageMode, bounds, filterRect, view,
-                                 params);
+        result = SetupDialogStep(preview.dialog, preview.first, previewImage, imageMode, bounds, filterRect,
+                                 view, params);
         preview.first = false;
     }
     if (result == SetupStepResult::Ok || result == SetupStepResult::Cancel) {

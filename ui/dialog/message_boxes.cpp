@@ -7,7 +7,8 @@ namespace {
 int RunBox(LPCSTR templateName, LPCSTR text)
 {
     AcquireControlLibrary();
-    int result = DialogBoxFromResourceLibrary(templateName, GetFocus(), ALERTDLGPROC, reinterpret_cast<LPARAM>(text));
+    int result =
+        DialogBoxFromResourceLibrary(templateName, GetFocus(), ALERTDLGPROC, reinterpret_cast<LPARAM>(text));
     ReleaseControlLibrary();
     return result;
 }
@@ -26,7 +27,8 @@ int QuestionBox(LPCSTR text)
 std::string MessageText(int id)
 {
     char text[kMessageLength + 1] = {};
-    HINSTANCE own = moduleInstance ? moduleInstance : ZtModuleFromAddress(reinterpret_cast<const void*>(&MessageText));
+    HINSTANCE own =
+        moduleInstance ? moduleInstance : ZtModuleFromAddress(reinterpret_cast<const void*>(&MessageText));
     if ((resourceInstance && LoadString(resourceInstance, static_cast<UINT>(id), text, sizeof text) > 0) ||
         LoadString(own, static_cast<UINT>(id), text, sizeof text) > 0)
         return text;

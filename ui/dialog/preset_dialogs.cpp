@@ -36,7 +36,8 @@ BOOL CALLBACK NEWPARAMDLGPROC(HWND dialog, UINT message, WPARAM wParam, LPARAM l
             GetDlgItemText(dialog, kNewParamEdit, typed, kNewNameLength + 1);
             std::string name(typed);
             std::size_t first = name.find_first_not_of(' ');
-            name = first == std::string::npos ? std::string() : name.substr(first, name.find_last_not_of(' ') - first + 1);
+            name = first == std::string::npos ? std::string()
+                                              : name.substr(first, name.find_last_not_of(' ') - first + 1);
             if (name.empty() && typed[0] == '\0')
                 return 0;  // nothing typed: the box stays open
             if (LPCSTR why = PresetNameRefusal(name.c_str())) {

@@ -44,7 +44,8 @@ std::int64_t ParseNumber(LPCSTR p)
     return negative ? -v : v;
 }
 
-template <class T> T NextField(PresetFieldCursor* cursor, T fallback, T lo, T hi, std::int64_t min, std::int64_t max)
+template <class T>
+T NextField(PresetFieldCursor* cursor, T fallback, T lo, T hi, std::int64_t min, std::int64_t max)
 {
     LPSTR token = NextToken(cursor);
     if (!token)

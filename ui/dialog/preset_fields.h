@@ -16,4 +16,5 @@ struct PresetFieldCursor {
 };
 
 std::int16_t NextIntField(PresetFieldCursor* cursor, std::int16_t fallback, std::int16_t lo, std::int16_t hi);
-std::int32_t NextLongField(PresetFieldCursor* cursor, std::int32_t fallback, std::int32_t lo, std::int32_t hi);
+std::int32_t NextLongField(PresetFieldCursor* cursor, std::int32_t fallback, std::int32_t lo,
+                           std::int32_t hi);

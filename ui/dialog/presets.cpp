@@ -61,7 +61,8 @@ HWND PresetListOf(HWND dialog)
 int ListCount(HWND list)
 {
     char probe[kPickTextBufferSize];
-    return static_cast<int>(SendMessage(list, kPickGetText, static_cast<WPARAM>(-1), reinterpret_cast<LPARAM>(probe))) < 0
+    return static_cast<int>(
+               SendMessage(list, kPickGetText, static_cast<WPARAM>(-1), reinterpret_cast<LPARAM>(probe))) < 0
         ? 0
         : 1;
 }
@@ -221,8 +222,8 @@ BOOL DeletePreset(HWND dialog, HWND list)
     std::string name;
     if (GetPickListSelection(list, &name) < 0)
         return 0;
-    if (RunResourceDialog("DeleteParam", DELETEPARAMDLGPROC, dialog, reinterpret_cast<LPARAM>(name.c_str())) !=
-        IDYES)
+    if (RunResourceDialog("DeleteParam", DELETEPARAMDLGPROC, dialog,
+                          reinterpret_cast<LPARAM>(name.c_str())) != IDYES)
         return 0;
     int index = FactoryPresetIndex(name.c_str());
     if (index == 0)

@@ -52,8 +52,8 @@ int SelectPickListItem(HWND list, LPCSTR name);
 // Why a name cannot be a preset's key; null when it can. The name is taken as the user typed it,
 // with leading and trailing blanks already removed.
 LPCSTR PresetNameRefusal(LPCSTR name);
-inline constexpr char kRefusedNameCharacters[] =
-    "A preset name cannot contain \"=\", begin with \";\" or \"[\", or be blank.  Please choose another name.";
+inline constexpr char kRefusedNameCharacters[] = "A preset name cannot contain \"=\", begin with \";\" or "
+                                                 "\"[\", or be blank.  Please choose another name.";
 inline constexpr char kRefusedReservedName[] =
     "That name is used by the filter itself.  Please choose another name.";
 
