@@ -340,3 +340,35 @@ TEST_F(Framework, DeletingARegistrarStillRegisteredUnregistersItsClass)
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(Framework, EachClassHasTheCursorAndBackgroundOfItsKind)
+{
+    struct Case {
+        const char* className;
+        HCURSOR cursor;
+    };
+    // "hand" comes from the resource instance, found without regard to case.
+    const HCURSOR hand = LoadCursor(Self(), "HAND"), arrow = LoadCursor(0, IDC_ARROW);
+    ASSERT_NE(hand, 0);
+    const Case cases[] = {
+        {"VornelleSlider", hand},    {"VornellePreview", hand}, {"VornelleMyButt", arrow},
+        {"VornellePickList", arrow}, {"VornelleText", arrow},   {"VornelleMText", arrow},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.className);
+        WNDCLASS wc {};
+        ASSERT_TRUE(GetClassInfo(Self(), c.className, &wc));
+        EXPECT_EQ(wc.hCursor, c.cursor);
+        EXPECT_EQ(wc.hbrBackground, GetStockObject(LTGRAY_BRUSH));
+        EXPECT_EQ(wc.lpfnWndProc, MYCONTROLWNDPROC);
+    }
+    // Every slider registrar asks for the same registered message.
+    MySliderClass another;
+    EXPECT_EQ(another.sliderMessage, sliderClass->sliderMessage);
+    EXPECT_EQ(another.sliderMessage, RegisterWindowMessage("vn20slider"));
+    EXPECT_GE(another.sliderMessage, 0xC000);
+}
+
+}  // namespace
