@@ -23,6 +23,8 @@ int CommandList(const Args& args)
         std::fprintf(stderr, "painthost list: %s\n", error.c_str());
         return kExitUsage;
     }
+    if (files.empty())
+        std::fprintf(stderr, "painthost list: no plug-ins (.8bf files) in %s\n", dir.c_str());
     for (const std::string& file : files) {
         std::string path = dir + "/" + file;
         HINSTANCE module = LoadPlugin(path, error);

@@ -128,7 +128,8 @@ HINSTANCE FindPlugin(const std::string& dir, const std::string& name, PluginInfo
         PluginInfo candidate;
         std::string infoError;
         bool haveInfo = ReadPluginInfo(module, candidate, infoError);
-        bool matches = strcasecmp(stem.c_str(), name.c_str()) == 0 ||
+        bool matches = strcasecmp(file.c_str(), name.c_str()) == 0 ||
+            strcasecmp(stem.c_str(), name.c_str()) == 0 ||
             (haveInfo && strcasecmp(candidate.menuName.c_str(), name.c_str()) == 0);
         if (matches && haveInfo) {
             candidate.file = file;
@@ -144,4 +145,10 @@ HINSTANCE FindPlugin(const std::string& dir, const std::string& name, PluginInfo
     }
     error = "unknown filter \"" + name + "\" (see painthost list)";
     return 0;
+}
+
+ScopedModule::~ScopedModule()
+{
+    if (module_)
+        FreeLibrary(module_);
 }

@@ -13,17 +13,23 @@ extern "C" void ENTRYPOINT1(int16_t selector, FilterRecord* record, int32_t* dat
 {
     (void)data;
     gRun.record = record;
-    gRun.result = 0;
-    switch (selector) {
-    case kSelectorAbout: DoAbout(); break;
-    case kSelectorParameters: DoParameters(); break;
-    case kSelectorPrepare: DoPrepare(); break;
-    case kSelectorStart: DoStart(); break;
-    case kSelectorContinue: DoContinue(); break;
-    case kSelectorFinish: DoFinish(); break;
-    default: gRun.result = kResultBadSelector; break;
+    gRun.result = kResultOK;
+    // No exception leaves the module: the host's interface has no way to carry one. The only
+    // ones the shell and its effects can meet are the standard library's allocation failures.
+    try {
+        switch (selector) {
+        case kSelectorAbout: DoAbout(); break;
+        case kSelectorParameters: DoParameters(); break;
+        case kSelectorPrepare: DoPrepare(); break;
+        case kSelectorStart: DoStart(); break;
+        case kSelectorContinue: DoContinue(); break;
+        case kSelectorFinish: DoFinish(); break;
+        default: gRun.result = kResultBadSelector; break;
+        }
+    } catch (...) {
+        gRun.result = kResultOutOfMemory;
     }
-    if (gRun.result != 0) {
+    if (gRun.result != kResultOK) {
         // The host calls no Finish after a non-zero result: the run ends here.
         ReleaseRun();
         gRun.runState = kRunIdle;
