@@ -80,9 +80,10 @@ TEST_F(ApplyTest, BadInputIsRefusedAndChangesNoFile)
     }
 }
 
-TEST_F(ApplyTest, FilterNameIsTheStemOrTheMenuNameInAnyCase)
+TEST_F(ApplyTest, FilterNameIsTheFileTheStemOrTheMenuNameInAnyCase)
 {
-    for (const char* name : {"zttest16", "ZTTEST16", "'test EFFECT 2.0/16...'"}) {
+    for (const char* name :
+         {"zttest16", "ZTTEST16", "zttest16.8bf", "ZtTest16.8BF", "'test EFFECT 2.0/16...'"}) {
         HostRun run = RunPainthost("apply --plugins " + Quote(ZT_TEST_PLUGIN_DIR) + " --filter " + name +
                                        " " + Quote(in) + " " + Quote(out),
                                    scratch);

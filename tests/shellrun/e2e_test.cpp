@@ -236,6 +236,11 @@ TEST_F(HostKindRun, HostsWithoutTheCommandsEndAfterTheFirstPass)
         run = Apply("ztshifta", "--mask " + Quote(maskFile) + " " + options);
         EXPECT_EQ(run.status, 3) << run.err;
         EXPECT_TRUE(ReadTrace(trace).commands.empty());
+        // Told as what it is, not as memory left behind.
+        EXPECT_NE(run.err.find("ztshifta.8bf ran its first pass and waits to be run again"),
+                  std::string::npos)
+            << run.err;
+        EXPECT_EQ(run.err.find("left"), std::string::npos) << run.err;
     }
     // Without a deselect (disabled, or kind 6, which the filters take for kind 0 by its class
     // and which has no select menu) only the re-run is posted: it restores the state all the
