@@ -21,7 +21,7 @@
 #include "image.h"
 #include "plugin_module.h"
 #include "png_io.h"
-#include "result_codes.h"
+#include "result_names.h"
 
 namespace {
 

@@ -47,21 +47,24 @@ TEST_F(Prepare, RefusalTable)
         int16_t message;
     };
     const Case cases[] = {
-        {"outside, no selection", 1, Selection::None, 1, "PP4", 0, 5, 16992},
-        {"outside, selection as large as the image", 1, Selection::WholeImageRect, 1, "PP4", 0, 5, 16992},
-        {"outside, rectangle", 1, Selection::Rect, 1, "PP4", 0, 0, 0},
-        {"outside, mask", 1, Selection::Mask, 1, "PP4", 0, 0, 0},
-        {"outside, floating, No", 1, Selection::Floating, 7, "PP4", 0, 5, 16990},
-        {"outside, floating, Yes", 1, Selection::Floating, 6, "PP4", 0, 0, 16990},
-        {"inside, no selection", 0, Selection::None, 1, "PP4", 0, 0, 0},
-        {"inside, floating", 0, Selection::Floating, 7, "PP4", 0, 0, 0},
-        {"kind 0 without the 16-bit module", 0, Selection::Rect, 1, "Photoshop", 0, 5, 0},
-        {"kind 3, greyed transparency-mask item", 0, Selection::Mask, 1, "CPPMainWindow",
-         kCmdRemoveTransparencyMask, 1, 17006},
-        {"kind 3, first invocation", 0, Selection::Mask, 1, "CPPMainWindow", 0, 1, 0},
-        {"kind 2 ignores a greyed transparency-mask item", 0, Selection::Mask, 1, "PP4",
-         kCmdRemoveTransparencyMask, 0, 0},
-        {"unknown host", 1, Selection::Rect, 1, "SomeToolWindow", 0, 0, 0},
+        {"outside, no selection", 1, Selection::None, IDOK, "PP4", 0, kResultCancelled, kMsgNeedsSelection},
+        {"outside, selection as large as the image", 1, Selection::WholeImageRect, IDOK, "PP4", 0,
+         kResultCancelled, kMsgNeedsSelection},
+        {"outside, rectangle", 1, Selection::Rect, IDOK, "PP4", 0, kResultOK, 0},
+        {"outside, mask", 1, Selection::Mask, IDOK, "PP4", 0, kResultOK, 0},
+        {"outside, floating, No", 1, Selection::Floating, IDNO, "PP4", 0, kResultCancelled,
+         kMsgDrawsOutsideFloating},
+        {"outside, floating, Yes", 1, Selection::Floating, IDYES, "PP4", 0, kResultOK,
+         kMsgDrawsOutsideFloating},
+        {"inside, no selection", 0, Selection::None, IDOK, "PP4", 0, kResultOK, 0},
+        {"inside, floating", 0, Selection::Floating, IDNO, "PP4", 0, kResultOK, 0},
+        {"kind 0 without the 16-bit module", 0, Selection::Rect, IDOK, "Photoshop", 0, kResultCancelled, 0},
+        {"kind 3, greyed transparency-mask item", 0, Selection::Mask, IDOK, "CPPMainWindow",
+         kCmdRemoveTransparencyMask, kResultRefused, kMsgTransparencyMask},
+        {"kind 3, first invocation", 0, Selection::Mask, IDOK, "CPPMainWindow", 0, kResultRefused, 0},
+        {"kind 2 ignores a greyed transparency-mask item", 0, Selection::Mask, IDOK, "PP4",
+         kCmdRemoveTransparencyMask, kResultOK, 0},
+        {"unknown host", 1, Selection::Rect, IDOK, "SomeToolWindow", 0, kResultOK, 0},
     };
     for (const Case& c : cases) {
         ZtTestResetWindows();
@@ -122,15 +125,15 @@ TEST_F(Prepare, HostRefusalsWhenParametersIsCalled)
         int boxes;
     };
     const Case cases[] = {
-        {"kind 0 without the 16-bit module", "Photoshop", 0, 5, kSelectorParameters, {}, 1},
+        {"kind 0 without the 16-bit module", "Photoshop", 0, kResultCancelled, kSelectorParameters, {}, 1},
         {"kind 3, greyed transparency-mask item",
          "CPPMainWindow",
          kCmdRemoveTransparencyMask,
-         1,
+         kResultRefused,
          kSelectorParameters,
-         {17006},
+         {kMsgTransparencyMask},
          0},
-        {"kind 3, first invocation", "CPPMainWindow", 0, 1, kSelectorPrepare, {}, 0},
+        {"kind 3, first invocation", "CPPMainWindow", 0, kResultRefused, kSelectorPrepare, {}, 0},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);

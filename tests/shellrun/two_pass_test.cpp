@@ -5,6 +5,7 @@
 #include <regex>
 #include <string>
 
+#include "shell_run.h"
 #include "two_pass.h"
 #include "zt/kernel_ext.h"
 #include "zt/tokens.h"
@@ -266,8 +267,8 @@ TEST_F(TwoPass, StaleForgedAndForeignTokensStartANormalRun)
         }
         gMessagesShown.clear();
         int renders = gShiftLog.renderCalls;
-        EXPECT_EQ(host.Run(), 5);
-        EXPECT_EQ(gMessagesShown, std::vector<int16_t> {16992});
+        EXPECT_EQ(host.Run(), kResultCancelled);
+        EXPECT_EQ(gMessagesShown, std::vector<int16_t> {kMsgNeedsSelection});
         EXPECT_EQ(gShiftLog.renderCalls, renders);
     }
 }
@@ -287,12 +288,12 @@ TEST_F(TwoPass, CancelledOrFailedFirstPassLeavesNothingBehind)
         int failAt;  // 0: cancel in the mask pass; n: the n-th global allocation of Finish fails
         int16_t result;
     };
-    std::vector<Case> cases = {{"PP4", 0, 5}, {"PP5", 0, 5}};
+    std::vector<Case> cases = {{"PP4", 0, kResultCancelled}, {"PP5", 0, kResultCancelled}};
     for (int n = 1; n <= 4; ++n) {
-        cases.push_back({"PP4", n, -108});
+        cases.push_back({"PP4", n, kResultOutOfMemory});
     }
     for (int n = 1; n <= 6; ++n) {
-        cases.push_back({"PP5", n, -108});
+        cases.push_back({"PP5", n, kResultOutOfMemory});
     }
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.className) + " fail at " + std::to_string(c.failAt));

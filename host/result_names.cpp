@@ -1,4 +1,4 @@
-#include "result_codes.h"
+#include "result_names.h"
 
 #include "shell/filter_record.h"
 
