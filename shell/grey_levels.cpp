@@ -84,14 +84,14 @@ void GreyToNative(int16_t imageMode, int16_t count, int16_t grey, uint8_t* out)
     uint8_t lab[3] = {g, 127, 127};
     const uint8_t* bytes = nullptr;
     int available = 0;
-    if (imageMode == 4) {
+    if (imageMode == kModeCMYKColor) {
         if (!greyTableBuilt) {
             greyTableBuilt = true;  // before building: a failing service is not asked again
             BuildGreyTable();
         }
         bytes = greyTable[g];
         available = 4;
-    } else if (imageMode == 9) {
+    } else if (imageMode == kModeLabColor) {
         bytes = lab;
         available = 3;
     }
