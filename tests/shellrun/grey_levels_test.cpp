@@ -96,7 +96,11 @@ TEST_F(GreyLevels, TheTableIsBuiltAtTheFirstCallInAnyMode)
     } cases[] = {
         {"RGB first, with the service", kModeRGBColor, true, false, 257, {90, 165, 45, 200, 0xEE, 0xEE}},
         {"Lab first, with the service", kModeLabColor, true, false, 257, {90, 165, 45, 200, 0xEE, 0xEE}},
-        {"grey first, without, the service later", kModeGrayScale, false, true, 0,
+        {"grey first, without, the service later",
+         kModeGrayScale,
+         false,
+         true,
+         0,
          {156, 172, 172, 90, 0xEE, 0xEE}},
     };
     for (const Case& c : cases) {

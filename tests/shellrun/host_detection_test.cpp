@@ -216,6 +216,12 @@ TEST_F(HostDetection, PatchListsReplaceTheBuiltInPaths)
          {kCmdMaskRemoveMask, kCmdSelectNone},
          {kCmdEffectsRerun, kCmdPluginsRerun, kCmdFilterRerun},
          {}},
+        {"a trailing empty piece is 0 as well as a leading one",
+         "[Vornelle patch 2]\nSelect=112,\nRerun=,123\n",
+         "PP4",
+         {kCmdMaskRemoveMask, kCmdFileOpen},  // deselect has no name: 0 finds the first item
+         {kCmdPluginsRerun, kCmdEffectsRerun},
+         {}},
         {"undo mask of a built-in kind without one stays silent",
          "[Vornelle patch 2]\nUndo_mask=113\n",
          "PP4",
