@@ -68,6 +68,11 @@ int32_t Head(const MiniHost& host)
 
 using Progress = std::vector<std::pair<int32_t, int32_t>>;
 
+bool Same(const Rect32& a, const Rect32& b)
+{
+    return a.top == b.top && a.left == b.left && a.bottom == b.bottom && a.right == b.right;
+}
+
 TEST_F(TwoPass, EachHostKindDeselectsRerunsAndRestores)
 {
     struct Case {
@@ -394,15 +399,59 @@ TEST_F(TwoPass, RestoredRunStaysInsideTheCurrentImage)
     EXPECT_EQ(host.liveBlocks, 0);
 }
 
-TEST_F(TwoPass, SavedRunStateLayout)
+// What Finish of the mask pass stores for the second invocation, read back where the host
+// keeps it, for a mask and a rectangle, a host that keeps it in the block and one that keeps
+// it in the settings file.
+TEST_F(TwoPass, FinishStoresTheRunStateOfTheMaskPass)
 {
-    EXPECT_EQ(sizeof(SavedRunState), 74u);
-    EXPECT_EQ(offsetof(SavedRunState, maskDataToken), 20u);
-    EXPECT_EQ(offsetof(SavedRunState, totalTiles), 28u);
-    EXPECT_EQ(offsetof(SavedRunState, filterRect), 36u);
-    EXPECT_EQ(offsetof(SavedRunState, affectedRect), 52u);
-    EXPECT_EQ(offsetof(SavedRunState, maskMode), 68u);
-    EXPECT_EQ(offsetof(SavedRunState, paramsToken), 70u);
+    const Rect32 selection {kSelection.top, kSelection.left, kSelection.bottom, kSelection.right};
+    const Rect32 affected {kSelection.top, kSelection.left, kSelection.bottom + kDefaultShift,
+                           kSelection.right + kDefaultShift};
+    struct Case {
+        const char* className;
+        bool withMask;
+        int16_t maskMode;
+        int32_t doneTiles;  // the mask pass's tiles; none without a mask to copy
+        bool paramsCopied;  // the settings-file hosts keep a copy of the block
+    } cases[] = {
+        {"PP4", true, kMaskHost, 2, false},
+        {"PP4", false, kMaskRectangular, 0, false},
+        {"PP5", true, kMaskHost, 2, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.className) + (c.withMask ? " mask" : " rectangle"));
+        ZtTestResetWindows();
+        ForgetHost();
+        MiniHost host;
+        SetUpHost(host, c.className, c.withMask, FullHostMenus(kTestFilterMenuName));
+        ASSERT_EQ(host.Run(), kResultOK);
+        gRun.record = &host.record;
+        MemHandle stored = static_cast<MemHandle>(FetchSavedRunState());
+        ASSERT_NE(stored, nullptr);
+        ASSERT_EQ(GetMemHandleSize(stored), static_cast<int64_t>(sizeof(SavedRunState)));
+        const SavedRunState state = *static_cast<const SavedRunState*>(MemHandleData(stored));
+        EXPECT_EQ(state.totalTiles, 4);
+        EXPECT_EQ(state.doneTiles, c.doneTiles);
+        EXPECT_TRUE(Same(state.filterRect, selection));
+        EXPECT_TRUE(Same(state.affectedRect, affected));
+        EXPECT_EQ(state.maskMode, c.maskMode);
+        EXPECT_EQ(state.reserved, 0u);
+        if (c.withMask) {
+            EXPECT_TRUE(Same(state.maskRect, selection));
+            EXPECT_EQ(state.maskPlanes, 1);
+            EXPECT_EQ(state.maskBytesPerChannel, 1);
+            EXPECT_NE(state.maskDataToken, 0u);
+        } else {
+            EXPECT_EQ(state.maskDataToken, 0u);
+        }
+        EXPECT_EQ(state.paramsToken != 0, c.paramsCopied);
+        // The second invocation takes all of it back and leaves nothing.
+        TakePostedCommands(host.window);
+        host.Deselect();
+        ASSERT_EQ(host.Run(), kResultOK);
+        EXPECT_EQ(host.liveBlocks, 0);
+        EXPECT_EQ(ZtLiveTokenCount(), 0u);
+    }
 }
 
 TEST_F(TwoPass, CopyMaskTileCopiesOnlyInsideTheSavedMask)
