@@ -1,6 +1,8 @@
 // Prepare's refusals, mask modes, tile counts and floating selections, through the entry point.
 #include "shellrun_fixture.h"
 
+#include <array>
+
 #include "shell_run.h"
 #include "zt/dialog_driver.h"
 
@@ -289,6 +291,67 @@ TEST_F(Prepare, FloatingSelectionIsRequestedRelativeToItsCorner)
     EXPECT_EQ(out.left, 0);
     EXPECT_EQ(out.bottom, 20);
     EXPECT_EQ(out.right, 30);
+}
+
+// Start asks for one pixel at the filter rectangle's corner, in and out alike, with every plane.
+TEST_F(Prepare, StartAsksForTheSamePixelInAndOut)
+{
+    struct Case {
+        Selection selection;
+        HostRect expected;  // in the record's coordinates (a float's own)
+    } cases[] = {
+        {Selection::None, {0, 0, 1, 1}},
+        {Selection::Rect, {10, 12, 11, 13}},
+        {Selection::Mask, {10, 12, 11, 13}},
+        {Selection::Floating, {0, 0, 1, 1}},
+    };
+    gShiftDrawsOutside = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(static_cast<int>(c.selection));
+        ZtTestResetWindows();
+        ForgetHost();
+        MiniHost host;
+        host.image = PatternImage(80, 60, 3);
+        host.window = MakeHostWindow("PP4", FullHostMenus(kTestFilterMenuName));
+        Select(host, c.selection);
+        ASSERT_EQ(host.Run(), kResultOK);
+        ASSERT_FALSE(host.inRequests.empty());
+        const HostRect& in = host.inRequests[0];
+        const HostRect& out = host.outRequests[0];
+        EXPECT_EQ(
+            (std::array<int16_t, 4> {in.top, in.left, in.bottom, in.right}),
+            (std::array<int16_t, 4> {c.expected.top, c.expected.left, c.expected.bottom, c.expected.right}));
+        EXPECT_EQ((std::array<int16_t, 4> {out.top, out.left, out.bottom, out.right}),
+                  (std::array<int16_t, 4> {in.top, in.left, in.bottom, in.right}));
+    }
+}
+
+// Host kind 3's buffer procedures are never used, whatever table it offers: the shell's own
+// serve the run. Every other host with a full table gets its own procedures used.
+TEST_F(Prepare, HostKindThreeAlwaysGetsTheShellsOwnBufferProcedures)
+{
+    struct Case {
+        const char* hostClass;
+        bool hostProceduresUsed;
+    } cases[] = {
+        {"CPPMainWindow", false},
+        {"PP4", true},
+        {"ZMIMainWndClass", true},
+    };
+    gShiftDrawsOutside = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.hostClass);
+        ZtTestResetWindows();
+        ForgetHost();
+        GlobalAddAtom(kRerunAtomName);  // kind 3's remove-mask-and-run-again step is behind us
+        MiniHost host;
+        host.image = PatternImage(80, 60, 3);
+        host.window = MakeHostWindow(c.hostClass, FullHostMenus(kTestFilterMenuName));
+        Select(host, Selection::Mask);
+        ASSERT_EQ(host.Run(), kResultOK);
+        EXPECT_EQ(host.allocations > 0, c.hostProceduresUsed) << host.allocations;
+        EXPECT_EQ(host.liveBlocks, 0);
+    }
 }
 
 }  // namespace

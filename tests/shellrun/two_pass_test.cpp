@@ -278,6 +278,61 @@ TEST_F(TwoPass, StaleForgedAndForeignTokensStartANormalRun)
     }
 }
 
+int16_t strayResult;
+int16_t stateBeforeStray;
+int16_t stateAfterStray;
+void SendStraySelector()
+{
+    stateBeforeStray = gRun.runState;
+    int32_t data = 0;
+    ENTRYPOINT1(6, gRun.record, &data, &strayResult);
+    stateAfterStray = gRun.runState;
+}
+
+// A selector the interface does not have, sent in the middle of a run, ends the run: the
+// module answers it as unknown, releases what the run holds and is idle; the Finish that a
+// careless host still sends stores nothing.
+TEST_F(TwoPass, AnUnknownSelectorInTheMiddleOfARunLeavesTheModuleIdle)
+{
+    struct Case {
+        const char* what;
+        int16_t drawsOutside;
+        int16_t busyState;
+        int ends;
+    } cases[] = {
+        {"in the mask pass", 1, kRunMaskPass, 0},
+        {"in the final render", 0, kRunFinalRender, 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ZtTestResetWindows();
+        ForgetHost();
+        gShiftDrawsOutside = c.drawsOutside;
+        gShiftLog = ShiftEffectLog {};
+        MiniHost host;
+        SetUpHost(host, "PP4", true, FullHostMenus(kTestFilterMenuName));
+        host.beforeFinish = SendStraySelector;
+        ASSERT_EQ(host.Run(), kResultOK);
+        EXPECT_EQ(strayResult, kResultBadSelector);
+        EXPECT_EQ(stateBeforeStray, c.busyState);
+        EXPECT_EQ(stateAfterStray, kRunIdle);
+        EXPECT_EQ(gShiftLog.endCalls, c.ends);
+        EXPECT_TRUE(TakePostedCommands(host.window).empty());
+        EXPECT_EQ(ZtLiveTokenCount(), 0u);
+        // The next run is an ordinary one.
+        host.beforeFinish = nullptr;
+        host.image = PatternImage(kWidth, kHeight, 3);
+        ASSERT_EQ(host.Run(), kResultOK);
+        EXPECT_EQ(TakePostedCommands(host.window).empty(), c.drawsOutside == 0);
+        if (c.drawsOutside) {
+            host.Deselect();
+            ASSERT_EQ(host.Run(), kResultOK);
+        }
+        EXPECT_EQ(host.liveBlocks, 0);
+        EXPECT_EQ(ZtLiveTokenCount(), 0u);
+    }
+}
+
 int failGlobalAllocAt;
 void FailGlobalAlloc()
 {
