@@ -122,12 +122,12 @@ HINSTANCE FindPlugin(const std::string& dir, const std::string& name, PluginInfo
         std::string stem = file.substr(0, file.size() - 4);
         std::string path = dir + "/" + file;
         std::string loadError;
-        HINSTANCE module = LoadPlugin(path, loadError);
+        ScopedModule module(LoadPlugin(path, loadError));
         if (!module)
             continue;
         PluginInfo candidate;
         std::string infoError;
-        bool haveInfo = ReadPluginInfo(module, candidate, infoError);
+        bool haveInfo = ReadPluginInfo(module.get(), candidate, infoError);
         bool matches = strcasecmp(file.c_str(), name.c_str()) == 0 ||
             strcasecmp(stem.c_str(), name.c_str()) == 0 ||
             (haveInfo && strcasecmp(candidate.menuName.c_str(), name.c_str()) == 0);
@@ -135,9 +135,8 @@ HINSTANCE FindPlugin(const std::string& dir, const std::string& name, PluginInfo
             candidate.file = file;
             candidate.path = path;
             info = candidate;
-            return module;
+            return module.Release();
         }
-        FreeLibrary(module);
         if (matches) {
             error = file + ": " + infoError;
             return 0;

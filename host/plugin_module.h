@@ -46,6 +46,8 @@ public:
     }
     ~ScopedModule();
     HINSTANCE get() const { return module_; }
+    // Hands the module on to a caller that frees it.
+    HINSTANCE Release() { return std::exchange(module_, HINSTANCE(0)); }
     explicit operator bool() const { return module_ != 0; }
 
 private:

@@ -5,6 +5,7 @@
 #include "host_detection.h"
 #include "pixel_memory.h"
 #include "preview.h"
+#include "scoped_memory.h"
 #include "shell_run.h"
 #include "show_message.h"
 #include "two_pass.h"
@@ -63,21 +64,20 @@ void DoParameters()
     if (record->parameters)
         return;  // the host kept a block from an earlier run: it stays as it is
     BindHostCallbacks(record);
-    void* defaults = nullptr;
+    void* newDefaults = nullptr;
     int16_t size = 0;
-    int16_t code = DefaultParams(&defaults, &size);
+    int16_t code = DefaultParams(&newDefaults, &size);
+    ScopedBlock<void> defaults(newDefaults);
     if (code != 0) {
         gRun.result = code;
         return;
     }
     MemHandle handle = NewMemHandle(size);
     if (!handle) {
-        BufferFree(defaults);
         gRun.result = kResultOutOfMemory;
         return;
     }
-    std::memcpy(handle->data, defaults, static_cast<size_t>(size > 0 ? size : 0));
-    BufferFree(defaults);
+    std::memcpy(handle->data, defaults.get(), static_cast<size_t>(size > 0 ? size : 0));
     if (size >= static_cast<int16_t>(sizeof(FilterParamsHead)))
         static_cast<FilterParamsHead*>(handle->data)->head = 0;
     record->parameters = handle;
