@@ -73,7 +73,7 @@ TEST_F(Prepare, RefusalTable)
         ForgetHost();
         gMessagesShown.clear();
         gRun = ShellRun {};
-        if (ATOM atom = GlobalFindAtom("VNCOREQTW")) {
+        if (ATOM atom = GlobalFindAtom(kRerunAtomName)) {
             GlobalDeleteAtom(atom);
         }
         gShiftDrawsOutside = c.drawsOutside;
@@ -144,7 +144,7 @@ TEST_F(Prepare, HostRefusalsWhenParametersIsCalled)
         ForgetHost();
         gMessagesShown.clear();
         gRun = ShellRun {};
-        if (ATOM atom = GlobalFindAtom("VNCOREQTW")) {
+        if (ATOM atom = GlobalFindAtom(kRerunAtomName)) {
             GlobalDeleteAtom(atom);
         }
         gShiftDrawsOutside = 0;
@@ -193,15 +193,15 @@ TEST_F(Prepare, KindThreeMakesTheHostRemoveItsMaskAndRunAgainFirst)
     host.image = PatternImage(80, 60, 3);
     host.window = MakeHostWindow("CPPMainWindow", FullHostMenus(kTestFilterMenuName));
     Select(host, Selection::Mask);
-    EXPECT_EQ(host.Run(), 1);
+    EXPECT_EQ(host.Run(), kResultRefused);
     EXPECT_TRUE(gMessagesShown.empty());
-    EXPECT_NE(GlobalFindAtom("VNCOREQTW"), 0);
+    EXPECT_NE(GlobalFindAtom(kRerunAtomName), 0);
     EXPECT_EQ(TakePostedCommands(host.window), (std::vector<UINT> {kCmdMaskRemove, kCmdEffectsRerun}));
     EXPECT_EQ(gShiftLog.renderCalls, 0);
 
     host.Deselect();
     EXPECT_EQ(host.Run(), 0);
-    EXPECT_EQ(GlobalFindAtom("VNCOREQTW"), 0);
+    EXPECT_EQ(GlobalFindAtom(kRerunAtomName), 0);
     EXPECT_TRUE(TakePostedCommands(host.window).empty());
     EXPECT_GT(gShiftLog.renderCalls, 0);
 }

@@ -100,7 +100,7 @@ TEST_F(TwoPass, EachHostKindDeselectsRerunsAndRestores)
         ForgetHost();
         WriteSettingsFile(c.settings);
         if (std::string(c.className) == "CPPMainWindow") {
-            GlobalAddAtom("VNCOREQTW");  // the remove-mask-and-run-again step is behind us
+            GlobalAddAtom(kRerunAtomName);  // the remove-mask-and-run-again step is behind us
         }
         gShiftLog = ShiftEffectLog {};
         MiniHost host;
