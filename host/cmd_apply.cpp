@@ -219,8 +219,9 @@ std::string ReadParameterFile(const std::string& path, std::vector<uint8_t>& byt
         return problem + std::strerror(errno);
     struct stat st {};
     if (fstat(fd, &st) != 0 || S_ISDIR(st.st_mode)) {
+        const int failure = S_ISDIR(st.st_mode) ? EISDIR : errno;
         close(fd);
-        return problem + std::strerror(S_ISDIR(st.st_mode) ? EISDIR : errno);
+        return problem + std::strerror(failure);
     }
     bytes.resize(kMaxParameterFile + 1);
     size_t have = 0;
@@ -388,7 +389,7 @@ int Report(const ApplyJob& job)
                      DescribeResult(outcome.result).c_str());
         status = kExitFilterFailed;
     }
-    if (status == kExitOK && outcome.waitsToRunAgain) {
+    if (status == kExitOK && outcome.waitsToRunAgain && outcome.leakedBuffers == 0) {
         // What it holds on the global heap is its run state, kept for that second run.
         std::fprintf(
             stderr,

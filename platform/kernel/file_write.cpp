@@ -98,7 +98,7 @@ int WriteReplacing(const std::string& target, const struct stat* existing,
     int fd = mkostemp(temporary.data(), O_CLOEXEC);
     if (fd < 0)
         return errno;
-    const mode_t mode = existing ? (existing->st_mode & 07777) : NewFileMode();
+    const mode_t mode = existing ? (existing->st_mode & 0777) : NewFileMode();
     int failure = fchmod(fd, mode) == 0 ? 0 : errno;
     if (!failure)
         failure = WriteThrough(fd, write, true);
