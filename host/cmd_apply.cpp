@@ -117,7 +117,7 @@ std::string ParseArgs(const Args& args, ApplyArgs& a)
             a.floating = true;
         } else if (arg == "--mode") {
             if (!value(a.mode))
-                return "--mode needs one of gray, rgb, cmyk, lab, multichannel, duotone";
+                return "--mode needs one of " + ModeNameList();
         } else if (arg == "--host-kind") {
             if (!value(a.hostKind))
                 return "--host-kind needs a kind";
@@ -274,7 +274,7 @@ std::string SetUpHost(ApplyJob& job)
 {
     std::string error;
     if (!job.a.mode.empty() && (job.mode = ModeFromName(job.a.mode)) < 0)
-        return "unknown mode \"" + job.a.mode + "\" (gray, rgb, cmyk, lab, multichannel, duotone)";
+        return "unknown mode \"" + job.a.mode + "\" (" + ModeNameList() + ")";
     if (!SelectHostKind(job.a.hostKind, error))
         return error;
     if (!job.a.windir.empty())

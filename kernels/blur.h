@@ -1,9 +1,12 @@
 // Gaussian blur of a one-channel pixel plane in place: every row, then every column.
 //
 // BlurPlane(plane, s, abort): nothing for s < 1; a direct convolution with mirrored edges for
-// s up to 25; a convolution through the Fourier transform above. Samples are bytes or
-// single-precision floats. Results (shell/result_codes.h): 0 done, 5 the abort procedure (may be null; polled once per
-// row and per column) asked to stop, leaving the lines finished so far; -108 no work memory.
+// s up to 25; the same convolution through the Fourier transform above. Samples are bytes or
+// single-precision floats. Both paths use one kernel cut at the reach, so each output depends only
+// on the samples within the reach: a plane that extends at least the reach beyond an area gives
+// that area the same result whatever its extent (byte planes exactly, in the spectral path too).
+// Results (shell/result_codes.h): 0 done, 5 the abort procedure (may be null; polled once per row
+// and per column) asked to stop, leaving the lines finished so far; -108 no work memory.
 // All work memory is released before the call returns.
 //
 // Real is the precision of the arithmetic: float in the single-precision modules, double in the

@@ -14,8 +14,14 @@ template <typename Real>
 void ConvolveLineMirrored(std::int32_t length, std::int32_t taps, const Real* kernel, const Real* in,
                           Real* out);
 
-// Circular normalised Gaussian of N entries for the spectral path (no cut-off).
-template <typename Real> void MakeWrappedGaussKernel(Real* kernel, Real w, std::int32_t n);
+// Units of the spectral path's integer kernel for byte planes.
+inline constexpr int kExactKernelBits = 24;
+
+// The spectral path's kernel: MakeGaussKernel's taps (count = reach) laid circularly over n
+// entries, k[n - j] = k[j], 0 between; with `exact` each tap rounded to whole units of
+// 2^-kExactKernelBits (byte planes are convolved in integers). Returns the entries' sum.
+template <typename Real>
+Real MakeCutSpectralKernel(Real* kernel, Real w, std::int32_t reach, std::int32_t n, bool exact);
 
 // Fills the spectral path's work line of N entries from a line of L samples with reach n:
 // the samples, the end mirrored, the start mirrored around the array's end, the first sample
