@@ -247,6 +247,8 @@ ParsedFile& cache()
     return *parsed;
 }
 
+long parses;
+
 std::shared_ptr<const IniFile> readIni(const std::string& path)
 {
     static const auto empty = std::make_shared<const IniFile>();
@@ -262,6 +264,7 @@ std::shared_ptr<const IniFile> readIni(const std::string& path)
     }
     std::string bytes = readAll(fd);
     close(fd);
+    ++parses;
     last.ini = std::make_shared<const IniFile>(parseIni(std::move(bytes)));
     last.path = path;
     last.key = key;
@@ -508,4 +511,10 @@ UINT GetProfileInt(LPCSTR section, LPCSTR key, int defaultValue)
 BOOL WriteProfileString(LPCSTR section, LPCSTR key, LPCSTR value)
 {
     return WritePrivateProfileString(section, key, value, "WIN.INI");
+}
+
+long ZtProfileFileParses()
+{
+    std::lock_guard<std::mutex> hold(cacheLock());
+    return parses;
 }

@@ -242,6 +242,23 @@ TEST_F(Profile, AUtf8ByteOrderMarkHidesNothingAndIsKept)
     EXPECT_EQ(get("bom.ini"), "\xEF\xBB\xBF[First]\r\nkey=other\r\n");
 }
 
+TEST_F(Profile, AFileIsParsedOncePerChange)
+{
+    char buffer[32];
+    auto readAll = [&] {
+        for (int i = 0; i < 16; ++i)
+            GetPrivateProfileString("Glass 2.0", "Typical", "", buffer, sizeof buffer, "Vornell2.INI");
+        GetPrivateProfileInt("Other", "x", 0, "Vornell2.INI");
+    };
+    const long before = ZtProfileFileParses();
+    readAll();
+    EXPECT_EQ(ZtProfileFileParses() - before, 1);
+    ASSERT_TRUE(WritePrivateProfileString("Other", "x", "2", "Vornell2.INI"));  // reads it (unchanged)
+    readAll();
+    EXPECT_EQ(ZtProfileFileParses() - before, 2);  // and once more after the write
+    EXPECT_EQ(GetPrivateProfileInt("Other", "x", 0, "Vornell2.INI"), 2u);
+}
+
 TEST_F(Profile, AChangeByAnotherWriterIsSeenAtTheNextRead)
 {
     char buffer[32];
