@@ -1,8 +1,7 @@
 // Private profile (INI) files. Every call looks at the file afresh (it is parsed again only
 // when it changed) and every write goes straight to the file, so a write is seen by the next
-// call and by other processes at once. A write
-// changes only the lines it must: every other section, key, comment, blank line and line
-// ending stays as it was, byte for byte.
+// call and by other processes at once. A write changes only the lines it must: every other
+// section, key, comment, blank line and line ending stays as it was, byte for byte.
 #include "kernel_internal.h"
 
 #include "win/kernel.h"
@@ -148,9 +147,7 @@ std::string profilePath(LPCSTR file)
     return cut == std::string::npos ? host : entryInDirectory(host.substr(0, cut), host.substr(cut + 1));
 }
 
-// The file's bytes; empty when it is missing, unreadable or not a regular file (a directory,
-// a FIFO: a settings file that cannot be read reads as empty). Answers the file's identity
-// and change times in `key` so that an unchanged file need not be parsed again.
+// What tells one state of a file from another: its identity, size and change times.
 struct FileKey {
     dev_t device = 0;
     ino_t inode = 0;
@@ -164,6 +161,8 @@ struct FileKey {
     }
 };
 
+// Opens a regular file and tells its state; false for a missing, unreadable or non-regular
+// one (a directory, a FIFO): a settings file that cannot be read reads as empty.
 bool openForReading(const std::string& path, int& fd, FileKey& key)
 {
     fd = open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
@@ -251,11 +250,11 @@ long parses;
 
 std::shared_ptr<const IniFile> readIni(const std::string& path)
 {
-    static const auto empty = std::make_shared<const IniFile>();
+    static const auto* empty = new std::shared_ptr<const IniFile>(std::make_shared<const IniFile>());
     int fd = -1;
     FileKey key;
     if (!openForReading(path, fd, key))
-        return empty;
+        return *empty;
     std::lock_guard<std::mutex> hold(cacheLock());
     ParsedFile& last = cache();
     if (last.ini && last.path == path && last.key == key) {
