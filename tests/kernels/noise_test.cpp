@@ -8,6 +8,7 @@
 
 #include "kernels/noise.h"
 #include "shell/random.h"
+#include "shell/result_codes.h"
 #include "test_memory.h"
 
 namespace {
@@ -268,7 +269,7 @@ TEST_F(NoiseTest, OutOfMemoryKeepsNothing)
 {
     SeedRandom(1);
     test_memory::FailAfter(0);
-    EXPECT_EQ(NoiseInit<float>(1.0f, 0), -108);
+    EXPECT_EQ(NoiseInit<float>(1.0f, 0), kResultOutOfMemory);
     EXPECT_EQ(CurrentNoiseTables<float>().permutation, nullptr);
     Init<float>(1, 20);
     const int live = test_memory::LiveBlocks();
@@ -281,14 +282,14 @@ TEST_F(NoiseTest, OutOfMemoryKeepsNothing)
         if (code == 0)
             Keep(out);
         else
-            EXPECT_EQ(code, -108);
+            EXPECT_EQ(code, kResultOutOfMemory);
         EXPECT_EQ(test_memory::LiveBlocks(), live + (code == 0 ? 3 : 0)) << successes;
         if (code == 0)
             break;
     }
     test_memory::FailAfter(0);
     PixelBuffer* streaks = nullptr;
-    EXPECT_EQ(NoiseStreakBytes<float>(&streaks, &r), -108);
+    EXPECT_EQ(NoiseStreakBytes<float>(&streaks, &r), kResultOutOfMemory);
     test_memory::FailAfter(-1);
     EXPECT_EQ(test_memory::LiveBlocks(), live + 3);
 }
