@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "glass_shade.h"
+#include "glass_workers.h"
 #include "kernels/blur.h"
 #include "kernels/dropoff.h"
 #include "kernels/edge_distance.h"
@@ -218,11 +219,15 @@ int16_t GlassBegin(const void* params)
 {
     const GlassParams p = ReadGlassParams(params);
     SeedRandom(p.flawSpacing);
-    return NoiseInit<float>(1.0f, 0);
+    const int16_t code = NoiseInit<float>(1.0f, 0);
+    if (code == 0)
+        StartRowWorkers();
+    return code;
 }
 
 void GlassEnd(const void* params)
 {
+    StopRowWorkers();
     NoiseFree();
 }
 
