@@ -270,7 +270,7 @@ int16_t GlassRender(const RenderArgs* args)
     }
     MakeTint(p, *args, n, static_cast<float*>(tint));
     shading.tint = static_cast<const float*>(tint);
-    GlassShadePixels(shading, args->source, args->dest, plane, rect);
+    GlassShadePixels(shading, args->source, args->dest, plane, args->mask, rect);
     BufferFree(tint);
     DeleteBuffer(plane);
     return 0;

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <bit>
 #include <cmath>
+#include <cstring>
 #include <limits>
 
 #include "glass_workers.h"
@@ -197,7 +198,51 @@ struct ShadeJob {
     bool strided = false;
     const uint8_t* sourceBase = nullptr;
     int64_t sourceStride = 0;
+    const PixelBuffer* mask = nullptr;  // the selection, or null: every pixel is shaded
 };
+
+// The columns [*first, *last) of row y between the row's first and last pixel the mask
+// selects at all (value above 0); an empty range when it selects none. Without a mask, all.
+void SelectedColumns(const ShadeJob& job, int32_t y, int32_t* first, int32_t* last)
+{
+    *first = job.left;
+    *last = job.right;
+    const PixelBuffer* mask = job.mask;
+    if (mask == nullptr)
+        return;
+    const Rect32& m = mask->rect;
+    const int32_t from = std::max(job.left, m.left), to = std::min(job.right, m.right);
+    if (y < m.top || y >= m.bottom || from >= to) {
+        *first = *last = job.left;
+        return;
+    }
+    const int32_t step = mask->planes, channel = mask->planes - 1;
+    const uint8_t* row = PixelAt(mask, 0, y) + channel;
+    int32_t a = from, b = to;
+    while (a < b && row[static_cast<int64_t>(a) * step] == 0)
+        ++a;
+    while (b > a && row[static_cast<int64_t>(b - 1) * step] == 0)
+        --b;
+    *first = a;
+    *last = b;
+}
+
+// The source's colour planes at the columns [first, last) of row y, unchanged.
+void KeepSource(const ShadeJob& job, int32_t y, int32_t first, int32_t last)
+{
+    const int n = job.shading->n;
+    const int32_t srcPlanes = job.source->planes, dstPlanes = job.dest->planes;
+    if (first >= last)
+        return;
+    const uint8_t* s = PixelAt(job.source, first, y);
+    uint8_t* d = PixelAt(job.dest, first, y);
+    if (srcPlanes == n && dstPlanes == n) {
+        std::memcpy(d, s, static_cast<size_t>(last - first) * n);
+        return;
+    }
+    for (int32_t x = first; x < last; ++x, s += srcPlanes, d += dstPlanes)
+        std::memcpy(d, s, static_cast<size_t>(n));
+}
 
 // Pixels worked out a stretch at a time: first everything that needs no source pixel, in
 // loops the compiler vectorises, then the samples and colours pixel by pixel.
@@ -416,8 +461,14 @@ template <int N> void ShadeRows(void* context, int32_t first, int32_t last)
         const float* up = FloatPixelAt(job.plane, 0, y - 1);
         const float* row = FloatPixelAt(job.plane, 0, y);
         const float* down = FloatPixelAt(job.plane, 0, y + 1);
-        for (int32_t x0 = job.left; x0 < job.right; x0 += kSpan) {
-            const int32_t count = std::min(kSpan, job.right - x0);
+        // Pixels the selection leaves out entirely keep the source, as the host's masking of
+        // the result makes them anyway.
+        int32_t first, last;
+        SelectedColumns(job, y, &first, &last);
+        KeepSource(job, y, job.left, first);
+        KeepSource(job, y, std::max(first, last), job.right);
+        for (int32_t x0 = first; x0 < last; x0 += kSpan) {
+            const int32_t count = std::min(kSpan, last - x0);
             SampleSpan(job, up, row, down, y, x0, count, &span);
             uint8_t* d = PixelAt(job.dest, x0, y);
             if constexpr (N != 0) {
@@ -470,8 +521,13 @@ float LevelFreeMirror(float strength, float exponent)
 
 }  // namespace
 
+double GlassExp(double a)
+{
+    return ExpOf(a);
+}
+
 void GlassShadePixels(const GlassShading& shading, const PixelBuffer* source, PixelBuffer* dest,
-                      const PixelBuffer* plane, const Rect32& rect)
+                      const PixelBuffer* plane, const PixelBuffer* mask, const Rect32& rect)
 {
     const int n = shading.n;
     if (n <= 0 || rect.right <= rect.left || rect.bottom <= rect.top)
@@ -486,6 +542,7 @@ void GlassShadePixels(const GlassShading& shading, const PixelBuffer* source, Pi
     job.plane = plane;
     job.left = rect.left;
     job.right = rect.right;
+    job.mask = mask;
     const bool oneColumn = src.right - src.left < 2;
     const bool oneRow = src.bottom - src.top < 2;
     job.xLow = src.left;

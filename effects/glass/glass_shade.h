@@ -41,9 +41,16 @@ float GlassHighlightStrength(float nx, float ny, float exponent, float strength,
 void GlassHighlight(const float* colour, int n, int16_t mode, float nx, float ny, float exponent,
                     float strength, const float light[3], float* out);
 
+// e^a in double precision for a in [-700, 700], within two units in the last place: the
+// shading's transmission, in a form that runs in vector lanes.
+double GlassExp(double a);
+
 // Refraction, absorption and highlight for every pixel of rect (rows top to bottom, each left
 // to right), which must lie in the destination's rectangle; the plane must cover rect grown by
 // one pixel. Samples are clamped into the source's rectangle (a source of one column or one
 // row is read as constant across it). Only the n colour planes of the destination are written.
+// The pixels of a row before its first and after its last pixel that the mask selects at all
+// (value above 0; beyond the mask's rectangle nothing is selected) keep the source's bytes,
+// which the host's masking of the result gives them anyway; a null mask shades every pixel.
 void GlassShadePixels(const GlassShading& shading, const PixelBuffer* source, PixelBuffer* dest,
-                      const PixelBuffer* plane, const Rect32& rect);
+                      const PixelBuffer* plane, const PixelBuffer* mask, const Rect32& rect);

@@ -9,7 +9,7 @@
 
 namespace {
 
-constexpr int kMostWorkers = 0;
+constexpr int kMostWorkers = 7;
 constexpr int32_t kBandsPerThread = 4;  // small bands even out rows of unequal cost
 
 struct Job {

@@ -377,6 +377,62 @@ TEST_F(GlassRender, NarrowImagesAndManyPlanes)
     delete[] fore;
 }
 
+// The common layouts (the pixels exactly the colour planes) run in vector lanes, any other
+// pixel by pixel: with a transparency plane after the colours both must give the same colours.
+TEST_F(GlassRender, LanesAndPixelByPixelGiveTheSameColours)
+{
+    const HostImage mask = EllipseMask(150, 120, 75, 60, 65, 50);
+    GlassParams params = Record(15, 80, 70, 11);
+    params.color = 1;
+    const uint8_t fore[4] = {30, 200, 90, 140};
+    for (const Mode& mode : kModes) {
+        if (mode.imageMode == 7 || mode.imageMode == 8)
+            continue;  // the same arithmetic as greyscale and RGB
+        const HostImage plain = PatternImage(150, 120, mode.planes);
+        HostImage withAlpha(150, 120, static_cast<int16_t>(mode.planes + 1));
+        for (int32_t y = 0; y < 120; ++y)
+            for (int32_t x = 0; x < 150; ++x) {
+                std::memcpy(withAlpha.at(x, y), plain.at(x, y), mode.planes);
+                withAlpha.at(x, y)[mode.planes] = 77;
+            }
+        RunSetup setup = MaskedSetup(plain, mask, &params);
+        setup.imageMode = mode.imageMode;
+        setup.foreColour = fore;
+        int16_t code = -1;
+        const HostImage lanes = RunGlass(setup, &code);
+        ASSERT_EQ(code, 0);
+        setup.source = &withAlpha;
+        setup.hasAlpha = 1;
+        const HostImage pixels = RunGlass(setup, &code);
+        ASSERT_EQ(code, 0);
+        int differing = 0;
+        for (int32_t y = 0; y < 120; ++y)
+            for (int32_t x = 0; x < 150; ++x)
+                differing += std::memcmp(lanes.at(x, y), pixels.at(x, y), mode.planes) != 0;
+        EXPECT_EQ(differing, 0) << mode.name;
+        EXPECT_NE(FirstDifference(lanes, plain, Rect32 {0, 0, 120, 150}), "") << mode.name;
+    }
+}
+
+TEST_F(GlassRender, ExponentialAgreesWithTheLibrarys)
+{
+    // The transmission's arguments lie in [-52, 0]; the function holds far beyond.
+    double worst = 0;
+    int floatsDiffering = 0;
+    for (int i = 0; i <= 400000; ++i) {
+        const double a = -60.0 + 70.0 * i / 400000.0 + 1e-7 * (i % 7);
+        const double mine = GlassExp(a), library = std::exp(a);
+        worst = std::max(worst, std::fabs(mine - library) / (std::nextafter(library, 1e300) - library));
+        floatsDiffering += static_cast<float>(mine) != static_cast<float>(library);
+    }
+    EXPECT_LE(worst, 2.0);
+    EXPECT_EQ(floatsDiffering, 0);
+    EXPECT_EQ(GlassExp(0.0), 1.0);
+    EXPECT_EQ(GlassExp(-0.0), 1.0);
+    EXPECT_NEAR(GlassExp(-700.0) / std::exp(-700.0), 1.0, 1e-15);
+    EXPECT_NEAR(GlassExp(700.0) / std::exp(700.0), 1.0, 1e-15);
+}
+
 TEST_F(GlassRender, CorruptRecordRendersAsItsClampedCopyAndStaysUnchanged)
 {
     const HostImage source = PatternImage(160, 140, 4);
