@@ -22,6 +22,9 @@ struct Job {
 };
 
 struct Pool {
+    // A run the host left without its End still stops its workers before the module goes.
+    ~Pool() { StopRowWorkers(); }
+
     std::mutex lock;
     std::condition_variable wake;  // a new job, or stop
     std::condition_variable done;  // the last band of a job finished
