@@ -181,7 +181,7 @@ TEST_F(NoiseTest, DirectionFieldJoinsAcrossTilesAndTheImageOrigin)
         for (std::int32_t y = tile.top; y < tile.bottom; ++y)
             for (std::int32_t x = tile.left; x < tile.right; ++x)
                 for (int c = 0; c < 2; ++c)
-                    ASSERT_NEAR(Signed(PixelAt(part, x, y)[c]), Signed(PixelAt(big, x, y)[c]), 1)
+                    ASSERT_EQ(PixelAt(part, x, y)[c], PixelAt(big, x, y)[c])
                         << "tile " << tile.top << "," << tile.left << " pixel " << x << "," << y;
     }
 }
