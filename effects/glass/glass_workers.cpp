@@ -15,10 +15,11 @@ constexpr int32_t kBandsPerThread = 4;  // small bands even out rows of unequal 
 struct Job {
     RowBandWork work = nullptr;
     void* context = nullptr;
+    uint32_t serial = 0;  // which job this is
     int32_t top = 0;
+    int32_t bottom = 0;
     int32_t bands = 0;
     int32_t rowsPerBand = 1;
-    int32_t bottom = 0;
 };
 
 struct Pool {
@@ -27,28 +28,42 @@ struct Pool {
 
     std::mutex lock;
     std::condition_variable wake;  // a new job, or stop
-    std::condition_variable done;  // the last band of a job finished
+    std::condition_variable done;  // bands of the current job finished
     std::vector<std::thread> threads;
     Job job;
-    uint64_t generation = 0;
     bool stopping = false;
-    std::atomic<int32_t> nextBand {0};
+    // The current job's serial (high half) and its next unclaimed band (low half). A band is
+    // claimed only together with the serial it belongs to, so a worker late with an earlier
+    // job never takes a band of a later one.
+    std::atomic<uint64_t> claim {0};
     int32_t bandsDone = 0;
-    // Workers holding a copy of the job. A new job is published only when none does, so that
-    // no worker claims a band of it for the job before.
-    int32_t busy = 0;
 };
 
 Pool pool;
 
-// Takes bands of the current job until none is left.
+// Claims the next band of the job, or answers false when the job has none left (or is no
+// longer the current one).
+bool ClaimBand(const Job& job, int32_t* band)
+{
+    uint64_t word = pool.claim.load();
+    for (;;) {
+        const auto serial = static_cast<uint32_t>(word >> 32);
+        const auto next = static_cast<int32_t>(word & 0xFFFFFFFFu);
+        if (serial != job.serial || next >= job.bands)
+            return false;
+        if (pool.claim.compare_exchange_weak(word, word + 1)) {
+            *band = next;
+            return true;
+        }
+    }
+}
+
+// Works bands of the job until none is left.
 void WorkBands(const Job& job)
 {
     int32_t finished = 0;
-    for (;;) {
-        const int32_t band = pool.nextBand.fetch_add(1);
-        if (band >= job.bands)
-            break;
+    int32_t band = 0;
+    while (ClaimBand(job, &band)) {
         const int32_t first = job.top + band * job.rowsPerBand;
         job.work(job.context, first, std::min(job.bottom, first + job.rowsPerBand));
         ++finished;
@@ -57,26 +72,24 @@ void WorkBands(const Job& job)
         return;
     std::lock_guard<std::mutex> hold(pool.lock);
     pool.bandsDone += finished;
+    if (pool.bandsDone == job.bands)
+        pool.done.notify_all();
 }
 
 void WorkerLoop()
 {
-    uint64_t seen = 0;
+    uint32_t seen = 0;
     for (;;) {
         Job job;
         {
             std::unique_lock<std::mutex> hold(pool.lock);
-            pool.wake.wait(hold, [&] { return pool.stopping || pool.generation != seen; });
+            pool.wake.wait(hold, [&] { return pool.stopping || pool.job.serial != seen; });
             if (pool.stopping)
                 return;
-            seen = pool.generation;
             job = pool.job;
-            ++pool.busy;
+            seen = job.serial;
         }
         WorkBands(job);
-        std::lock_guard<std::mutex> hold(pool.lock);
-        --pool.busy;
-        pool.done.notify_all();
     }
 }
 
@@ -135,12 +148,12 @@ void ForEachRowBand(int32_t top, int32_t bottom, RowBandWork work, void* context
     job.rowsPerBand = (rows + wanted - 1) / wanted;
     job.bands = (rows + job.rowsPerBand - 1) / job.rowsPerBand;
     {
-        std::unique_lock<std::mutex> hold(pool.lock);
-        pool.done.wait(hold, [] { return pool.busy == 0; });
+        std::lock_guard<std::mutex> hold(pool.lock);
+        // Serials count from 1 (0 is what a worker has seen before its first job).
+        job.serial = pool.job.serial + 1 == 0 ? 1 : pool.job.serial + 1;
         pool.job = job;
         pool.bandsDone = 0;
-        pool.nextBand.store(0);
-        ++pool.generation;
+        pool.claim.store(static_cast<uint64_t>(job.serial) << 32);
     }
     pool.wake.notify_all();
     WorkBands(job);
