@@ -1,6 +1,7 @@
 // Glass through the host on a 4096 by 4096 RGB image with an elliptical selection and the
-// default settings, beside the time of its kernels alone: the distance pass, the flaws and
-// the blur over the same tiles, with the same windows and planes.
+// default settings, beside the time of its kernels alone: the dropoff table, the distance
+// pass, the flaws and the blur over the same tiles, with the same windows and planes (the
+// distance pass storing the profile's heights, so that the flaws fall where the render's do).
 // Target: the filter takes at most 1.5 times its kernels' time. The summary also gives the
 // filter's time per megapixel of the image.
 //
@@ -13,6 +14,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cmath>
 #include <cstdio>
 #include <cstring>
 #include <map>
@@ -26,11 +28,13 @@
 #include "host_kinds.h"
 #include "image.h"
 #include "kernels/blur.h"
+#include "kernels/dropoff.h"
 #include "kernels/edge_distance.h"
 #include "kernels/noise.h"
 #include "plugin_module.h"
 #include "shell/effect_hooks.h"
 #include "shell/pixel_buffer.h"
+#include "shell/pixel_memory.h"
 #include "shell/random.h"
 #include "win/kernel.h"
 
@@ -138,9 +142,19 @@ void BM_Filter(benchmark::State& state)
     FreeLibrary(module);
 }
 
-void StoreDistance(void* context, int32_t x, int32_t y, int32_t d2)
+// The kernels' own run needs a plane like the render's, so that the flaws touch the same flat
+// pixels: the distance pass stores the profile's height at each squared distance, looked up
+// (the render interpolates between whole pixels; the flat part is the same).
+struct StoreHeights {
+    PixelBuffer* plane;
+    const float* bySquare;  // window + 1 heights
+    int32_t window;
+};
+
+void StoreHeight(void* context, int32_t x, int32_t y, int32_t d2)
 {
-    *FloatPixelAt(static_cast<PixelBuffer*>(context), x, y) = static_cast<float>(d2) * 0.001f;
+    const StoreHeights& s = *static_cast<const StoreHeights*>(context);
+    *FloatPixelAt(s.plane, x, y) = s.bySquare[std::min(d2, s.window)];
 }
 
 Rect32 Grown(Rect32 r, int32_t n)
@@ -162,6 +176,21 @@ void BM_Tiles(benchmark::State& state, bool renderTiles)
     const Image& maskImage = scene.selection.mask;
     Image output = scene.image;
     const uint8_t fore[4] = {0, 0, 0, 0}, back[4] = {255, 255, 255, 0};
+    // The profile's heights by squared distance, as the render's distance callback gives them
+    // at whole pixels.
+    const float t = p.width * 0.3f;
+    const int32_t window = p.width * p.width;
+    std::vector<float> bySquare(static_cast<size_t>(window) + 1);
+    {
+        float* table = nullptr;
+        if (MakeDropoffTable(&table, p.width, 5, t, p.dropoff) != 0) {
+            state.SkipWithError("no memory for the profile");
+            return;
+        }
+        for (int32_t d2 = 0; d2 <= window; ++d2)
+            bySquare[d2] = table[std::min<int32_t>(p.width, static_cast<int32_t>(std::sqrt(double(d2))))];
+        BufferFree(table);
+    }
     for (auto _ : state) {
         double seconds = 0;
         // The render runs between the effect's Begin and End; the kernels need the noise tables.
@@ -211,13 +240,17 @@ void BM_Tiles(benchmark::State& state, bool renderTiles)
                     return;
                 }
                 const auto start = std::chrono::steady_clock::now();
+                float* table = nullptr;
+                MakeDropoffTable(&table, p.width, 5, t, p.dropoff);
+                StoreHeights heights {plane, bySquare.data(), window};
                 Rect32 reach;
                 IntersectRect32(&mask.rect, &plane->rect, &reach);
                 if (reach.top < reach.bottom && reach.left < reach.right)
-                    DistanceInsideSelection(&mask, &reach, p.width, StoreDistance, plane, nullptr);
-                NoiseAddFlaws<float>(plane, p.width * 0.3f, p.flawSpacing, p.flawThickness);
+                    DistanceInsideSelection(&mask, &reach, p.width, StoreHeight, &heights, nullptr);
+                NoiseAddFlaws<float>(plane, t, p.flawSpacing, p.flawThickness);
                 BlurPlane<float>(plane, kBlurAmount, nullptr);
                 seconds += SecondsSince(start);
+                BufferFree(table);
                 DeleteBuffer(plane);
                 FreeRowTable(&mask);
             }

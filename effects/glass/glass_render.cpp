@@ -4,7 +4,6 @@
 #include <cmath>
 
 #include "glass_shade.h"
-#include "glass_workers.h"
 #include "kernels/blur.h"
 #include "kernels/dropoff.h"
 #include "kernels/edge_distance.h"
@@ -219,15 +218,11 @@ int16_t GlassBegin(const void* params)
 {
     const GlassParams p = ReadGlassParams(params);
     SeedRandom(p.flawSpacing);
-    const int16_t code = NoiseInit<float>(1.0f, 0);
-    if (code == 0)
-        StartRowWorkers();
-    return code;
+    return NoiseInit<float>(1.0f, 0);
 }
 
 void GlassEnd(const void* params)
 {
-    StopRowWorkers();
     NoiseFree();
 }
 

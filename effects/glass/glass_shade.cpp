@@ -6,7 +6,6 @@
 #include <cstring>
 #include <limits>
 
-#include "glass_workers.h"
 #include "shell/grey_levels.h"
 
 namespace {
@@ -434,9 +433,8 @@ template <int N> void ColourSpanOf(const ShadeJob& job, const SpanSamples& span,
 
 // Rows [first, last). N is the colour plane count when it is known at compile time and the
 // pixels are exactly the colour planes (the common layouts), 0 for any other.
-template <int N> void ShadeRows(void* context, int32_t first, int32_t last)
+template <int N> void ShadeRows(const ShadeJob& job, int32_t first, int32_t last)
 {
-    const ShadeJob& job = *static_cast<const ShadeJob*>(context);
     const GlassShading& shading = *job.shading;
     const int n = N != 0 ? N : shading.n;
     const int32_t srcPlanes = N != 0 ? N : job.source->planes;
@@ -563,7 +561,7 @@ void GlassShadePixels(const GlassShading& shading, const PixelBuffer* source, Pi
     for (int32_t y = src.top + 1; y < src.bottom && job.strided; ++y)
         job.strided = source->rows[y] - source->rows[y - 1] == job.sourceStride;
 
-    RowBandWork shade = &ShadeRows<0>;
+    void (*shade)(const ShadeJob&, int32_t, int32_t) = &ShadeRows<0>;
     if (source->planes == n && dest->planes == n) {
         if (n == 1)
             shade = &ShadeRows<1>;
@@ -572,5 +570,5 @@ void GlassShadePixels(const GlassShading& shading, const PixelBuffer* source, Pi
         if (n == 4)
             shade = &ShadeRows<4>;
     }
-    ForEachRowBand(rect.top, rect.bottom, shade, &job);
+    shade(job, rect.top, rect.bottom);
 }

@@ -13,14 +13,13 @@
 #include "glass_params.h"
 #include "glass_render.h"
 #include "glass_shade.h"
-#include "glass_workers.h"
 #include "kernels/noise.h"
 #include "shell/pixel_memory.h"
 #include "test_memory.h"
 
 namespace {
 
-// Every test counts the blocks it leaves behind, and the worker threads.
+// Every test counts the blocks it leaves behind.
 class GlassRender : public ::testing::Test {
 protected:
     void SetUp() override { test_memory::Install(); }
@@ -28,7 +27,6 @@ protected:
     {
         EXPECT_EQ(test_memory::LiveBlocks(), 0);
         EXPECT_EQ(CurrentNoiseTables<float>().permutation, nullptr);
-        EXPECT_EQ(RowWorkerCount(), 0);
     }
 };
 
