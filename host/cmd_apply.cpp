@@ -101,7 +101,7 @@ std::string ParseArgs(const Args& args, ApplyArgs& a)
             a.floating = true;
         } else if (arg == "--mode") {
             if (!value(a.mode))
-                return "--mode needs one of gray, rgb, cmyk, lab, multichannel, duotone";
+                return "--mode needs one of " + ModeNameList();
         } else if (arg == "--host-kind") {
             if (!value(a.hostKind))
                 return "--host-kind needs a kind";
@@ -226,7 +226,7 @@ int CommandApply(const Args& args)
     std::string error;
     int16_t mode = -1;
     if (!a.mode.empty() && (mode = ModeFromName(a.mode)) < 0)
-        return Fail("unknown mode \"" + a.mode + "\" (gray, rgb, cmyk, lab, multichannel, duotone)");
+        return Fail("unknown mode \"" + a.mode + "\" (" + ModeNameList() + ")");
     if (!SelectHostKind(a.hostKind, error))
         return Fail(error);
     if (!a.windir.empty())

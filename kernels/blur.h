@@ -1,9 +1,12 @@
 // Gaussian blur of a one-channel pixel plane in place: every row, then every column.
 //
 // BlurPlane(plane, s, abort): nothing for s < 1; a direct convolution with mirrored edges for
-// s up to 25; a convolution through the Fourier transform above. Samples are bytes or
-// single-precision floats. Results: 0 done, 5 the abort procedure (may be null; polled once per
-// row and per column) asked to stop, leaving the lines finished so far; -108 no work memory.
+// s up to 25; the same convolution through the Fourier transform above. Samples are bytes or
+// single-precision floats. Both paths use one kernel cut at the reach, so each output depends only
+// on the samples within the reach: a plane that extends at least the reach beyond an area gives
+// that area the same result whatever its extent (byte planes exactly, in the spectral path too).
+// Results: 0 done, 5 the abort procedure (may be null; polled once per row and per column) asked
+// to stop, leaving the lines finished so far; -108 no work memory.
 // All work memory is released before the call returns.
 //
 // Real is the precision of the arithmetic: float in the single-precision modules, double in the
@@ -33,8 +36,14 @@ template <typename Real>
 void ConvolveLineMirrored(std::int32_t length, std::int32_t taps, const Real* kernel, const Real* in,
                           Real* out);
 
-// Circular normalised Gaussian of N entries for the spectral path (no cut-off).
-template <typename Real> void MakeWrappedGaussKernel(Real* kernel, Real w, std::int32_t n);
+// Units of the spectral path's integer kernel for byte planes.
+inline constexpr int kExactKernelBits = 24;
+
+// The spectral path's kernel: MakeGaussKernel's taps (count = reach) laid circularly over n
+// entries, k[n - j] = k[j], 0 between; with `exact` each tap rounded to whole units of
+// 2^-kExactKernelBits (byte planes are convolved in integers). Returns the entries' sum.
+template <typename Real>
+Real MakeCutSpectralKernel(Real* kernel, Real w, std::int32_t reach, std::int32_t n, bool exact);
 
 // Fills the spectral path's work line of N entries from a line of L samples with reach n:
 // the samples, the end mirrored, the start mirrored around the array's end, the first sample

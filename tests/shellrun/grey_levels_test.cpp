@@ -111,6 +111,11 @@ TEST_F(GreyLevels, OtherModesAndByteCounts)
         {"RGB with a fourth byte", kModeRGBColor, 4, {90, 90, 90, 90, 0xEE, 0xEE}},
         {"grey", kModeGrayScale, 1, {90, 0xEE, 0xEE, 0xEE, 0xEE, 0xEE}},
         {"multichannel", kModeMultichannel, 5, {90, 90, 90, 90, 90, 0xEE}},
+        // Hue and saturation 0, the level as lightness or brightness (not a saturated hue).
+        {"HSL", kModeHSLColor, 3, {0, 0, 90, 0xEE, 0xEE, 0xEE}},
+        {"HSB", kModeHSBColor, 3, {0, 0, 90, 0xEE, 0xEE, 0xEE}},
+        {"HSB asked for more", kModeHSBColor, 4, {0, 0, 90, 0xEE, 0xEE, 0xEE}},
+        {"HSL asked for less", kModeHSLColor, 2, {0, 0, 0xEE, 0xEE, 0xEE, 0xEE}},
         {"nothing asked", kModeCMYKColor, 0, {0xEE, 0xEE, 0xEE, 0xEE, 0xEE, 0xEE}},
         {"negative count", kModeRGBColor, -2, {0xEE, 0xEE, 0xEE, 0xEE, 0xEE, 0xEE}},
     };
