@@ -242,6 +242,35 @@ TEST_F(NoiseTest, FlawsTouchOnlyTheFlatPartAndStayBelowTheCap)
     EXPECT_TRUE(changed);
 }
 
+// Planes of adjacent tiles, each with its own corner, must give every pixel the same flaw: the
+// lattice coordinate is the pixel's index times 1 / spacing (a spacing whose reciprocal is not
+// exact in binary, and corners far from the origin, where a sum stepped from the corner drifts).
+TEST_F(NoiseTest, FlawsDependOnThePixelNotOnThePlaneAroundIt)
+{
+    Init<float>(30, 0);
+    const float d = 1.0f / 30.0f;
+    const Rect32 whole {-6, -6, 400, 400};
+    const Rect32 tiles[] = {{-6, 122, 140, 262}, {250, 250, 400, 400}, {101, -6, 233, 77}};
+    PixelBuffer* reference = Keep(test_memory::NewPlane(whole, 1, 4));
+    for (std::int32_t y = whole.top; y < whole.bottom; ++y)
+        for (std::int32_t x = whole.left; x < whole.right; ++x)
+            FloatPixelAt(reference, x, y)[0] = 0.0f;
+    NoiseAddFlaws<float>(reference, 3.0f, 30, 100);
+    for (const Rect32& r : tiles) {
+        PixelBuffer* tile = Keep(test_memory::NewPlane(r, 1, 4));
+        for (std::int32_t y = r.top; y < r.bottom; ++y)
+            for (std::int32_t x = r.left; x < r.right; ++x)
+                FloatPixelAt(tile, x, y)[0] = 0.0f;
+        NoiseAddFlaws<float>(tile, 3.0f, 30, 100);
+        for (std::int32_t y = r.top; y < r.bottom; ++y)
+            for (std::int32_t x = r.left; x < r.right; ++x) {
+                const float expected = std::min(3.0f * (100.0f / 60.0f) * Noise2D<float>(x * d, y * d), 3.0f);
+                ASSERT_EQ(FloatPixelAt(tile, x, y)[0], expected) << x << "," << y;
+                ASSERT_EQ(FloatPixelAt(reference, x, y)[0], expected) << x << "," << y;
+            }
+    }
+}
+
 TEST_F(NoiseTest, DegenerateRequestsStayDefined)
 {
     Init<double>(6, 50);
