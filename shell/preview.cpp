@@ -100,7 +100,7 @@ int16_t OpenSetupDialog(void* params, HWND hostWindow)
     if (!AcquireControlLibrary()) {
         ReleaseControlLibrary();
         preview.holdsLibrary = false;
-        return -1;
+        return kSetupStepNoLibrary;
     }
     HINSTANCE self =
         moduleInstance ? moduleInstance : ZtModuleFromAddress(reinterpret_cast<const void*>(&RunSetupStep));
@@ -111,7 +111,7 @@ int16_t OpenSetupDialog(void* params, HWND hostWindow)
         AlertBox(kCannotInitialize);
         ReleaseControlLibrary();
         preview.holdsLibrary = false;
-        return 1;  // without a dialog nothing can answer: the run ends as cancelled
+        return kSetupStepCancel;  // without a dialog nothing can answer: the run ends as cancelled
     }
     if (hostWindow)
         EnableWindow(hostWindow, FALSE);
@@ -246,7 +246,7 @@ int16_t RunSetupStep(void* params, Rect32* view, PixelBuffer* previewImage, cons
 {
     if (!ModuleHasDialog()) {
         DeleteBuffer(previewImage);
-        return static_cast<int16_t>(SetupStepResult::Ok);
+        return kSetupStepOK;
     }
     if (!preview.dialog) {
         DeleteBuffer(previewImage);

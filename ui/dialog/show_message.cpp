@@ -11,9 +11,9 @@ int16_t ShowMessage(int16_t id)
 {
     // A headless host answers the box by itself; the line on standard error tells its user
     // (and its scripts) which message the filter showed.
-    std::fprintf(stderr, "message %d\n", id);
     AcquireControlLibrary();
     std::string text = MessageText(id);
+    std::fprintf(stderr, "message %d: %s\n", id, !text.empty() && text[0] == '*' ? text.c_str() + 1 : text.c_str());
     int result = !text.empty() && text[0] == '*' ? QuestionBox(text.c_str() + 1) : AlertBox(text.c_str());
     ReleaseControlLibrary();
     return static_cast<int16_t>(result);
