@@ -17,6 +17,7 @@
 #include "ui/controls/preview.h"
 #include "ui/controls/slider.h"
 #include "ui/controls/text.h"
+#include "ui/controls/thumb_slider.h"
 #include "zt/dialog_driver.h"
 #include "zt/display.h"
 #include "zt/test_driver.h"
@@ -52,6 +53,7 @@ public:
         colorShowClass = Add(new MyColorShowClass);
         filmStripClass = Add(new MyFilmStripClass);
         checkBoxClass = Add(new MyCheckBoxClass);
+        tSliderClass = Add(new MyTSliderClass);
     }
     ~TestControlLibrary()
     {
@@ -69,6 +71,7 @@ public:
         colorShowClass = nullptr;
         filmStripClass = nullptr;
         checkBoxClass = nullptr;
+        tSliderClass = nullptr;
         delete controlMgr;
         controlMgr = nullptr;
     }
