@@ -13,6 +13,7 @@
 #include "ui/controls/control_mgr.h"
 #include "ui/controls/film_strip.h"
 #include "ui/controls/frame.h"
+#include "ui/controls/light.h"
 #include "ui/controls/pick_list.h"
 #include "ui/controls/preview.h"
 #include "ui/controls/slider.h"
@@ -54,6 +55,7 @@ public:
         filmStripClass = Add(new MyFilmStripClass);
         checkBoxClass = Add(new MyCheckBoxClass);
         tSliderClass = Add(new MyTSliderClass);
+        lightClass = Add(new MyLightClass);
     }
     ~TestControlLibrary()
     {
@@ -72,6 +74,7 @@ public:
         filmStripClass = nullptr;
         checkBoxClass = nullptr;
         tSliderClass = nullptr;
+        lightClass = nullptr;
         delete controlMgr;
         controlMgr = nullptr;
     }
