@@ -7,6 +7,7 @@
 
 #include "ui/controls/button.h"
 #include "ui/controls/check_box.h"
+#include "ui/controls/circle.h"
 #include "ui/controls/color_show.h"
 #include "ui/controls/control.h"
 #include "ui/controls/control_class.h"
@@ -56,6 +57,7 @@ public:
         checkBoxClass = Add(new MyCheckBoxClass);
         tSliderClass = Add(new MyTSliderClass);
         lightClass = Add(new MyLightClass);
+        circleClass = Add(new MyCircleClass);
     }
     ~TestControlLibrary()
     {
@@ -75,6 +77,7 @@ public:
         checkBoxClass = nullptr;
         tSliderClass = nullptr;
         lightClass = nullptr;
+        circleClass = nullptr;
         delete controlMgr;
         controlMgr = nullptr;
     }
@@ -105,6 +108,7 @@ struct Record {
         int value;
     };
     std::vector<SliderNote> sliderNotes;
+    std::vector<SliderNote> circleNotes;  // "VN20Circle", followed into edit box id + 100
     // Called for every WM_COMMAND after it is recorded (may destroy controls).
     std::function<void(HWND, WPARAM, LPARAM)> onCommand;
     // Pair sliders with their edit boxes as a Setup dialog does.
@@ -134,6 +138,11 @@ inline BOOL CALLBACK RecordingProc(HWND h, UINT m, WPARAM w, LPARAM l)
         r->sliderNotes.push_back({w, HIWORD(l), static_cast<std::int16_t>(LOWORD(l))});
         if (r->pairSliders)
             sliderClass->OnSliderNotify(h, w, HIWORD(l), static_cast<std::int16_t>(LOWORD(l)));
+        return TRUE;
+    }
+    if (m == CircleNotifyMessage()) {
+        r->circleNotes.push_back({w, HIWORD(l), static_cast<std::int16_t>(LOWORD(l))});
+        circleClass->OnCircleNotify(h, w, HIWORD(l), static_cast<std::int16_t>(LOWORD(l)));
         return TRUE;
     }
     if (m == WM_COMMAND) {
