@@ -18,6 +18,8 @@
 #include "ui/controls/pick_list.h"
 #include "ui/controls/preview.h"
 #include "ui/controls/slider.h"
+#include "ui/controls/tex_dialog.h"
+#include "ui/controls/tex_frame.h"
 #include "ui/controls/text.h"
 #include "ui/controls/thumb_slider.h"
 #include "zt/dialog_driver.h"
@@ -58,6 +60,8 @@ public:
         tSliderClass = Add(new MyTSliderClass);
         lightClass = Add(new MyLightClass);
         circleClass = Add(new MyCircleClass);
+        texDlgClass = Add(new MyTexDlgClass);
+        tFrameClass = Add(new MyTFrameClass);
     }
     ~TestControlLibrary()
     {
@@ -78,6 +82,8 @@ public:
         tSliderClass = nullptr;
         lightClass = nullptr;
         circleClass = nullptr;
+        texDlgClass = nullptr;
+        tFrameClass = nullptr;
         delete controlMgr;
         controlMgr = nullptr;
     }
