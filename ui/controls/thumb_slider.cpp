@@ -31,7 +31,7 @@ BOOL MyTSliderCtl::Create(HWND window, const CREATESTRUCT* create)
     char text[kTextLength + 1] = {};
     if (GetWindowText(hwnd, text, sizeof text) <= 0)
         return FALSE;
-    char name[kTextLength + 1], flag[kTextLength + 1];
+    char name[kTextLength], flag[kTextLength];  // fields of at most 77 characters
     LPCSTR rest = NextToken(text, ',', name, sizeof name);
     thumb->Load(ControlResourceInstance(tSliderClass, hwnd), name, nullptr, kKeyMagenta, 1,
                 LoadControlBitmap);
