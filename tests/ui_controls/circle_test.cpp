@@ -256,4 +256,23 @@ TEST_F(CircleTest, ADisabledDialIgnoresTheMouseAndDialsShareTheirFace)
     EXPECT_EQ(DifferenceFromGolden(dialog, "dial_default"), 0);
 }
 
+TEST_F(CircleTest, TheDialogMayDestroyTheDialWhileHandlingItsNotification)
+{
+    static HWND target = 0;
+    auto closing = [](HWND h, UINT m, WPARAM w, LPARAM l) -> BOOL {
+        if (m == CircleNotifyMessage()) {
+            DestroyWindow(target);
+            return TRUE;
+        }
+        return RecordingProc(h, m, w, l);
+    };
+    HWND dlg = CreateDialog(Self(), "Dial", 0, closing);
+    target = GetDlgItem(dlg, kDial);
+    ZtTestPumpUntilIdle();
+    ZtTestClickWindow(target, 60, 40, ZT_BUTTON_LEFT);
+    ZtTestPumpUntilIdle();
+    EXPECT_FALSE(IsWindow(target));
+    EXPECT_EQ(GetCapture(), 0);
+}
+
 }  // namespace

@@ -340,6 +340,17 @@ TEST_F(LightTest, HandleLightingCommandAnswersOnlyForItsControls)
     EXPECT_EQ(ctl->direction, 135);  // no number: handled, nothing changed
 }
 
+TEST_F(LightTest, TheDialogMayDestroyThePickerWhileHandlingItsNotification)
+{
+    record.onCommand = [](HWND h, WPARAM w, LPARAM l) {
+        if (w == kLight && HIWORD(l) == CN_CHANGE)
+            DestroyWindow(GetDlgItem(h, kLight));
+    };
+    ClickAt(5, 5);
+    EXPECT_FALSE(IsWindow(light));
+    EXPECT_EQ(GetCapture(), 0);
+}
+
 TEST_F(LightTest, LooksAsItsGoldensShow)
 {
     EXPECT_EQ(DifferenceFromGolden(dialog, "light_default"), 0);
