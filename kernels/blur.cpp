@@ -1,4 +1,5 @@
 #include "kernels/blur.h"
+#include "kernels/blur_detail.h"
 
 #include <algorithm>
 #include <cmath>
@@ -7,10 +8,9 @@
 #include "kernels/fft.h"
 #include "shell/numeric_utils.h"
 #include "shell/pixel_memory.h"
+#include "shell/result_codes.h"
 
 namespace {
-
-constexpr std::int16_t kResultStopped = 5;
 
 bool StopRequested(AbortProc abort)
 {
@@ -223,7 +223,7 @@ template <typename Real> std::int16_t DirectPasses(PixelBuffer* plane, Real w, A
     Real* out = CacheAligned(line + width + 2 * reach);
     for (std::int32_t y = r.top; y < r.bottom; ++y) {
         if (StopRequested(abort)) {
-            result = kResultStopped;
+            result = kResultCancelled;
             break;
         }
         const std::uint8_t* src = PixelAt(plane, r.left, y);
@@ -255,7 +255,7 @@ template <typename Real> std::int16_t DirectPasses(PixelBuffer* plane, Real w, A
         std::int32_t count = std::min(lanes, r.right - x0);
         for (std::int32_t l = 0; l < count; ++l) {
             if (StopRequested(abort)) {
-                result = kResultStopped;
+                result = kResultCancelled;
                 count = l;
                 break;
             }
@@ -350,7 +350,7 @@ std::int16_t SpectralPass(PixelBuffer* plane, Real w, std::int32_t reach, bool r
     std::int16_t result = 0;
     for (std::int32_t line = 0; line < lines; ++line) {
         if (StopRequested(abort)) {
-            result = kResultStopped;
+            result = kResultCancelled;
             break;
         }
         std::uint8_t* first =

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "kernels/blur.h"
+#include "kernels/blur_detail.h"
 #include "shell/numeric_utils.h"
 #include "test_memory.h"
 
