@@ -30,6 +30,7 @@ BOOL CALLBACK ABOUTDLGPROC(HWND dialog, UINT message, WPARAM wParam, LPARAM)
     switch (message) {
     case WM_INITDIALOG: {
         CenterWindow(dialog);
+        LowerFramePanels(dialog);
         std::string name = StripFilterName(kFilterNameString);
         char format[kCaptionLength + 1] = {};
         GetWindowText(dialog, format, sizeof format);

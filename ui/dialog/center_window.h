@@ -7,3 +7,8 @@
 #include <cstdint>
 
 void CenterWindow(HWND window);
+
+// Puts the dialog's frame panels ("VornelleFrame") under every other control. The shared
+// templates list a frame before the controls it groups, and a control listed earlier lies
+// higher; the panel would otherwise paint over its group.
+void LowerFramePanels(HWND dialog);

@@ -41,6 +41,7 @@ BOOL CALLBACK ALERTDLGPROC(HWND dialog, UINT message, WPARAM wParam, LPARAM lPar
     switch (message) {
     case WM_INITDIALOG:
         SetDlgItemText(dialog, kBoxMessageText, reinterpret_cast<LPCSTR>(lParam));
+        LowerFramePanels(dialog);
         CenterWindow(dialog);
         return 0;
     case WM_COMMAND:

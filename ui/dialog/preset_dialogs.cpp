@@ -25,6 +25,7 @@ BOOL CALLBACK NEWPARAMDLGPROC(HWND dialog, UINT message, WPARAM wParam, LPARAM l
     switch (message) {
     case WM_INITDIALOG:
         newNameBuffer = reinterpret_cast<LPSTR>(lParam);
+        LowerFramePanels(dialog);
         SendDlgItemMessage(dialog, kNewParamEdit, EM_LIMITTEXT, kPresetNameLength, 0);
         SetDlgItemText(dialog, kNewParamEdit, reinterpret_cast<LPCSTR>(lParam));
         CenterWindow(dialog);
@@ -62,6 +63,7 @@ BOOL CALLBACK DELETEPARAMDLGPROC(HWND dialog, UINT message, WPARAM wParam, LPARA
 {
     switch (message) {
     case WM_INITDIALOG: {
+        LowerFramePanels(dialog);
         char format[kDeleteTextLength + 1] = {};
         GetDlgItemText(dialog, kDeleteParamText, format, sizeof format);
         // The template's text is a format with one %s; the name is put in as text, never as a format.

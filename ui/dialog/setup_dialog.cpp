@@ -121,6 +121,7 @@ void ShowAboutKeepingFocus()
 void OnInitDialog(HWND dialog, LPARAM lParam)
 {
     state.params = reinterpret_cast<void*>(lParam);
+    LowerFramePanels(dialog);
     if (moduleDialogHooks && moduleDialogHooks->SetupInit)
         moduleDialogHooks->SetupInit(dialog, state.params);
     SeedPresets(kFilterNameString, PresetTextToDialog, DialogToPresetText, kFirstFactoryPreset);
