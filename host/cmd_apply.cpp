@@ -16,6 +16,7 @@
 
 #include "commands.h"
 #include "filter_run.h"
+#include "headless_dialog.h"
 #include "host_commands.h"
 #include "host_kinds.h"
 #include "image.h"
@@ -369,8 +370,12 @@ void Run(ApplyJob& job)
     job.a.run.trace = job.trace.get();
     job.a.run.progressBar = isatty(STDERR_FILENO) != 0;
     SetHostFilterMenuName(job.info.menuName);
+    std::optional<HeadlessDialogAnswers> answers;
+    if (job.a.run.dialog)
+        answers.emplace(HWND(0));
     job.outcome =
         RunFilterAsHost(job.entry, job.image, job.result, job.selection, job.a.run, &job.parameters.current);
+    answers.reset();
     job.image = Image();  // the source is no longer needed: its memory goes before the output's conversion
     job.trace.reset();
 }

@@ -32,5 +32,6 @@ void LowerFramePanels(HWND dialog)
     EnumChildWindows(dialog, CollectFrame, reinterpret_cast<LPARAM>(&frames));
     for (HWND frame : frames)
         if (GetParent(frame) == dialog)
-            SetWindowPos(frame, HWND_BOTTOM, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE | SWP_NOREDRAW);
+            SetWindowPos(frame, HWND_BOTTOM, 0, 0, 0, 0,
+                         SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE | SWP_NOREDRAW);
 }

@@ -13,7 +13,8 @@ int16_t ShowMessage(int16_t id)
     // (and its scripts) which message the filter showed.
     AcquireControlLibrary();
     std::string text = MessageText(id);
-    std::fprintf(stderr, "message %d: %s\n", id, !text.empty() && text[0] == '*' ? text.c_str() + 1 : text.c_str());
+    std::fprintf(stderr, "message %d: %s\n", id,
+                 !text.empty() && text[0] == '*' ? text.c_str() + 1 : text.c_str());
     int result = !text.empty() && text[0] == '*' ? QuestionBox(text.c_str() + 1) : AlertBox(text.c_str());
     ReleaseControlLibrary();
     return static_cast<int16_t>(result);
