@@ -305,7 +305,8 @@ HMENU BuildMenus()
 void LoadPlugins(const std::string& dir)
 {
     std::string error;
-    for (const std::string& path : ListPluginFiles(dir, error)) {
+    for (const std::string& file : ListPluginFiles(dir, error)) {
+        const std::string path = dir + "/" + file;  // the list holds bare file names
         std::string why;
         HINSTANCE module = LoadPlugin(path, why);
         if (!module) {
@@ -477,7 +478,7 @@ int CommandGui(const Args& args)
     if (std::string problem = ParseArgs(args, a); !problem.empty())
         return Fail(problem);
     if (!a.windir.empty())
-        setenv("ZT_WINDOWS_DIR", a.windir.c_str(), 1);
+        ZtSetWindowsDirectory(a.windir.c_str());
     std::string error;
     if (!SelectHostKind(a.hostKind, error))
         return Fail(error);

@@ -15,8 +15,8 @@ void CALLBACK LookForDialog(HWND, UINT, UINT, DWORD)
 {
     HWND w = GetActiveWindow();
     char className[16] = {};
-    if (!w || w == host || w == lastAnswered || !IsWindowVisible(w) || GetClassName(w, className, sizeof className) <= 0 ||
-        lstrcmp(className, kDialogClassName) != 0)
+    if (!w || w == host || w == lastAnswered || !IsWindowVisible(w) ||
+        GetClassName(w, className, sizeof className) <= 0 || lstrcmp(className, kDialogClassName) != 0)
         return;
     LRESULT def = SendMessage(w, DM_GETDEFID, 0, 0);
     WORD id = HIWORD(def) == DC_HASDEFID ? LOWORD(def) : IDOK;
