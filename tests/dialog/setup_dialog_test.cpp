@@ -2,6 +2,7 @@
 #include <cstring>
 
 #include "dialog_fixture.h"
+#include "plugin_module.h"
 #include "test_effect_params.h"
 #include "ui/controls/pick_list.h"
 #include "ui/dialog/presets.h"
@@ -313,6 +314,84 @@ TEST_F(DialogRun, ThePreviewOfAViewEqualsTheFinalRunMaskedTheSameWay)
                                   << int(inside ? before.Row(y)[x * 3 + c] : 0);
             }
     EXPECT_EQ(differing, 0);
+}
+
+}  // namespace
+
+namespace {
+
+// A run that ends with a non-zero code while the dialog is up leaves nothing behind: no dialog,
+// no timer, the host's window enabled (TearDown checks timers and windows too).
+TEST_F(DialogRun, ARunThatFailsWhileTheDialogIsUpClosesIt)
+{
+    struct Case {
+        const char* what;
+        TestEffectParams params;
+        int16_t result;
+    } cases[] = {
+        {"Begin of a preview fails", {0, 3, 0, 1, 0, 1, 7}, 7},
+        {"a preview runs out of memory", {0, 3, 0, 1, 1, 0, kResultOutOfMemory}, kResultOutOfMemory},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        FreeHostParameterBlock(params);
+        params = NewHostParameterBlock(&c.params, sizeof c.params);
+        image = before;
+        RunOutcome outcome = Run({[] { return SetupBox() != 0; }});
+        EXPECT_EQ(outcome.result, c.result);
+        EXPECT_EQ(SetupBox(), 0);
+        EXPECT_TRUE(image.pixels == before.pixels);
+        for (HWND w = GetWindow(GetDesktopWindow(), GW_CHILD); w; w = GetWindow(w, GW_HWNDNEXT))
+            EXPECT_TRUE(IsWindowEnabled(w));
+    }
+}
+
+TEST_F(DialogRun, AFloatingSelectionIsPreviewedOverItsCheckerboardWithoutTouchingTheSource)
+{
+    Selection floating;
+    floating.kind = Selection::Rectangle;
+    floating.top = 8;
+    floating.left = 8;
+    floating.bottom = 40;
+    floating.right = 56;
+    floating.floating = true;
+    RunOutcome outcome = Run({DialogShowsPreview, Snapshot("floating_preview.png"), Click(IDOK)}, floating);
+    ASSERT_EQ(outcome.result, 0);
+    // The final run saw the host's own pixels: the float inverted, nothing blended into it.
+    for (int y = 8; y < 40; ++y)
+        for (int x = 8; x < 56; ++x)
+            for (int c = 0; c < 3; ++c)
+                ASSERT_EQ(image.Row(y)[x * 3 + c], 255 - before.Row(y)[x * 3 + c]) << x << "," << y;
+}
+
+}  // namespace
+
+namespace {
+
+// Without the resource library the dialog cannot open: its box is shown once and the run ends as
+// cancelled, instead of trying again (and showing the box again) at every Continue.
+TEST_F(DialogRun, WithoutTheResourceLibraryTheRunEndsAfterOneReport)
+{
+    std::string error;
+    HINSTANCE lonely = LoadPlugin(ZT_DIALOG_PLUGIN_NOLIB, error);
+    ASSERT_NE(lonely, 0) << error;
+    auto lonelyEntry = reinterpret_cast<PluginEntryProc>(GetProcAddress(lonely, "ENTRYPOINT1"));
+    ZtTestClearMessageBoxLog();
+    RunOptions options;
+    options.dialog = true;
+    MemHandle block = nullptr;
+    RunOutcome outcome = RunFilter(lonelyEntry, image, Selection {}, options, &block);
+    EXPECT_EQ(outcome.result, kResultCancelled);
+    EXPECT_EQ(outcome.leakedBuffers, 0);
+    ASSERT_EQ(ZtTestMessageBoxCount(), 1);
+    char caption[64] = {}, text[512] = {};
+    UINT type = 0;
+    int answer = 0;
+    ZtTestMessageBoxEntry(0, caption, sizeof caption, text, sizeof text, &type, &answer);
+    EXPECT_STREQ(caption, "Cannot load DLL");
+    EXPECT_NE(std::string(text).find("zmcomn16.dll"), std::string::npos) << text;
+    FreeHostParameterBlock(block);
+    FreeLibrary(lonely);
 }
 
 }  // namespace
