@@ -395,3 +395,39 @@ TEST_F(DialogRun, WithoutTheResourceLibraryTheRunEndsAfterOneReport)
 }
 
 }  // namespace
+
+namespace {
+
+// A dialog that cannot be made is said once ("Cannot initialize interface.") and the run ends as
+// cancelled, instead of pumping for a dialog that does not exist.
+TEST_F(DialogRun, ADialogThatCannotBeMadeIsReportedOnceAndTheRunEnds)
+{
+    std::string error;
+    HINSTANCE other = LoadPlugin(ZT_DIALOG_PLUGIN_NO_TEMPLATE, error);
+    ASSERT_NE(other, 0) << error;
+    auto otherEntry = reinterpret_cast<PluginEntryProc>(GetProcAddress(other, "ENTRYPOINT1"));
+    int alerts = 0;
+    std::string text;
+    RunOutcome outcome;
+    {
+        DialogScript script({WaitFor("Alert!"), [&] {
+                                 ++alerts;
+                                 text = ItemText(GetActiveWindow(), 101);
+                                 ZtTestKey(VK_RETURN);
+                                 return true;
+                             }});
+        RunOptions options;
+        options.dialog = true;
+        MemHandle block = nullptr;
+        outcome = RunFilter(otherEntry, image, Selection {}, options, &block);
+        FreeHostParameterBlock(block);
+        EXPECT_TRUE(script.Finished());
+    }
+    EXPECT_EQ(outcome.result, kResultCancelled);
+    EXPECT_EQ(alerts, 1);
+    EXPECT_EQ(text, "Cannot initialize interface.");
+    EXPECT_TRUE(image.pixels == before.pixels);
+    FreeLibrary(other);
+}
+
+}  // namespace
