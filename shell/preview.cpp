@@ -265,6 +265,10 @@ int16_t RunSetupStep(void* params, Rect32* view, PixelBuffer* previewImage, cons
         preview.first = false;
     }
     if (result == SetupStepResult::Ok || result == SetupStepResult::Cancel) {
+        // The dialog enabled the host's window as it ended; a dialog destroyed from outside
+        // could not, so it is done here as well.
+        if (preview.hostWindow)
+            EnableWindow(preview.hostWindow, TRUE);
         preview.dialog = 0;
         ReleaseControlLibrary();
         preview.holdsLibrary = false;

@@ -431,3 +431,16 @@ TEST_F(DialogRun, ADialogThatCannotBeMadeIsReportedOnceAndTheRunEnds)
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(DialogRun, ADialogDestroyedFromOutsideCountsAsCancel)
+{
+    RunOutcome outcome = Run({DialogShowsPreview, [] { return DestroyWindow(SetupBox()) != 0; }});
+    EXPECT_EQ(outcome.result, kResultCancelled);
+    EXPECT_TRUE(image.pixels == before.pixels);
+    for (HWND w = GetWindow(GetDesktopWindow(), GW_CHILD); w; w = GetWindow(w, GW_HWNDNEXT))
+        EXPECT_TRUE(IsWindowEnabled(w));
+}
+
+}  // namespace

@@ -73,20 +73,6 @@ void InstallImage(HWND pane, PixelBuffer* image, int16_t imageMode)
     SendMessage(pane, kPreviewSetPaintData, 1, reinterpret_cast<LPARAM>(&state.previewImage));
 }
 
-void PumpUntilResult(HWND dialog)
-{
-    while (state.stepResult == SetupStepResult::Pumping) {
-        MSG msg;
-        if (!PeekMessage(&msg, 0, 0, 0, PM_REMOVE))
-            continue;
-        // The dialog may be gone once it has answered: IsDialogMessage only while it exists.
-        if (!IsWindow(dialog) || !IsDialogMessage(dialog, &msg)) {
-            TranslateMessage(&msg);
-            DispatchMessage(&msg);
-        }
-    }
-}
-
 bool IsSliderEdit(WPARAM id)
 {
     if (!moduleDialogHooks)
@@ -104,10 +90,34 @@ void EndSetupDialog(HWND dialog, SetupStepResult result)
     if (HWND parent = GetParent(dialog))
         EnableWindow(parent, TRUE);
     DestroyWindow(dialog);
-    if (state.previewTimer) {
-        state.previewTimer = 0;  // the timer went with the window
-    }
+    state.previewTimer = 0;  // the timer went with the window
     state.stepResult = result;
+}
+
+void PumpUntilResult(HWND dialog)
+{
+    while (state.stepResult == SetupStepResult::Pumping) {
+        if (!IsWindow(dialog)) {
+            // Destroyed from outside: nobody is left to answer, so it counts as Cancel.
+            state.params = nullptr;
+            state.stepResult = SetupStepResult::Cancel;
+            break;
+        }
+        MSG msg;
+        if (!PeekMessage(&msg, 0, 0, 0, PM_REMOVE))
+            continue;
+        if (msg.message == WM_QUIT) {
+            // The application is closing: the quit goes back to its own loop, the dialog ends.
+            PostQuitMessage(static_cast<int>(msg.wParam));
+            EndSetupDialog(dialog, SetupStepResult::Cancel);
+            break;
+        }
+        // The dialog may be gone once it has answered: IsDialogMessage only while it exists.
+        if (!IsWindow(dialog) || !IsDialogMessage(dialog, &msg)) {
+            TranslateMessage(&msg);
+            DispatchMessage(&msg);
+        }
+    }
 }
 
 void ShowAboutKeepingFocus()
