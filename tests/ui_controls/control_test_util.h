@@ -6,9 +6,13 @@
 #include <windows.h>
 
 #include "ui/controls/button.h"
+#include "ui/controls/check_box.h"
+#include "ui/controls/color_show.h"
 #include "ui/controls/control.h"
 #include "ui/controls/control_class.h"
 #include "ui/controls/control_mgr.h"
+#include "ui/controls/film_strip.h"
+#include "ui/controls/frame.h"
 #include "ui/controls/pick_list.h"
 #include "ui/controls/preview.h"
 #include "ui/controls/slider.h"
@@ -44,6 +48,10 @@ public:
         pickListClass = Add(new MyPickListClass);
         textClass = Add(new MyTextClass);
         mTextClass = Add(new MyMTextClass);
+        frameClass = Add(new MyFrameClass);
+        colorShowClass = Add(new MyColorShowClass);
+        filmStripClass = Add(new MyFilmStripClass);
+        checkBoxClass = Add(new MyCheckBoxClass);
     }
     ~TestControlLibrary()
     {
@@ -57,6 +65,10 @@ public:
         pickListClass = nullptr;
         textClass = nullptr;
         mTextClass = nullptr;
+        frameClass = nullptr;
+        colorShowClass = nullptr;
+        filmStripClass = nullptr;
+        checkBoxClass = nullptr;
         delete controlMgr;
         controlMgr = nullptr;
     }

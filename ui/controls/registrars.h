@@ -11,7 +11,11 @@
 #pragma once
 
 #include "ui/controls/button.h"       // MyButtonClass, buttonClass
+#include "ui/controls/check_box.h"    // MyCheckBoxClass, checkBoxClass
+#include "ui/controls/color_show.h"   // MyColorShowClass, colorShowClass
 #include "ui/controls/control_mgr.h"  // MyControlMgr, controlMgr
+#include "ui/controls/film_strip.h"   // MyFilmStripClass, filmStripClass
+#include "ui/controls/frame.h"        // MyFrameClass, frameClass
 #include "ui/controls/pick_list.h"    // MyPickListClass, pickListClass
 #include "ui/controls/preview.h"      // MyPreviewClass, previewClass
 #include "ui/controls/slider.h"       // MySliderClass, sliderClass
