@@ -160,8 +160,9 @@ protected:
     {
         SetupTest::SetUp();
         windowed = std::getenv("ZT_SETUP_WINDOW") && std::getenv("DISPLAY");
-        if (windowed)
+        if (windowed) {
             ASSERT_TRUE(ZtOpenSdlDisplay("setup test"));
+        }
         person.shots = ZT_INSTALLER_OUT_DIR;
     }
     void TearDown() override
