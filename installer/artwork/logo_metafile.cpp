@@ -310,7 +310,7 @@ std::vector<std::uint8_t> LogoMetafile(const std::string& serifBoldFont)
     DrawEmblem(w, kWidth / 2, 360, 250);
 
     // The name in gold capitals with a deep shadow and a thin golden rule either side.
-    const int baseline = 800, cap = 120;
+    const int baseline = 790, cap = 88;
     const std::vector<Contour> name = NameGlyphs(serifBoldFont, "ZELTRAMOR", cap, kWidth / 2, baseline);
     w.Brush(kNight);
     for (const Contour& g : name)
