@@ -5,6 +5,7 @@
 #include <cstring>
 #include <limits>
 
+#include "kernels/parallel.h"
 #include "shell/pixel_memory.h"
 
 // Two sweeps over the rows keep, per column, the distance to the nearest source above and below
@@ -115,7 +116,7 @@ struct Envelope {
 };
 
 std::int16_t RunPass(Pass pass, const PixelBuffer* mask, const Rect32* rect, std::int16_t window,
-                     DistanceCallback callback, void* context, AbortProc abort)
+                     DistanceCallback callback, void* context, AbortProc abort, DistanceOrder order)
 {
     const Rect32 r = *rect;
     if (r.top >= r.bottom || r.left >= r.right)
@@ -146,18 +147,26 @@ std::int16_t RunPass(Pass pass, const PixelBuffer* mask, const Rect32* rect, std
 
     const std::int64_t width = cols.end - cols.begin;
     const std::int64_t height = r.bottom - r.top;
-    const std::int64_t bytes = height * width * 2 + (width + 1) * (2 + 4 + 4 + 8 + 4) + 64;
+    // Threads pay off once the work is a few hundred thousand samples.
+    const std::int32_t workers = width * (height + 2 * a) < (1 << 18) ? 1 : ParallelWorkers();
+    const std::int32_t hulls = order == DistanceOrder::kRowsInParallel ? workers : 1;
+    const std::int64_t hullBytes = (width + 1) * (4 + 4 + 8 + 4);
+    const std::int64_t bytes = height * width * 2 + (width + 1) * 2 + hulls * hullBytes + 64;
     void* block = nullptr;
     if (std::int16_t code = BufferNew(&block, bytes); code != 0)
         return code;
     const std::int32_t count = static_cast<std::int32_t>(width);
-    Envelope hull;
-    hull.num = static_cast<std::int64_t*>(block);
-    hull.column = reinterpret_cast<std::int32_t*>(hull.num + (width + 1));
-    hull.height = hull.column + (width + 1);
-    hull.den = hull.height + (width + 1);
-    std::int16_t* run = reinterpret_cast<std::int16_t*>(hull.den + (width + 1));
-    std::int16_t* below = run + (width + 1);  // rows of r: distance to the nearest source at or below
+    auto hullOf = [&](std::int32_t worker) {
+        Envelope hull;
+        hull.num = reinterpret_cast<std::int64_t*>(static_cast<std::uint8_t*>(block) + worker * hullBytes);
+        hull.column = reinterpret_cast<std::int32_t*>(hull.num + (width + 1));
+        hull.height = hull.column + (width + 1);
+        hull.den = hull.height + (width + 1);
+        return hull;
+    };
+    std::int16_t* run = reinterpret_cast<std::int16_t*>(static_cast<std::uint8_t*>(block) + hulls * hullBytes);
+    // Rows of r: first the distance to the nearest source at or below, then the column's offset.
+    std::int16_t* below = run + (width + 1);
     auto belowRow = [&](std::int32_t y) { return below + (y - r.top) * width; };
 
     // Rows that can hold a source within reach of some row of r, and where each sweep starts
@@ -175,45 +184,61 @@ std::int16_t RunPass(Pass pass, const PixelBuffer* mask, const Rect32* rect, std
     }
     const std::int16_t a16 = window;
 
+    // The sweeps go row by row, each column on its own, so the columns are split over the
+    // workers; the rows go in blocks, the abort procedure polled here once per row of a block
+    // before the block is handed out.
+    const std::int32_t rowsPerBlock = 64;
+    const std::int32_t columnPieces = std::max(1, std::min(workers, count / 64));
+    auto sweepColumns = [&](std::int32_t from, std::int32_t to, auto&& perRow) {
+        ParallelFor(count, columnPieces, [&](std::int32_t begin, std::int32_t end, std::int32_t) {
+            const Extent part {cols.begin + begin, cols.begin + end};
+            for (std::int32_t y = from; y != to; y += from <= to ? 1 : -1)
+                perRow(y, part, begin, end);
+        });
+    };
+    auto polledRows = [&](std::int32_t rows) {
+        for (std::int32_t i = 0; i < rows; ++i)
+            if (StopRequested(abort))
+                return i;
+        return rows;
+    };
+
     // Phase 1: the upward sweep keeps, per row of r and column, the distance to the nearest
     // source at or below.
     std::int16_t result = 0;
     std::fill(run, run + count, a16);
-    for (std::int32_t y = upStart; y >= r.top; --y) {
-        if (StopRequested(abort)) {
+    for (std::int32_t y = upStart; result == 0 && y >= r.top;) {
+        const std::int32_t want = std::min(rowsPerBlock, y - r.top + 1);
+        const std::int32_t granted = polledRows(want);
+        if (granted < want)
             result = kResultStopped;
+        if (granted == 0)
             break;
-        }
-        SweepRow(pass, mask, y, cols, a16, run);
-        if (y < r.bottom)
-            std::memcpy(belowRow(y), run, static_cast<std::size_t>(count) * 2);
+        sweepColumns(y, y - granted, [&](std::int32_t row, const Extent& part, std::int32_t begin, std::int32_t end) {
+            SweepRow(pass, mask, row, part, a16, run + begin);
+            if (row < r.bottom)
+                std::memcpy(belowRow(row) + begin, run + begin, static_cast<std::size_t>(end - begin) * 2);
+        });
+        y -= granted;
     }
 
     // Phase 2: the downward sweep gives the nearest source at or above; with the one below it
     // makes each column's vertical offset, and the row's envelope gives every pixel's distance.
     const std::int32_t xBegin = r.left - cols.begin;  // pixel columns relative to cols.begin
     const std::int32_t xEnd = r.right - cols.begin;
-    if (result == 0)
-        std::fill(run, run + count, a16);
-    for (std::int32_t y = downStart; result == 0 && y < r.bottom; ++y) {
-        if (StopRequested(abort)) {
-            result = kResultStopped;
-            break;
-        }
-        SweepRow(pass, mask, y, cols, a16, run);
-        if (y < r.top)
-            continue;
+    auto reportRow = [&](std::int32_t y, std::int32_t worker) {
+        Envelope hull = hullOf(worker);
         const std::int16_t* d = belowRow(y);
         hull.Clear();
         for (std::int32_t q = 0; q < count; ++q) {
-            const std::int32_t e = std::min(d[q], run[q]);
+            const std::int32_t e = d[q];
             if (e < a)
                 hull.Add(q, e * e);  // a column without a source in the window never beats the cap
         }
         if (hull.size == 0) {
             for (std::int32_t x = r.left; x < r.right; ++x)
                 callback(context, x, y, cap);
-            continue;
+            return;
         }
         std::int32_t j = 0;
         const std::int32_t last = hull.size - 1;
@@ -224,6 +249,38 @@ std::int16_t RunPass(Pass pass, const PixelBuffer* mask, const Rect32* rect, std
             const std::int64_t dist = dx * dx + hull.height[j];
             callback(context, x + cols.begin, y, dist < cap ? static_cast<std::int32_t>(dist) : cap);
         }
+    };
+    if (result == 0)
+        std::fill(run, run + count, a16);
+    for (std::int32_t y = downStart; result == 0 && y < r.bottom;) {
+        const std::int32_t want = std::min(rowsPerBlock, r.bottom - y);
+        const std::int32_t granted = polledRows(want);
+        if (granted < want)
+            result = kResultStopped;
+        if (granted == 0)
+            break;
+        sweepColumns(y, y + granted, [&](std::int32_t row, const Extent& part, std::int32_t begin, std::int32_t end) {
+            SweepRow(pass, mask, row, part, a16, run + begin);
+            if (row < r.top)
+                return;
+            std::int16_t* e = belowRow(row);
+            for (std::int32_t q = begin; q < end; ++q)
+                e[q] = std::min(e[q], run[q]);
+        });
+        const std::int32_t first = std::max(y, r.top), end = y + granted;
+        if (first < end) {
+            if (hulls > 1) {
+                ParallelFor(end - first, std::min(hulls, end - first),
+                            [&](std::int32_t from, std::int32_t to, std::int32_t worker) {
+                                for (std::int32_t row = first + from; row < first + to; ++row)
+                                    reportRow(row, worker);
+                            });
+            } else {
+                for (std::int32_t row = first; row < end; ++row)
+                    reportRow(row, 0);
+            }
+        }
+        y += granted;
     }
     BufferFree(block);
     return result;
@@ -232,13 +289,15 @@ std::int16_t RunPass(Pass pass, const PixelBuffer* mask, const Rect32* rect, std
 }  // namespace
 
 std::int16_t DistanceOutsideSelection(const PixelBuffer* mask, const Rect32* r, std::int16_t a,
-                                      DistanceCallback callback, void* context, AbortProc abort)
+                                      DistanceCallback callback, void* context, AbortProc abort,
+                                      DistanceOrder order)
 {
-    return RunPass(Pass::kOutside, mask, r, a, callback, context, abort);
+    return RunPass(Pass::kOutside, mask, r, a, callback, context, abort, order);
 }
 
 std::int16_t DistanceInsideSelection(const PixelBuffer* mask, const Rect32* r, std::int16_t a,
-                                     DistanceCallback callback, void* context, AbortProc abort)
+                                     DistanceCallback callback, void* context, AbortProc abort,
+                                     DistanceOrder order)
 {
-    return RunPass(Pass::kInside, mask, r, a, callback, context, abort);
+    return RunPass(Pass::kInside, mask, r, a, callback, context, abort, order);
 }

@@ -9,7 +9,8 @@
 //
 // The callback sees every pixel of r exactly once, rows from top to bottom, each row from left to
 // right, with d2 = min(a * a, squared distance to the nearest source); a window of 0 or less
-// reports a * a everywhere. The abort procedure (may be null) is polled once per row of work.
+// reports a * a everywhere. The abort procedure (may be null) is polled once per row of work, on
+// the calling thread; the sweeps are split over the cores.
 // Results: 0 done, 5 stopped (no further callbacks), -108 no memory for the work plane (before
 // any callback). Nothing stays allocated when the call returns.
 #pragma once
@@ -20,9 +21,16 @@
 #include "shell/pixel_buffer.h"
 #include "shell/rect32.h"
 
+// kRowMajor: the callback runs on the calling thread in the order above. kRowsInParallel: rows
+// are reported on several threads at once (each row's pixels left to right by one thread), for
+// a callback that only writes the pixel it is given; the distances are the same.
+enum class DistanceOrder { kRowMajor, kRowsInParallel };
+
 using DistanceCallback = void (*)(void* context, std::int32_t x, std::int32_t y, std::int32_t d2);
 
 std::int16_t DistanceOutsideSelection(const PixelBuffer* mask, const Rect32* r, std::int16_t a,
-                                      DistanceCallback callback, void* context, AbortProc abort);
+                                      DistanceCallback callback, void* context, AbortProc abort,
+                                      DistanceOrder order = DistanceOrder::kRowMajor);
 std::int16_t DistanceInsideSelection(const PixelBuffer* mask, const Rect32* r, std::int16_t a,
-                                     DistanceCallback callback, void* context, AbortProc abort);
+                                     DistanceCallback callback, void* context, AbortProc abort,
+                                     DistanceOrder order = DistanceOrder::kRowMajor);

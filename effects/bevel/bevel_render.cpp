@@ -219,14 +219,14 @@ int16_t BevelRender(BevelKind kind, const RenderArgs* args)
     } else if (kind == BevelKind::kOuter) {
         // Every sample of the plane gets its distance to the nearest selected pixel.
         code = DistanceOutsideSelection(args->mask, &plane->rect, p.width, heightFromDistance, &heights,
-                                        args->abortProc);
+                                        args->abortProc, DistanceOrder::kRowsInParallel);
     } else {
         Rect32 reach;
         IntersectRect32(&args->mask->rect, &plane->rect, &reach);
         FillPlaneAround(plane, reach, u);  // beyond the mask buffer everything is unselected
         if (!HasNoArea(reach))
             code = DistanceInsideSelection(args->mask, &reach, p.width, heightFromDistance, &heights,
-                                           args->abortProc);
+                                           args->abortProc, DistanceOrder::kRowsInParallel);
     }
     if (bySquare != nullptr)
         BufferFree(bySquare);

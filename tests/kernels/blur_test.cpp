@@ -399,13 +399,20 @@ TEST_F(BlurTest, AbortKeepsTheFinishedLines)
         for (std::size_t i = 0; i < 4 * 35; ++i)
             changed |= got[i] != original[i];
         EXPECT_TRUE(changed);
+        PixelBuffer* full = Plane({0, 0, 40, 35}, 4, 8);
+        ASSERT_EQ(BlurPlane<float>(full, float(s), nullptr), 0);
+        const auto done = Samples(full);
+        if (!spectral) {
+            // The direct path finishes each row in both directions before the next: the rows
+            // before the stop are those of the complete blur.
+            for (std::size_t i = 0; i < 4 * 35; ++i)
+                ASSERT_EQ(got[i], done[i]) << i;
+            continue;
+        }
         // Stop before column 10: every row and columns 0-9 done; columns 10 on equal the rows-only state.
         pollsLeft = 40 + 10;
         ASSERT_EQ(BlurPlane<float>(reference, float(s), StopAfterPolls), 5);
-        PixelBuffer* full = Plane({0, 0, 40, 35}, 4, 8);
-        ASSERT_EQ(BlurPlane<float>(full, float(s), nullptr), 0);
         const auto partial = Samples(reference);
-        const auto done = Samples(full);
         for (std::int32_t y = 0; y < 40; ++y)
             for (std::int32_t x = 0; x < 10; ++x)
                 ASSERT_EQ(partial[y * 35 + x], done[y * 35 + x]) << x << "," << y;
@@ -426,8 +433,8 @@ TEST_F(BlurTest, OutOfMemoryReleasesEveryWorkBlock)
             test_memory::FailAfter(successes);
             const std::int16_t code = BlurPlane<double>(p, s, nullptr);
             test_memory::FailAfter(-1);
-            // The direct path takes three blocks; the spectral path two per pass.
-            const int blocks = s < 25 ? 3 : 4;
+            // The direct path takes four blocks; the spectral path two per pass.
+            const int blocks = 4;
             EXPECT_EQ(code, successes < blocks ? -108 : 0) << "s " << s << " after " << successes;
             EXPECT_EQ(test_memory::LiveBlocks(), live);
         }
