@@ -64,13 +64,14 @@ public:
         job_.context = context;
         job_.count = count;
         job_.pieces = pieces;
-        job_.next.store(0);
+        job_.next.store(1);  // piece 0 is the calling thread's
         job_.finished.store(0);
         active_ = std::min(workers - 1, pieces - 1);
         ++generation_;
         lock.unlock();
         wake_.notify_all();
         insideBody = true;
+        RunPiece(0, 0);
         TakePieces(0);
         insideBody = false;
         lock.lock();
@@ -97,16 +98,21 @@ private:
         }
     }
 
+    void RunPiece(std::int32_t i, std::int32_t worker)
+    {
+        std::int32_t begin, end;
+        Piece(job_, i, begin, end);
+        job_.body(job_.context, begin, end, worker);
+        job_.finished.fetch_add(1);
+    }
+
     void TakePieces(std::int32_t worker)
     {
         for (;;) {
             const std::int32_t i = job_.next.fetch_add(1);
             if (i >= job_.pieces)
                 return;
-            std::int32_t begin, end;
-            Piece(job_, i, begin, end);
-            job_.body(job_.context, begin, end, worker);
-            job_.finished.fetch_add(1);
+            RunPiece(i, worker);
         }
     }
 

@@ -28,7 +28,8 @@ std::int32_t ParallelWorkers();
 void SetParallelWorkerLimit(std::int32_t limit);
 
 // Splits [0, count) into at most `pieces` contiguous pieces of nearly equal size (pieces <= 0:
-// one per worker) and runs them; pieces are taken by the next free worker.
+// one per worker) and runs them: the first piece on the calling thread, the others taken by
+// the next free worker (the calling thread too, once its first piece is done).
 void ParallelFor(std::int32_t count, std::int32_t pieces, ParallelBody body, void* context);
 
 // The same with a lambda or any callable taking (begin, end, worker).

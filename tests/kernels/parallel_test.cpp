@@ -63,7 +63,8 @@ TEST_F(ParallelTest, EveryIndexOnceAndWorkerZeroIsTheCaller)
             std::vector<std::atomic<int>> seen(count);
             std::atomic<bool> workerZeroElsewhere {false};
             ParallelFor(count, pieces, [&](std::int32_t begin, std::int32_t end, std::int32_t worker) {
-                if (worker == 0 && std::this_thread::get_id() != caller)
+                // Worker 0, and the first piece, belong to the calling thread.
+                if ((worker == 0 || begin == 0) && std::this_thread::get_id() != caller)
                     workerZeroElsewhere = true;
                 for (std::int32_t i = begin; i < end; ++i)
                     ++seen[i];
