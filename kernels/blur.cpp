@@ -174,8 +174,9 @@ ZT_VECTOR_CLONES void ConvolvePadded(const double* centre, std::int32_t count, s
 {
     ConvolvePaddedBody(centre, count, taps, kernel, out);
 }
-ZT_VECTOR_CLONES void ConvolveAcrossRows(const float* const* below, const float* const* above, std::int32_t count,
-                                         std::int32_t taps, const float* kernel, float* out)
+ZT_VECTOR_CLONES void ConvolveAcrossRows(const float* const* below, const float* const* above,
+                                         std::int32_t count, std::int32_t taps, const float* kernel,
+                                         float* out)
 {
     ConvolveAcrossRowsBody(below, above, count, taps, kernel, out);
 }
@@ -210,7 +211,7 @@ template <typename Real> struct DirectBlur {
     std::int32_t bands;
     std::int64_t scratchReals;  // per worker: padded line, ring, output row
     Real* scratch;
-    Real* edges;  // per band: its first T - 1 and its last T - 1 convolved rows
+    Real* edges;            // per band: its first T - 1 and its last T - 1 convolved rows
     const Real** pointers;  // per worker: the 2T rows one output row reads
     StopSignal* stop;
     std::int32_t stoppedBands = 0;
@@ -220,7 +221,10 @@ template <typename Real> struct DirectBlur {
         return static_cast<std::int32_t>(static_cast<std::int64_t>(height) * band / bands);
     }
     std::int32_t Pad() const { return taps - 1; }
-    std::int64_t LineReals() const { return (width + 2 * static_cast<std::int64_t>(Pad()) + 15) / 16 * 16 + 16; }
+    std::int64_t LineReals() const
+    {
+        return (width + 2 * static_cast<std::int64_t>(Pad()) + 15) / 16 * 16 + 16;
+    }
     std::int64_t RowReals() const { return (width + 15) / 16 * 16; }
     Real* Line(std::int32_t worker) const { return scratch + worker * scratchReals; }
     Real* Ring(std::int32_t worker, std::int32_t slot) const
@@ -354,7 +358,8 @@ template <typename Real> std::int16_t DirectPasses(PixelBuffer* plane, Real w, A
     // 64 spare bytes let the lines start on a cache-line boundary.
     std::int16_t code = BufferNew(&scratchBlock, scratchWorkers * blur.scratchReals * realSize + 64);
     if (code == 0)
-        code = BufferNew(&edgeBlock, blur.bands * 2 * std::int64_t {blur.Pad()} * blur.RowReals() * realSize + 64);
+        code = BufferNew(&edgeBlock,
+                         blur.bands * 2 * std::int64_t {blur.Pad()} * blur.RowReals() * realSize + 64);
     if (code == 0)
         code = BufferNew(&pointerBlock, scratchWorkers * 2 * std::int64_t {blur.taps} * sizeof(Real*));
     if (code != 0) {

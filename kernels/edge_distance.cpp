@@ -155,6 +155,10 @@ std::int16_t RunPass(Pass pass, const PixelBuffer* mask, const Rect32* rect, std
     void* block = nullptr;
     if (std::int16_t code = BufferNew(&block, bytes); code != 0)
         return code;
+    // A fresh block's pages are mapped as they are first touched; touched here, on one thread,
+    // they do not queue the workers on the page table's lock.
+    if (workers > 1)
+        std::memset(block, 0, static_cast<std::size_t>(bytes));
     const std::int32_t count = static_cast<std::int32_t>(width);
     auto hullOf = [&](std::int32_t worker) {
         Envelope hull;
@@ -164,7 +168,8 @@ std::int16_t RunPass(Pass pass, const PixelBuffer* mask, const Rect32* rect, std
         hull.den = hull.height + (width + 1);
         return hull;
     };
-    std::int16_t* run = reinterpret_cast<std::int16_t*>(static_cast<std::uint8_t*>(block) + hulls * hullBytes);
+    std::int16_t* run =
+        reinterpret_cast<std::int16_t*>(static_cast<std::uint8_t*>(block) + hulls * hullBytes);
     // Rows of r: first the distance to the nearest source at or below, then the column's offset.
     std::int16_t* below = run + (width + 1);
     auto belowRow = [&](std::int32_t y) { return below + (y - r.top) * width; };
@@ -214,11 +219,13 @@ std::int16_t RunPass(Pass pass, const PixelBuffer* mask, const Rect32* rect, std
             result = kResultStopped;
         if (granted == 0)
             break;
-        sweepColumns(y, y - granted, [&](std::int32_t row, const Extent& part, std::int32_t begin, std::int32_t end) {
-            SweepRow(pass, mask, row, part, a16, run + begin);
-            if (row < r.bottom)
-                std::memcpy(belowRow(row) + begin, run + begin, static_cast<std::size_t>(end - begin) * 2);
-        });
+        sweepColumns(y, y - granted,
+                     [&](std::int32_t row, const Extent& part, std::int32_t begin, std::int32_t end) {
+                         SweepRow(pass, mask, row, part, a16, run + begin);
+                         if (row < r.bottom)
+                             std::memcpy(belowRow(row) + begin, run + begin,
+                                         static_cast<std::size_t>(end - begin) * 2);
+                     });
         y -= granted;
     }
 
@@ -259,14 +266,15 @@ std::int16_t RunPass(Pass pass, const PixelBuffer* mask, const Rect32* rect, std
             result = kResultStopped;
         if (granted == 0)
             break;
-        sweepColumns(y, y + granted, [&](std::int32_t row, const Extent& part, std::int32_t begin, std::int32_t end) {
-            SweepRow(pass, mask, row, part, a16, run + begin);
-            if (row < r.top)
-                return;
-            std::int16_t* e = belowRow(row);
-            for (std::int32_t q = begin; q < end; ++q)
-                e[q] = std::min(e[q], run[q]);
-        });
+        sweepColumns(y, y + granted,
+                     [&](std::int32_t row, const Extent& part, std::int32_t begin, std::int32_t end) {
+                         SweepRow(pass, mask, row, part, a16, run + begin);
+                         if (row < r.top)
+                             return;
+                         std::int16_t* e = belowRow(row);
+                         for (std::int32_t q = begin; q < end; ++q)
+                             e[q] = std::min(e[q], run[q]);
+                     });
         const std::int32_t first = std::max(y, r.top), end = y + granted;
         if (first < end) {
             if (hulls > 1) {

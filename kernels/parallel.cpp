@@ -36,7 +36,8 @@ public:
 
     std::int32_t Workers()
     {
-        const std::int32_t cores = static_cast<std::int32_t>(std::max(1u, std::thread::hardware_concurrency()));
+        const std::int32_t cores =
+            static_cast<std::int32_t>(std::max(1u, std::thread::hardware_concurrency()));
         const std::int32_t limit = limit_.load(std::memory_order_relaxed);
         return limit > 0 ? std::min(limit, cores) : cores;
     }

@@ -87,10 +87,10 @@ TEST_F(ParallelTest, BlurIsTheSameOnAnyNumberOfThreads)
         bool doublePrecision;
     };
     const Case cases[] = {
-        {{0, 0, 300, 280}, 4, 1.0, false},  {{0, 0, 300, 280}, 4, 3.0, false},
+        {{0, 0, 300, 280}, 4, 1.0, false},   {{0, 0, 300, 280}, 4, 3.0, false},
         {{-5, 7, 401, 263}, 4, 10.0, false}, {{0, 0, 300, 280}, 1, 5.0, false},
-        {{0, 0, 300, 280}, 4, 20.0, true},  {{0, 0, 300, 280}, 1, 20.0, true},
-        {{0, 0, 260, 300}, 4, 30.0, false}, {{0, 0, 260, 300}, 1, 50.0, true},
+        {{0, 0, 300, 280}, 4, 20.0, true},   {{0, 0, 300, 280}, 1, 20.0, true},
+        {{0, 0, 260, 300}, 4, 30.0, false},  {{0, 0, 260, 300}, 1, 50.0, true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.s);
@@ -99,8 +99,9 @@ TEST_F(ParallelTest, BlurIsTheSameOnAnyNumberOfThreads)
         for (int i = 0; i < 3; ++i) {
             SetParallelWorkerLimit(limits[i]);
             PixelBuffer* p = Plane(c.rect, c.bytes, 11);
-            const std::int16_t code = c.doublePrecision ? BlurPlane<double>(p, c.s, nullptr)
-                                                        : BlurPlane<float>(p, static_cast<float>(c.s), nullptr);
+            const std::int16_t code = c.doublePrecision
+                ? BlurPlane<double>(p, c.s, nullptr)
+                : BlurPlane<float>(p, static_cast<float>(c.s), nullptr);
             ASSERT_EQ(code, 0);
             results[i] = Bytes(p);
         }
@@ -131,7 +132,8 @@ TEST_F(ParallelTest, DistancesAreTheSameOnAnyNumberOfThreads)
         Rect32 r;
         std::int16_t window;
     };
-    const Case cases[] = {{true, {0, 0, 500, 700}, 60}, {false, {-40, -40, 540, 740}, 100},
+    const Case cases[] = {{true, {0, 0, 500, 700}, 60},
+                          {false, {-40, -40, 540, 740}, 100},
                           {true, {10, 20, 480, 650}, 600}};
     for (const Case& c : cases) {
         std::vector<std::uint8_t> results[3];
