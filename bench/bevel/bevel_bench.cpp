@@ -7,9 +7,8 @@
 // without the host), tells the effect's own share from the host's serving of the tiles
 // and its masking of the result.
 //
-//   bevel_bench [--plugins DIR] [google benchmark flags]
-#include <benchmark/benchmark.h>
-
+//   bevel_bench [--plugins DIR]
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstring>
@@ -35,8 +34,8 @@ namespace {
 constexpr int32_t kSide = 4096;
 constexpr int32_t kTile = 128;
 constexpr double kTarget = 1.5;
-// Each figure is the best of its runs: on a busy machine single runs are slowed at random.
-constexpr int kIterations = 5;
+// Rounds of the three figures in turns; the median of each counts.
+constexpr int kRounds = 7;
 
 struct Filter {
     const char* module;
@@ -97,61 +96,44 @@ const Scene& TheScene()
     return scene;
 }
 
-std::map<std::string, double> gSeconds;  // best time per benchmark name
-
-void Record(const std::string& name, double seconds)
-{
-    auto it = gSeconds.find(name);
-    if (it == gSeconds.end() || seconds < it->second)
-        gSeconds[name] = seconds;
-}
-
-void BM_Filter(benchmark::State& state, Filter filter)
+// One run of the filter through the host: its seconds, or -1 with the reason in `error`.
+double RunFilterOnce(const Filter& filter, Image& image, std::string& error)
 {
     const Scene& scene = TheScene();
     PluginInfo info;
-    std::string error;
     HINSTANCE module = FindPlugin(gPluginDir, filter.module, info, error);
-    if (!module) {
-        state.SkipWithError(error.c_str());
-        return;
-    }
+    if (!module)
+        return -1;
     auto entry = reinterpret_cast<PluginEntryProc>(GetProcAddress(module, kPluginEntryName));
     // The 16-bit host whose menus carry Outer bevel's second pass.
     if (!SelectHostKind("0", error)) {
-        state.SkipWithError(error.c_str());
-        return;
+        FreeLibrary(module);
+        return -1;
     }
     SetHostFilterMenuName(info.menuName);
-    Image image;
-    for (auto _ : state) {
-        Selection selection = scene.selection;  // the run's deselect clears it
-        MemHandle parameters = nullptr;
-        RunOptions options;
-        const auto start = std::chrono::steady_clock::now();
-        const RunOutcome outcome =
-            RunFilterAsHost(entry, scene.image, image, selection, options, &parameters);
-        const double seconds =
-            std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-        state.SetIterationTime(seconds);
-        Record(std::string("filter/") + filter.module, seconds);
-        FreeHostParameterBlock(parameters);
-        if (outcome.result != 0 || !outcome.error.empty() || outcome.leakedBuffers != 0 ||
-            outcome.leakedGlobalBlocks != 0) {
-            state.SkipWithError(("the filter failed: " + outcome.error).c_str());
-            break;
-        }
-        // Outer bevel's bevel lies outside the selection: without its second run the selection's
-        // surroundings stay as they were.
-        const int32_t probeY = (scene.selection.top + scene.selection.bottom) / 2;
-        const int32_t probeX = scene.selection.left - 3;
-        if (filter.outer &&
-            std::memcmp(image.Row(probeY) + probeX * 3, scene.image.Row(probeY) + probeX * 3, 3) == 0) {
-            state.SkipWithError("Outer bevel did not run its second pass");
-            break;
-        }
-    }
+    Selection selection = scene.selection;  // the run's deselect clears it
+    MemHandle parameters = nullptr;
+    RunOptions options;
+    const auto start = std::chrono::steady_clock::now();
+    const RunOutcome outcome = RunFilterAsHost(entry, scene.image, image, selection, options, &parameters);
+    const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    FreeHostParameterBlock(parameters);
     FreeLibrary(module);
+    if (outcome.result != 0 || !outcome.error.empty() || outcome.leakedBuffers != 0 ||
+        outcome.leakedGlobalBlocks != 0) {
+        error = "the filter failed: " + outcome.error;
+        return -1;
+    }
+    // Outer bevel's bevel lies outside the selection: without its second run the selection's
+    // surroundings stay as they were.
+    const int32_t probeY = (scene.selection.top + scene.selection.bottom) / 2;
+    const int32_t probeX = scene.selection.left - 3;
+    if (filter.outer &&
+        std::memcmp(image.Row(probeY) + probeX * 3, scene.image.Row(probeY) + probeX * 3, 3) == 0) {
+        error = "Outer bevel did not run its second pass";
+        return -1;
+    }
+    return seconds;
 }
 
 void StoreDistance(void* context, int32_t x, int32_t y, int32_t d2)
@@ -168,7 +150,7 @@ Rect32 Grown(Rect32 r, int32_t n)
 // Over the render tiles of the affected rectangle, with the mask the shell hands each tile:
 // the kernels alone (the distance pass over the tile's plane with the bevel width as window,
 // then the blur), or the effect's whole Render.
-void BM_Tiles(benchmark::State& state, Filter filter, bool renderTiles)
+double RunTilesOnce(const Filter& filter, bool renderTiles)
 {
     const Scene& scene = TheScene();
     const BevelParams& p = kBevelDefaultRecord;
@@ -179,8 +161,7 @@ void BM_Tiles(benchmark::State& state, Filter filter, bool renderTiles)
     IntersectRect32(&affected, &bounds, &affected);
     const Image& maskImage = scene.selection.mask;
     Image output = scene.image;
-    const char* kind = renderTiles ? "render/" : "kernels/";
-    for (auto _ : state) {
+    {
         double seconds = 0;
         for (int32_t top = affected.top; top < affected.bottom; top += kTile)
             for (int32_t left = affected.left; left < affected.right; left += kTile) {
@@ -218,10 +199,8 @@ void BM_Tiles(benchmark::State& state, Filter filter, bool renderTiles)
                 }
                 const Rect32 planeRect = Grown(tile, p.smoothness + 1);
                 PixelBuffer* plane = nullptr;
-                if (NewBuffer(&plane, &planeRect, 1, 4) != 0) {
-                    state.SkipWithError("no memory for the plane");
-                    return;
-                }
+                if (NewBuffer(&plane, &planeRect, 1, 4) != 0)
+                    return -1;
                 const auto start = std::chrono::steady_clock::now();
                 if (filter.outer) {
                     DistanceOutsideSelection(&mask, &plane->rect, p.width, StoreDistance, plane, nullptr);
@@ -236,8 +215,7 @@ void BM_Tiles(benchmark::State& state, Filter filter, bool renderTiles)
                 DeleteBuffer(plane);
                 FreeRowTable(&mask);
             }
-        state.SetIterationTime(seconds);
-        Record(kind + std::string(filter.module), seconds);
+        return seconds;
     }
 }
 
@@ -245,60 +223,45 @@ void BM_Tiles(benchmark::State& state, Filter filter, bool renderTiles)
 
 int main(int argc, char** argv)
 {
-    std::vector<char*> rest;
-    for (int i = 0; i < argc; ++i) {
-        if (std::strcmp(argv[i], "--plugins") == 0 && i + 1 < argc) {
+    for (int i = 1; i < argc; ++i)
+        if (std::strcmp(argv[i], "--plugins") == 0 && i + 1 < argc)
             gPluginDir = argv[++i];
-        } else {
-            rest.push_back(argv[i]);
-        }
-    }
     if (gPluginDir.empty())
         gPluginDir = DefaultPluginDir();
-    for (const Filter& f : kFilters) {
-        benchmark::RegisterBenchmark((std::string("filter/") + f.module).c_str(), BM_Filter, f)
-            ->UseManualTime()
-            ->Unit(benchmark::kMillisecond)
-            ->Iterations(kIterations);
-        benchmark::RegisterBenchmark((std::string("kernels/") + f.module).c_str(), BM_Tiles, f, false)
-            ->UseManualTime()
-            ->Unit(benchmark::kMillisecond)
-            ->Iterations(kIterations);
-        benchmark::RegisterBenchmark((std::string("render/") + f.module).c_str(), BM_Tiles, f, true)
-            ->UseManualTime()
-            ->Unit(benchmark::kMillisecond)
-            ->Iterations(kIterations);
-    }
-    int count = static_cast<int>(rest.size());
-    benchmark::Initialize(&count, rest.data());
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
+    // The three figures of every filter are taken in turns, round after round, so that a
+    // busy spell of the machine weighs on all of them alike; the medians are compared.
+    std::map<std::string, std::vector<double>> runs;
+    Image image;
+    for (int round = 0; round < kRounds; ++round)
+        for (const Filter& f : kFilters) {
+            std::string error;
+            const double filterSeconds = RunFilterOnce(f, image, error);
+            if (filterSeconds < 0) {
+                std::fprintf(stderr, "%s: %s\n", f.module, error.c_str());
+                return 1;
+            }
+            runs[std::string("filter/") + f.module].push_back(filterSeconds);
+            runs[std::string("kernels/") + f.module].push_back(RunTilesOnce(f, false));
+            runs[std::string("render/") + f.module].push_back(RunTilesOnce(f, true));
+        }
+    auto median = [&](const std::string& name) {
+        std::vector<double> v = runs[name];
+        std::sort(v.begin(), v.end());
+        return v[v.size() / 2];
+    };
 
-    std::printf("\n%-10s %12s %12s %8s %12s %8s  (best of %d runs; target: filter <= %.1f x kernels)\n",
-                "module", "filter ms", "kernels ms", "ratio", "render ms", "ratio", kIterations, kTarget);
+    std::printf(
+        "%-10s %12s %12s %8s %12s %8s  (medians of %d rounds in turns; target: filter <= %.1f x kernels)\n",
+        "module", "filter ms", "kernels ms", "ratio", "render ms", "ratio", kRounds, kTarget);
     bool allMet = true;
     for (const Filter& f : kFilters) {
-        const auto fi = gSeconds.find(std::string("filter/") + f.module);
-        const auto ki = gSeconds.find(std::string("kernels/") + f.module);
-        const auto ri = gSeconds.find(std::string("render/") + f.module);
-        if (ki == gSeconds.end())
-            continue;
-        const double kernels = ki->second;
-        std::printf("%-10s", f.module);
-        if (fi != gSeconds.end()) {
-            const double ratio = fi->second / kernels;
-            allMet = allMet && ratio <= kTarget;
-            std::printf(" %12.1f %12.1f %8.2f", fi->second * 1e3, kernels * 1e3, ratio);
-        } else {
-            std::printf(" %12s %12.1f %8s", "-", kernels * 1e3, "-");
-        }
-        if (ri != gSeconds.end())
-            std::printf(" %12.1f %8.2f", ri->second * 1e3, ri->second / kernels);
-        else
-            std::printf(" %12s %8s", "-", "-");
-        if (fi != gSeconds.end())
-            std::printf("  %s", fi->second / kernels <= kTarget ? "met" : "MISSED");
-        std::printf("\n");
+        const double filter = median(std::string("filter/") + f.module);
+        const double kernels = median(std::string("kernels/") + f.module);
+        const double render = median(std::string("render/") + f.module);
+        const double ratio = filter / kernels;
+        allMet = allMet && ratio <= kTarget;
+        std::printf("%-10s %12.1f %12.1f %8.2f %12.1f %8.2f  %s\n", f.module, filter * 1e3, kernels * 1e3,
+                    ratio, render * 1e3, render / kernels, ratio <= kTarget ? "holds" : "DOES NOT HOLD");
     }
     return allMet ? 0 : 1;
 }
