@@ -150,7 +150,8 @@ std::int16_t RunPass(Pass pass, const PixelBuffer* mask, const Rect32* rect, std
     // Threads pay off once the work is a few hundred thousand samples.
     const std::int32_t workers = width * (height + 2 * a) < (1 << 18) ? 1 : ParallelWorkers();
     const std::int32_t hulls = order == DistanceOrder::kRowsInParallel ? workers : 1;
-    const std::int64_t hullBytes = (width + 1) * (4 + 4 + 8 + 4);
+    const std::int64_t hullBytes =
+        ((width + 1) * (4 + 4 + 8 + 4) + 63) / 64 * 64;  // keeps the 64-bit fields aligned
     const std::int64_t bytes = height * width * 2 + (width + 1) * 2 + hulls * hullBytes + 64;
     void* block = nullptr;
     if (std::int16_t code = BufferNew(&block, bytes); code != 0)
