@@ -34,3 +34,25 @@ std::int16_t DistanceOutsideSelection(const PixelBuffer* mask, const Rect32* r, 
 std::int16_t DistanceInsideSelection(const PixelBuffer* mask, const Rect32* r, std::int16_t a,
                                      DistanceCallback callback, void* context, AbortProc abort,
                                      DistanceOrder order = DistanceOrder::kRowMajor);
+
+// Distances over a band of rows that a tiled run hands out from left to right: each Advance
+// reports the band's pixels up to a column, reusing the column sweeps and the rows' envelopes
+// of the calls before it, so that every column is swept and every pixel reported once however
+// many tiles share them. For every pixel the distance equals the whole band's pass (inside or
+// outside) over a mask of extent `maskExtent`. The inside pass reports the pixels of `rows`
+// within maskExtent, the outside pass all of `rows`.
+struct DistanceBand;
+
+// 0, or -108 with *band null.
+std::int16_t DistanceBandNew(DistanceBand** band, bool insidePass, const Rect32* rows,
+                             const Rect32* maskExtent, std::int16_t a);
+// Reports every pixel of the band left of `right` that is not reported yet, rows on several
+// threads at once (DistanceOrder::kRowsInParallel). The mask buffer must hold maskExtent's pixels
+// over the band's rows grown by a - 1 and the columns from the last call's right + a - 1 up to
+// right + a - 1. 0, or 5 when the abort procedure (polled once per row of each sweep, on the
+// calling thread) asked to stop; the band is then good only for DistanceBandDelete.
+std::int16_t DistanceBandAdvance(DistanceBand* band, const PixelBuffer* mask, std::int32_t right,
+                                 DistanceCallback callback, void* context, AbortProc abort);
+// The first column not yet reported.
+std::int32_t DistanceBandReported(const DistanceBand* band);
+void DistanceBandDelete(DistanceBand* band);

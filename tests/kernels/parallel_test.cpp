@@ -176,3 +176,60 @@ TEST_F(ParallelTest, AStopOnEveryCoreReturnsFiveAndReleasesEverything)
 }
 
 }  // namespace
+
+namespace {
+
+// A band advanced in steps of any size reports what one pass over the whole band does.
+TEST_F(ParallelTest, ABandBuiltStepByStepEqualsOnePass)
+{
+    const Rect32 maskRect {-3, 5, 300, 420};
+    PixelBuffer* mask = test_memory::NewPlane(maskRect, 1, 1);
+    buffers_.push_back(mask);
+    std::mt19937 rng(9);
+    for (std::int32_t y = maskRect.top; y < maskRect.bottom; ++y)
+        for (std::int32_t x = maskRect.left; x < maskRect.right; ++x) {
+            const double dx = (x - 210) / 180.0, dy = (y - 150) / 120.0;
+            PixelAt(mask, x, y)[0] = (dx * dx + dy * dy < 1.0) != (rng() % 89 == 0) ? 255 : 0;
+        }
+    struct Case {
+        bool inside;
+        Rect32 rows;
+        std::int16_t window;
+        std::vector<std::int32_t> steps;  // widths of the successive advances
+    };
+    const Case cases[] = {
+        {true, {100, -10, 250, 440}, 20, {1, 7, 128, 128, 1000}},
+        {true, {-20, 0, 60, 300}, 150, {150, 3, 1000}},
+        {false, {40, -30, 200, 460}, 60, {64, 64, 64, 1000}},
+        {false, {250, 0, 330, 420}, 300, {10, 1000}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.window);
+        PixelBuffer* whole = test_memory::NewPlane(c.rows, 1, 4);
+        PixelBuffer* stepped = test_memory::NewPlane(c.rows, 1, 4);
+        buffers_.push_back(whole);
+        buffers_.push_back(stepped);
+        for (PixelBuffer* p : {whole, stepped})
+            for (std::int32_t y = c.rows.top; y < c.rows.bottom; ++y)
+                for (std::int32_t x = c.rows.left; x < c.rows.right; ++x)
+                    reinterpret_cast<std::int32_t*>(FloatPixelAt(p, x, y))[0] = -1;
+        Rect32 reach = c.rows;
+        if (c.inside)
+            IntersectRect32(&c.rows, &maskRect, &reach);
+        ASSERT_EQ(c.inside ? DistanceInsideSelection(mask, &reach, c.window, WriteDistance, whole, nullptr)
+                           : DistanceOutsideSelection(mask, &reach, c.window, WriteDistance, whole, nullptr),
+                  0);
+        DistanceBand* band = nullptr;
+        ASSERT_EQ(DistanceBandNew(&band, c.inside, &c.rows, &maskRect, c.window), 0);
+        std::int32_t right = reach.left;
+        for (std::int32_t step : c.steps) {
+            right += step;
+            ASSERT_EQ(DistanceBandAdvance(band, mask, right, WriteDistance, stepped, nullptr), 0);
+        }
+        EXPECT_EQ(DistanceBandReported(band), reach.right);
+        DistanceBandDelete(band);
+        EXPECT_TRUE(Bytes(whole) == Bytes(stepped));
+    }
+}
+
+}  // namespace
