@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 #include "bevel_light.h"
 #include "bevel_params.h"
@@ -119,6 +120,202 @@ void FillPlaneAround(PixelBuffer* plane, const Rect32& keep, float value)
     }
 }
 
+// ---- Work kept for the run ------------------------------------------------------------------
+// A run's tiles come row of tiles by row of tiles, each row from left to right, and a tile's
+// plane shares most of its distance work with its neighbours (the window reaches `width` pixels
+// beyond it). Between Begin and End the heights of the current row of tiles are therefore kept:
+// the distances for the whole row are built tile by tile (each column swept and each pixel
+// measured once, DistanceBand) into one plane, from which every tile takes its own part. The
+// heights are those a tile's own pass gives, so the output is the same; previews, and tiles that
+// do not follow on, take the tile's own pass.
+
+struct BevelBand {
+    bool runActive = false;  // between Begin and End
+    DistanceBand* distances = nullptr;
+    PixelBuffer* heights = nullptr;  // the row of tiles' planes side by side
+    float* table = nullptr;
+    float* bySquare = nullptr;
+    // What the kept heights depend on.
+    BevelKind kind = BevelKind::kCarve;
+    int16_t width = 0;
+    int16_t shadowDepth = 0;
+    int16_t smoothness = 0;
+    int16_t dropoff = 0;
+    Rect32 filterRect {};
+    Rect32 bounds {};
+    int32_t nextLeft = 0;  // where the next tile of the row starts
+};
+
+BevelBand gBand;
+
+void ReleaseBand()
+{
+    DistanceBandDelete(gBand.distances);
+    if (gBand.heights != nullptr)
+        DeleteBuffer(gBand.heights);
+    BufferFree(gBand.bySquare);
+    BufferFree(gBand.table);
+    gBand.distances = nullptr;
+    gBand.heights = nullptr;
+    gBand.bySquare = nullptr;
+    gBand.table = nullptr;
+}
+
+bool Inside(const Rect32& a, const Rect32& b)
+{
+    return a.top >= b.top && a.left >= b.left && a.bottom <= b.bottom && a.right <= b.right;
+}
+
+// The kept band serves a tile whose mask buffer holds the selection over the tile's whole
+// margin and nothing beyond the filter rectangle: then the buffer's edges within the window are
+// the filter rectangle's, as they are for every tile of the row.
+bool MaskServesBand(const RenderArgs* args, const BevelParams& p)
+{
+    Rect32 needed = Grown(*args->outRect, p.width + p.smoothness + 1);
+    IntersectRect32(&needed, args->filterRect, &needed);
+    return gBand.runActive && args->mask != nullptr && args->filterRect != nullptr &&
+        args->bounds != nullptr && Inside(args->mask->rect, *args->filterRect) &&
+        (HasNoArea(needed) || Inside(needed, args->mask->rect));
+}
+
+bool BandContinues(BevelKind kind, const BevelParams& p, const RenderArgs* args, const Rect32& planeRect)
+{
+    const Rect32* heights = gBand.heights ? &gBand.heights->rect : nullptr;
+    return gBand.distances != nullptr && heights != nullptr && gBand.kind == kind && gBand.width == p.width &&
+        gBand.shadowDepth == p.shadowDepth && gBand.smoothness == p.smoothness &&
+        gBand.dropoff == p.dropoff && RectEqual(&gBand.filterRect, args->filterRect) &&
+        RectEqual(&gBand.bounds, args->bounds) && args->outRect->left == gBand.nextLeft &&
+        planeRect.top == heights->top && planeRect.bottom == heights->bottom &&
+        planeRect.right <= heights->right;
+}
+
+// A new band from this tile to the right end of the affected rectangle.
+int16_t StartBand(BevelKind kind, const BevelParams& p, const RenderArgs* args, const Rect32& planeRect,
+                  float u)
+{
+    ReleaseBand();
+    Rect32 affected;
+    if (kind == BevelKind::kOuter)
+        OuterBevelAffectedRect(&affected, args->filterRect, args->params);
+    else
+        BevelAffectedRect(&affected, args->filterRect, args->params);
+    IntersectRect32(&affected, args->bounds, &affected);
+    Rect32 bandRect = planeRect;
+    bandRect.right = std::max(planeRect.right, affected.right + p.smoothness + 1);
+
+    const int16_t shrink = kind == BevelKind::kOuter ? p.smoothness : 0;
+    int16_t code = MakeDropoffTable(&gBand.table, p.width, shrink, u, ProfileShape(kind, p.dropoff));
+    if (code == 0)
+        code = NewBuffer(&gBand.heights, &bandRect, 1, 4);
+    else
+        gBand.heights = nullptr;
+    if (code == 0)
+        code = MakeHeightsBySquare(&gBand.bySquare, gBand.table, p.width, bandRect);
+    if (code == 0)
+        code = DistanceBandNew(&gBand.distances, kind != BevelKind::kOuter, &bandRect, args->filterRect,
+                               p.width);
+    if (code != 0) {
+        ReleaseBand();
+        return code;
+    }
+    // Beyond the filter rectangle everything is unselected: Carve and Inner bevel stand at u
+    // there. Outer bevel's pass writes every sample.
+    if (kind != BevelKind::kOuter)
+        FillPlaneAround(gBand.heights, Rect32 {}, u);
+    gBand.kind = kind;
+    gBand.width = p.width;
+    gBand.shadowDepth = p.shadowDepth;
+    gBand.smoothness = p.smoothness;
+    gBand.dropoff = p.dropoff;
+    gBand.filterRect = *args->filterRect;
+    gBand.bounds = *args->bounds;
+    return 0;
+}
+
+// The tile's plane from the kept band, the band first extended to the tile's right edge.
+int16_t PlaneFromBand(BevelKind kind, const BevelParams& p, const RenderArgs* args, float u,
+                      PixelBuffer** plane)
+{
+    *plane = nullptr;
+    const Rect32 planeRect = Grown(*args->outRect, p.smoothness + 1);
+    if (!BandContinues(kind, p, args, planeRect)) {
+        if (int16_t code = StartBand(kind, p, args, planeRect, u); code != 0)
+            return code;
+    }
+    HeightFromDistance heights {gBand.table, p.width, static_cast<uint32_t>(p.width * p.width),
+                                gBand.bySquare, gBand.heights->rows};
+    const DistanceCallback heightFromDistance = gBand.bySquare ? HeightFromSquareTable : HeightFromProfile;
+    int16_t code = DistanceBandAdvance(gBand.distances, args->mask, planeRect.right, heightFromDistance,
+                                       &heights, args->abortProc);
+    if (code == 0)
+        code = NewBuffer(plane, &planeRect, 1, 4);
+    if (code != 0) {
+        ReleaseBand();
+        return code;
+    }
+    for (int32_t y = planeRect.top; y < planeRect.bottom; ++y)
+        std::memcpy(FloatPixelAt(*plane, planeRect.left, y), FloatPixelAt(gBand.heights, planeRect.left, y),
+                    static_cast<size_t>(planeRect.right - planeRect.left) * sizeof(float));
+    gBand.nextLeft = args->outRect->right;
+    return 0;
+}
+
+// The tile's plane from its own distance pass.
+int16_t PlaneOfTile(BevelKind kind, const BevelParams& p, const RenderArgs* args, float u,
+                    PixelBuffer** result)
+{
+    *result = nullptr;
+    const Rect32 out = *args->outRect;
+    float* table = nullptr;
+    const int16_t shrink = kind == BevelKind::kOuter ? p.smoothness : 0;
+    int16_t code = MakeDropoffTable(&table, p.width, shrink, u, ProfileShape(kind, p.dropoff));
+    if (code != 0)
+        return code;
+
+    PixelBuffer* plane = nullptr;
+    const Rect32 planeRect = Grown(out, p.smoothness + 1);
+    code = NewBuffer(&plane, &planeRect, 1, 4);
+    if (code != 0) {
+        BufferFree(table);
+        return code;
+    }
+
+    float* bySquare = nullptr;
+    code = MakeHeightsBySquare(&bySquare, table, p.width, plane->rect);
+    if (code != 0) {
+        DeleteBuffer(plane);
+        BufferFree(table);
+        return code;
+    }
+    HeightFromDistance heights {table, p.width, static_cast<uint32_t>(p.width * p.width), bySquare,
+                                plane->rows};
+    const DistanceCallback heightFromDistance = bySquare ? HeightFromSquareTable : HeightFromProfile;
+    if (args->mask == nullptr) {
+        // No selection at all: a flat plane, which shades to the source.
+        FillPlaneAround(plane, Rect32 {}, kind == BevelKind::kOuter ? 0.0f : u);
+    } else if (kind == BevelKind::kOuter) {
+        // Every sample of the plane gets its distance to the nearest selected pixel.
+        code = DistanceOutsideSelection(args->mask, &plane->rect, p.width, heightFromDistance, &heights,
+                                        args->abortProc, DistanceOrder::kRowsInParallel);
+    } else {
+        Rect32 reach;
+        IntersectRect32(&args->mask->rect, &plane->rect, &reach);
+        FillPlaneAround(plane, reach, u);  // beyond the mask buffer everything is unselected
+        if (!HasNoArea(reach))
+            code = DistanceInsideSelection(args->mask, &reach, p.width, heightFromDistance, &heights,
+                                           args->abortProc, DistanceOrder::kRowsInParallel);
+    }
+    if (bySquare != nullptr)
+        BufferFree(bySquare);
+    BufferFree(table);
+    if (code != 0) {
+        DeleteBuffer(plane);
+        return code;
+    }
+    *result = plane;
+    return 0;
+}
+
 }  // namespace
 
 void BevelAffectedRect(Rect32* affected, const Rect32* filterRect, const void* params)
@@ -133,9 +330,15 @@ void OuterBevelAffectedRect(Rect32* affected, const Rect32* filterRect, const vo
 
 int16_t BevelBegin(const void* params)
 {
+    ReleaseBand();  // left by a run the host abandoned
+    gBand.runActive = true;
     return 0;
 }
-void BevelEnd(const void* params) {}
+void BevelEnd(const void* params)
+{
+    ReleaseBand();
+    gBand.runActive = false;
+}
 
 void BevelMaskPolicy(int16_t* drawsOutside, int16_t* autoMask)
 {
@@ -189,50 +392,12 @@ int16_t BevelRender(BevelKind kind, const RenderArgs* args)
     shading.height = u;
     shading.darkening = static_cast<float>(p.darkenDeep) / 100.0f;
 
-    float* table = nullptr;
-    const int16_t shrink = kind == BevelKind::kOuter ? p.smoothness : 0;
-    int16_t code = MakeDropoffTable(&table, p.width, shrink, u, ProfileShape(kind, p.dropoff));
+    PixelBuffer* plane = nullptr;
+    int16_t code = MaskServesBand(args, p) ? PlaneFromBand(kind, p, args, u, &plane)
+                                           : PlaneOfTile(kind, p, args, u, &plane);
     if (code != 0)
         return code;
-
-    PixelBuffer* plane = nullptr;
-    const Rect32 planeRect = Grown(out, p.smoothness + 1);
-    code = NewBuffer(&plane, &planeRect, 1, 4);
-    if (code != 0) {
-        BufferFree(table);
-        return code;
-    }
-
-    float* bySquare = nullptr;
-    code = MakeHeightsBySquare(&bySquare, table, p.width, plane->rect);
-    if (code != 0) {
-        DeleteBuffer(plane);
-        BufferFree(table);
-        return code;
-    }
-    HeightFromDistance heights {table, p.width, static_cast<uint32_t>(p.width * p.width), bySquare,
-                                plane->rows};
-    const DistanceCallback heightFromDistance = bySquare ? HeightFromSquareTable : HeightFromProfile;
-    if (args->mask == nullptr) {
-        // No selection at all: a flat plane, which shades to the source.
-        FillPlaneAround(plane, Rect32 {}, kind == BevelKind::kOuter ? 0.0f : u);
-    } else if (kind == BevelKind::kOuter) {
-        // Every sample of the plane gets its distance to the nearest selected pixel.
-        code = DistanceOutsideSelection(args->mask, &plane->rect, p.width, heightFromDistance, &heights,
-                                        args->abortProc, DistanceOrder::kRowsInParallel);
-    } else {
-        Rect32 reach;
-        IntersectRect32(&args->mask->rect, &plane->rect, &reach);
-        FillPlaneAround(plane, reach, u);  // beyond the mask buffer everything is unselected
-        if (!HasNoArea(reach))
-            code = DistanceInsideSelection(args->mask, &reach, p.width, heightFromDistance, &heights,
-                                           args->abortProc, DistanceOrder::kRowsInParallel);
-    }
-    if (bySquare != nullptr)
-        BufferFree(bySquare);
-    BufferFree(table);
-    if (code == 0)
-        code = BlurPlane<float>(plane, static_cast<float>(p.smoothness), args->abortProc);
+    code = BlurPlane<float>(plane, static_cast<float>(p.smoothness), args->abortProc);
     if (code == 0)
         BevelShadeRect(shading, args->source, args->dest, plane, out);
     DeleteBuffer(plane);

@@ -24,7 +24,8 @@ void OuterBevelAffectedRect(Rect32* affected, const Rect32* filterRect, const vo
 void BevelNeededRects(const Rect32* tile, Rect32* inRect, Rect32* maskRect, const void* params,
                       int16_t maskMode);
 
-// Nothing persists between renders.
+// Between Begin and End the final run's tiles share the heights of their row of tiles (kept
+// work, released by End); renders outside a run keep nothing.
 int16_t BevelBegin(const void* params);
 void BevelEnd(const void* params);
 
