@@ -511,11 +511,34 @@ std::int16_t DistanceBandAdvance(DistanceBand* band, const PixelBuffer* mask, st
         }
     };
     const std::int32_t workers =
-        std::int64_t {b.height} * (need - from + xEnd - xBegin) < (1 << 15) ? 1 : ParallelWorkers();
+        std::int64_t {b.height} * (need - from + xEnd - xBegin) < (1 << 18) ? 1 : ParallelWorkers();
     ParallelFor(b.height, std::min(workers, b.height), rowsOf);
     b.swept = std::max(b.swept, need);
     b.reported = right;
     return 0;
+}
+
+bool DistanceBandRestart(DistanceBand* band, const Rect32* rows)
+{
+    BandState& b = band->state;
+    Rect32 r = *rows;
+    if (b.pass == Pass::kInside) {
+        Rect32 within;
+        IntersectRect32(&r, &b.m, &within);
+        r = within;
+    }
+    const Reach reach = ReachOf(b.pass, r, b.m, b.a);
+    const std::int32_t height = std::max(0, r.bottom - r.top);
+    const std::int32_t width = b.a > 0 && height > 0 ? std::max(0, reach.cols.end - reach.cols.begin) : 0;
+    if (height != b.height || width != b.width || reach.cols.begin - r.left != b.reach.cols.begin - b.r.left)
+        return false;
+    b.r = r;
+    b.reach = reach;
+    b.swept = 0;
+    b.reported = r.left;
+    std::fill(b.sizes, b.sizes + b.height, 0);
+    std::fill(b.last, b.last + b.height, 0);
+    return true;
 }
 
 std::int32_t DistanceBandReported(const DistanceBand* band)

@@ -53,6 +53,9 @@ std::int16_t DistanceBandNew(DistanceBand** band, bool insidePass, const Rect32*
 // calling thread) asked to stop; the band is then good only for DistanceBandDelete.
 std::int16_t DistanceBandAdvance(DistanceBand* band, const PixelBuffer* mask, std::int32_t right,
                                  DistanceCallback callback, void* context, AbortProc abort);
+// Starts the band over on other rows of the same height and columns, keeping its memory; false
+// (and the band unchanged) when the new rows need another size.
+bool DistanceBandRestart(DistanceBand* band, const Rect32* rows);
 // The first column not yet reported.
 std::int32_t DistanceBandReported(const DistanceBand* band);
 void DistanceBandDelete(DistanceBand* band);

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <condition_variable>
+#include <cstdlib>
 #include <mutex>
 #include <thread>
 #include <vector>
@@ -80,6 +81,18 @@ public:
     }
 
 private:
+    // One worker per core, or as many as ZT_THREADS says (for measuring against one thread).
+    static std::int32_t Cores()
+    {
+        std::int32_t cores = static_cast<std::int32_t>(std::max(1u, std::thread::hardware_concurrency()));
+        if (const char* limit = std::getenv("ZT_THREADS")) {
+            const long n = std::strtol(limit, nullptr, 10);
+            if (n >= 1 && n < cores)
+                cores = static_cast<std::int32_t>(n);
+        }
+        return cores;
+    }
+
     static void Piece(const Job& job, std::int32_t i, std::int32_t& begin, std::int32_t& end)
     {
         const std::int64_t n = job.count;

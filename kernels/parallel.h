@@ -20,7 +20,8 @@
 // body(begin, end, worker) with 0 <= worker < ParallelWorkers().
 using ParallelBody = void (*)(void* context, std::int32_t begin, std::int32_t end, std::int32_t worker);
 
-// Workers a call may use: the pool's threads plus the calling thread, at most the limit.
+// Workers a call may use: the pool's threads plus the calling thread, at most the limit. The
+// pool has one thread per core, fewer when the environment variable ZT_THREADS says so.
 std::int32_t ParallelWorkers();
 
 // Limits the workers (1: everything on the calling thread; 0 or less: one per core). For tests

@@ -1,16 +1,16 @@
 // Carve, Inner bevel and Outer bevel through the host on a 4096 by 4096 RGB image with an
-// elliptical selection and the default settings, beside the time of their kernels alone:
-// the distance pass and the blur over the same tiles, with the same windows and planes.
-// Target: each filter takes at most 1.5 times its kernels' time.
+// elliptical selection, the default settings but for the bevel width (3, 20, 100, 300 and 600),
+// beside one pass of their kernels over the whole affected rectangle: the distance pass with
+// the bevel width as window over the rectangle's plane, then the blur of that plane. Whatever
+// the tiles cost beyond that (their margins, the host's serving, the shading) is in the ratio.
+// Target: each filter takes at most 1.5 times its kernels' time. Both sides use one thread
+// (`--all-cores`: every core).
 //
-// A third figure, the effect's Render calls alone over the same tiles (in this process,
-// without the host), tells the effect's own share from the host's serving of the tiles
-// and its masking of the result.
-//
-//   bevel_bench [--plugins DIR]
+//   bevel_bench [--plugins DIR] [--all-cores] [--width N]
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <map>
 #include <string>
@@ -24,6 +24,7 @@
 #include "image.h"
 #include "kernels/blur.h"
 #include "kernels/edge_distance.h"
+#include "kernels/parallel.h"
 #include "plugin_module.h"
 #include "shell/effect_hooks.h"
 #include "shell/pixel_buffer.h"
@@ -32,10 +33,9 @@
 namespace {
 
 constexpr int32_t kSide = 4096;
-constexpr int32_t kTile = 128;
 constexpr double kTarget = 1.5;
 // Rounds of the three figures in turns; the median of each counts.
-constexpr int kRounds = 7;
+constexpr int kRounds = 5;
 
 struct Filter {
     const char* module;
@@ -96,8 +96,8 @@ const Scene& TheScene()
     return scene;
 }
 
-// One run of the filter through the host: its seconds, or -1 with the reason in `error`.
-double RunFilterOnce(const Filter& filter, Image& image, std::string& error)
+// One run of the filter through the host with `params`: its seconds, or -1 with the reason.
+double RunFilterOnce(const Filter& filter, const BevelParams& params, Image& image, std::string& error)
 {
     const Scene& scene = TheScene();
     PluginInfo info;
@@ -112,7 +112,7 @@ double RunFilterOnce(const Filter& filter, Image& image, std::string& error)
     }
     SetHostFilterMenuName(info.menuName);
     Selection selection = scene.selection;  // the run's deselect clears it
-    MemHandle parameters = nullptr;
+    MemHandle parameters = NewHostParameterBlock(&params, sizeof params);
     RunOptions options;
     const auto start = std::chrono::steady_clock::now();
     const RunOutcome outcome = RunFilterAsHost(entry, scene.image, image, selection, options, &parameters);
@@ -127,7 +127,7 @@ double RunFilterOnce(const Filter& filter, Image& image, std::string& error)
     // Outer bevel's bevel lies outside the selection: without its second run the selection's
     // surroundings stay as they were.
     const int32_t probeY = (scene.selection.top + scene.selection.bottom) / 2;
-    const int32_t probeX = scene.selection.left - 3;
+    const int32_t probeX = scene.selection.left - 2;
     if (filter.outer &&
         std::memcmp(image.Row(probeY) + probeX * 3, scene.image.Row(probeY) + probeX * 3, 3) == 0) {
         error = "Outer bevel did not run its second pass";
@@ -147,121 +147,101 @@ Rect32 Grown(Rect32 r, int32_t n)
     return r;
 }
 
-// Over the render tiles of the affected rectangle, with the mask the shell hands each tile:
-// the kernels alone (the distance pass over the tile's plane with the bevel width as window,
-// then the blur), or the effect's whole Render.
-double RunTilesOnce(const Filter& filter, bool renderTiles)
+// One pass of the kernels over the whole affected rectangle, with the whole mask: the distance
+// pass over the rectangle's plane (grown by the blur's margin), then the blur of that plane.
+double RunKernelsOnce(const Filter& filter, const BevelParams& p)
 {
     const Scene& scene = TheScene();
-    const BevelParams& p = kBevelDefaultRecord;
     const Rect32 bounds {0, 0, kSide, kSide};
     const Rect32 filterRect {scene.selection.top, scene.selection.left, scene.selection.bottom,
                              scene.selection.right};
     Rect32 affected = filter.outer ? Grown(filterRect, p.width) : filterRect;
     IntersectRect32(&affected, &bounds, &affected);
     const Image& maskImage = scene.selection.mask;
-    Image output = scene.image;
-    {
-        double seconds = 0;
-        for (int32_t top = affected.top; top < affected.bottom; top += kTile)
-            for (int32_t left = affected.left; left < affected.right; left += kTile) {
-                Rect32 tile {top, left, top + kTile, left + kTile};
-                IntersectRect32(&tile, &affected, &tile);
-                // The mask the shell hands the tile: the host's over the needed margin, or for the
-                // filter that draws outside its saved copy over the filter rectangle.
-                Rect32 maskRect = filter.outer ? filterRect : Grown(tile, p.width + p.smoothness + 1);
-                IntersectRect32(&maskRect, &filterRect, &maskRect);
-                PixelBuffer mask {};
-                ResetBuffer(&mask, 1, 1);
-                AttachBuffer(&mask, &maskRect,
-                             const_cast<uint8_t*>(maskImage.Row(maskRect.top)) + maskRect.left,
-                             static_cast<int32_t>(maskImage.RowBytes()));
-                if (renderTiles) {
-                    PixelBuffer source {}, dest {};
-                    ResetBuffer(&source, 3, 1);
-                    ResetBuffer(&dest, 3, 1);
-                    AttachBuffer(&source, &tile,
-                                 const_cast<uint8_t*>(scene.image.Row(tile.top)) + tile.left * 3,
-                                 static_cast<int32_t>(scene.image.RowBytes()));
-                    AttachBuffer(&dest, &tile, output.Row(tile.top) + tile.left * 3,
-                                 static_cast<int32_t>(output.RowBytes()));
-                    RenderArgs args {
-                        &bounds, &filterRect, &tile, &source, &dest,   &mask,  const_cast<BevelParams*>(&p),
-                        nullptr, 2,           0,     3,       nullptr, nullptr};
-                    const auto start = std::chrono::steady_clock::now();
-                    filter.render(&args);
-                    seconds +=
-                        std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-                    FreeRowTable(&source);
-                    FreeRowTable(&dest);
-                    FreeRowTable(&mask);
-                    continue;
-                }
-                const Rect32 planeRect = Grown(tile, p.smoothness + 1);
-                PixelBuffer* plane = nullptr;
-                if (NewBuffer(&plane, &planeRect, 1, 4) != 0)
-                    return -1;
-                const auto start = std::chrono::steady_clock::now();
-                if (filter.outer) {
-                    DistanceOutsideSelection(&mask, &plane->rect, p.width, StoreDistance, plane, nullptr);
-                } else {
-                    Rect32 reach;
-                    IntersectRect32(&mask.rect, &plane->rect, &reach);
-                    if (reach.top < reach.bottom && reach.left < reach.right)
-                        DistanceInsideSelection(&mask, &reach, p.width, StoreDistance, plane, nullptr);
-                }
-                BlurPlane<float>(plane, static_cast<float>(p.smoothness), nullptr);
-                seconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-                DeleteBuffer(plane);
-                FreeRowTable(&mask);
-            }
-        return seconds;
+    PixelBuffer mask {};
+    ResetBuffer(&mask, 1, 1);
+    AttachBuffer(&mask, &filterRect, const_cast<uint8_t*>(maskImage.Row(filterRect.top)) + filterRect.left,
+                 static_cast<int32_t>(maskImage.RowBytes()));
+    const Rect32 planeRect = Grown(affected, p.smoothness + 1);
+    PixelBuffer* plane = nullptr;
+    if (NewBuffer(&plane, &planeRect, 1, 4) != 0)
+        return -1;
+    const auto start = std::chrono::steady_clock::now();
+    if (filter.outer) {
+        DistanceOutsideSelection(&mask, &plane->rect, p.width, StoreDistance, plane, nullptr,
+                                 DistanceOrder::kRowsInParallel);
+    } else {
+        Rect32 reach;
+        IntersectRect32(&mask.rect, &plane->rect, &reach);
+        DistanceInsideSelection(&mask, &reach, p.width, StoreDistance, plane, nullptr,
+                                DistanceOrder::kRowsInParallel);
     }
+    BlurPlane<float>(plane, static_cast<float>(p.smoothness), nullptr);
+    const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    DeleteBuffer(plane);
+    FreeRowTable(&mask);
+    return seconds;
 }
 
 }  // namespace
 
 int main(int argc, char** argv)
 {
+    // One thread on both sides by default: the tiles of a run come one at a time, so the ratio
+    // shows what tiling costs; `--all-cores` measures both sides on every core.
+    bool allCores = false;
+    for (int i = 1; i < argc; ++i)
+        allCores = allCores || std::strcmp(argv[i], "--all-cores") == 0;
+    if (!allCores) {
+        setenv("ZT_THREADS", "1", 1);  // read by the modules' pools when they first run
+        SetParallelWorkerLimit(1);
+    }
     for (int i = 1; i < argc; ++i)
         if (std::strcmp(argv[i], "--plugins") == 0 && i + 1 < argc)
             gPluginDir = argv[++i];
     if (gPluginDir.empty())
         gPluginDir = DefaultPluginDir();
-    // The three figures of every filter are taken in turns, round after round, so that a
-    // busy spell of the machine weighs on all of them alike; the medians are compared.
-    std::map<std::string, std::vector<double>> runs;
-    Image image;
-    for (int round = 0; round < kRounds; ++round)
-        for (const Filter& f : kFilters) {
-            std::string error;
-            const double filterSeconds = RunFilterOnce(f, image, error);
-            if (filterSeconds < 0) {
-                std::fprintf(stderr, "%s: %s\n", f.module, error.c_str());
-                return 1;
-            }
-            runs[std::string("filter/") + f.module].push_back(filterSeconds);
-            runs[std::string("kernels/") + f.module].push_back(RunTilesOnce(f, false));
-            runs[std::string("render/") + f.module].push_back(RunTilesOnce(f, true));
-        }
-    auto median = [&](const std::string& name) {
-        std::vector<double> v = runs[name];
-        std::sort(v.begin(), v.end());
-        return v[v.size() / 2];
-    };
-
+    std::vector<int16_t> widths = {3, 20, 100, 300, 600};
+    for (int i = 1; i + 1 < argc; ++i)
+        if (std::strcmp(argv[i], "--width") == 0)
+            widths = {static_cast<int16_t>(std::atoi(argv[i + 1]))};
     std::printf(
-        "%-10s %12s %12s %8s %12s %8s  (medians of %d rounds in turns; target: filter <= %.1f x kernels)\n",
-        "module", "filter ms", "kernels ms", "ratio", "render ms", "ratio", kRounds, kTarget);
+        "%-10s %6s %12s %12s %8s  (%s; medians of %d rounds in turns; target: filter <= %.1f x kernels)\n",
+        "module", "width", "filter ms", "kernels ms", "ratio", allCores ? "every core" : "one thread",
+        kRounds, kTarget);
     bool allMet = true;
-    for (const Filter& f : kFilters) {
-        const double filter = median(std::string("filter/") + f.module);
-        const double kernels = median(std::string("kernels/") + f.module);
-        const double render = median(std::string("render/") + f.module);
-        const double ratio = filter / kernels;
-        allMet = allMet && ratio <= kTarget;
-        std::printf("%-10s %12.1f %12.1f %8.2f %12.1f %8.2f  %s\n", f.module, filter * 1e3, kernels * 1e3,
-                    ratio, render * 1e3, render / kernels, ratio <= kTarget ? "holds" : "DOES NOT HOLD");
+    Image image;
+    for (const int16_t width : widths) {
+        BevelParams params = kBevelDefaultRecord;
+        params.width = width;
+        // The two figures of every filter are taken in turns, round after round, so that a
+        // busy spell of the machine weighs on both alike; the medians are compared.
+        std::map<std::string, std::vector<double>> runs;
+        for (int round = 0; round < kRounds; ++round)
+            for (const Filter& f : kFilters) {
+                std::string error;
+                const double filterSeconds = RunFilterOnce(f, params, image, error);
+                if (filterSeconds < 0) {
+                    std::fprintf(stderr, "%s: %s\n", f.module, error.c_str());
+                    return 1;
+                }
+                runs[std::string("filter/") + f.module].push_back(filterSeconds);
+                runs[std::string("kernels/") + f.module].push_back(RunKernelsOnce(f, params));
+            }
+        auto median = [&](const std::string& name) {
+            std::vector<double> v = runs[name];
+            std::sort(v.begin(), v.end());
+            return v[v.size() / 2];
+        };
+        for (const Filter& f : kFilters) {
+            const double filter = median(std::string("filter/") + f.module);
+            const double kernels = median(std::string("kernels/") + f.module);
+            const double ratio = filter / kernels;
+            allMet = allMet && ratio <= kTarget;
+            std::printf("%-10s %6d %12.1f %12.1f %8.2f  %s\n", f.module, width, filter * 1e3, kernels * 1e3,
+                        ratio, ratio <= kTarget ? "holds" : "DOES NOT HOLD");
+            std::fflush(stdout);
+        }
     }
     return allMet ? 0 : 1;
 }

@@ -189,11 +189,11 @@ bool BandContinues(BevelKind kind, const BevelParams& p, const RenderArgs* args,
         planeRect.right <= heights->right;
 }
 
-// A new band from this tile to the right end of the affected rectangle.
+// A new band from this tile to the right end of the affected rectangle. The dropoff tables stay
+// while the settings do, and the band's memory is taken over when the new band has its size.
 int16_t StartBand(BevelKind kind, const BevelParams& p, const RenderArgs* args, const Rect32& planeRect,
                   float u)
 {
-    ReleaseBand();
     Rect32 affected;
     if (kind == BevelKind::kOuter)
         OuterBevelAffectedRect(&affected, args->filterRect, args->params);
@@ -203,20 +203,50 @@ int16_t StartBand(BevelKind kind, const BevelParams& p, const RenderArgs* args, 
     Rect32 bandRect = planeRect;
     bandRect.right = std::max(planeRect.right, affected.right + p.smoothness + 1);
 
-    const int16_t shrink = kind == BevelKind::kOuter ? p.smoothness : 0;
-    int16_t code = MakeDropoffTable(&gBand.table, p.width, shrink, u, ProfileShape(kind, p.dropoff));
-    if (code == 0)
-        code = NewBuffer(&gBand.heights, &bandRect, 1, 4);
-    else
-        gBand.heights = nullptr;
-    if (code == 0)
-        code = MakeHeightsBySquare(&gBand.bySquare, gBand.table, p.width, bandRect);
-    if (code == 0)
-        code = DistanceBandNew(&gBand.distances, kind != BevelKind::kOuter, &bandRect, args->filterRect,
-                               p.width);
-    if (code != 0) {
-        ReleaseBand();
-        return code;
+    const bool sameSettings = gBand.table != nullptr && gBand.kind == kind && gBand.width == p.width &&
+        gBand.shadowDepth == p.shadowDepth && gBand.smoothness == p.smoothness &&
+        gBand.dropoff == p.dropoff && RectEqual(&gBand.filterRect, args->filterRect) &&
+        RectEqual(&gBand.bounds, args->bounds);
+    const bool sameSize = sameSettings && gBand.heights != nullptr && gBand.distances != nullptr &&
+        bandRect.bottom - bandRect.top == gBand.heights->rect.bottom - gBand.heights->rect.top &&
+        bandRect.right - bandRect.left == gBand.heights->rect.right - gBand.heights->rect.left &&
+        DistanceBandRestart(gBand.distances, &bandRect);
+    int16_t code = 0;
+    if (sameSize) {
+        // The same plane, moved to the new rows.
+        const Rect32 old = gBand.heights->rect;
+        gBand.heights->rows += old.top - bandRect.top;
+        for (int32_t y = bandRect.top; y < bandRect.bottom; ++y)
+            gBand.heights->rows[y] += static_cast<int64_t>(old.left - bandRect.left) * 4;
+        gBand.heights->rect = bandRect;
+    } else {
+        if (!sameSettings) {
+            ReleaseBand();
+            const int16_t shrink = kind == BevelKind::kOuter ? p.smoothness : 0;
+            code = MakeDropoffTable(&gBand.table, p.width, shrink, u, ProfileShape(kind, p.dropoff));
+            if (code != 0)
+                gBand.table = nullptr;
+            // Tabulated once for the run's widest band.
+            Rect32 widest = bandRect;
+            widest.left = affected.left - p.smoothness - 1;
+            if (code == 0)
+                code = MakeHeightsBySquare(&gBand.bySquare, gBand.table, p.width, widest);
+        } else {
+            DistanceBandDelete(gBand.distances);
+            gBand.distances = nullptr;
+            if (gBand.heights != nullptr)
+                DeleteBuffer(gBand.heights);
+            gBand.heights = nullptr;
+        }
+        if (code == 0)
+            code = NewBuffer(&gBand.heights, &bandRect, 1, 4);
+        if (code == 0)
+            code = DistanceBandNew(&gBand.distances, kind != BevelKind::kOuter, &bandRect, args->filterRect,
+                                   p.width);
+        if (code != 0) {
+            ReleaseBand();
+            return code;
+        }
     }
     // Beyond the filter rectangle everything is unselected: Carve and Inner bevel stand at u
     // there. Outer bevel's pass writes every sample.
