@@ -481,7 +481,8 @@ std::int16_t SpectralPass(PixelBuffer* plane, Real w, std::int32_t reach, bool r
                 break;
             }
         }
-        ParallelFor(end - begin, std::min(workers, end - begin),
+        // A line per piece spreads the lines over whichever workers are free.
+        ParallelFor(end - begin, workers == 1 ? 1 : end - begin,
                     [&](std::int32_t from, std::int32_t to, std::int32_t worker) {
                         for (std::int32_t line = begin + from; line < begin + to; ++line)
                             blurLine(line, worker);

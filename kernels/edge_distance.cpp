@@ -205,8 +205,9 @@ std::int16_t RunPass(Pass pass, const PixelBuffer* mask, const Rect32* rect, std
     // The sweeps go row by row, each column on its own, so the columns are split over the
     // workers; the rows go in blocks, the abort procedure polled here once per row of a block
     // before the block is handed out.
-    const std::int32_t rowsPerBlock = 64;
-    const std::int32_t columnPieces = std::max(1, std::min(workers, count / 64));
+    // Pieces are several per worker, so that a worker the system holds back delays no one.
+    const std::int32_t rowsPerBlock = 256;
+    const std::int32_t columnPieces = workers == 1 ? 1 : std::max(1, std::min(4 * workers, count / 64));
     auto sweepColumns = [&](std::int32_t from, std::int32_t to, auto&& perRow) {
         ParallelFor(count, columnPieces, [&](std::int32_t begin, std::int32_t end, std::int32_t) {
             const Extent part {cols.begin + begin, cols.begin + end};
@@ -291,7 +292,7 @@ std::int16_t RunPass(Pass pass, const PixelBuffer* mask, const Rect32* rect, std
         const std::int32_t first = std::max(y, r.top), end = y + granted;
         if (first < end) {
             if (hulls > 1) {
-                ParallelFor(end - first, std::min(hulls, end - first),
+                ParallelFor(end - first, std::min(4 * hulls, end - first),
                             [&](std::int32_t from, std::int32_t to, std::int32_t worker) {
                                 for (std::int32_t row = first + from; row < first + to; ++row)
                                     reportRow(row, worker);

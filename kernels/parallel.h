@@ -17,7 +17,8 @@
 
 #include "shell/filter_record.h"
 
-// body(begin, end, worker) with 0 <= worker < ParallelWorkers().
+// body(begin, end, worker) with 0 <= worker < min(pieces, ParallelWorkers()): per-worker scratch
+// sized for fewer workers needs as few pieces.
 using ParallelBody = void (*)(void* context, std::int32_t begin, std::int32_t end, std::int32_t worker);
 
 // Workers a call may use: the pool's threads plus the calling thread, at most the limit. The
