@@ -2,7 +2,7 @@
 // image with an elliptical selection, PNG reading and writing included, against OpenCV's
 // imread + imwrite of the same image (its default PNG settings). The two are measured in turns,
 // seven times each, and the medians compared. Also checks that OpenCV reads painthost's file
-// exactly as libpng does, and painthost's peak resident memory.
+// exactly as libpng does, and painthost's peak resident memory (also at the widest bevel).
 // Targets: command / (imread + imwrite) <= 1.5; peak <= 2.5 x the image + 64 MiB.
 #include <sys/resource.h>
 #include <sys/wait.h>
@@ -16,6 +16,7 @@
 #include <string>
 #include <vector>
 
+#include "bevel_params.h"
 #include "image.h"
 #include "png_io.h"
 
@@ -61,14 +62,20 @@ double Seconds(std::chrono::steady_clock::time_point since)
     return std::chrono::duration<double>(std::chrono::steady_clock::now() - since).count();
 }
 
-// Runs painthost apply; its wall time in seconds and peak resident bytes, or -1 on failure.
-double RunApply(const std::string& in, const std::string& mask, const std::string& out, int64_t* peak)
+// Runs painthost apply (with a parameter file when `params` is not empty); its wall time in
+// seconds and peak resident bytes, or -1 on failure.
+double RunApply(const std::string& in, const std::string& mask, const std::string& out, int64_t* peak,
+                const std::string& params = "")
 {
     const auto start = std::chrono::steady_clock::now();
     pid_t child = fork();
     if (child == 0) {
-        execl(ZT_PAINTHOST, ZT_PAINTHOST, "apply", "--filter", "zmbvin16", "--mask", mask.c_str(), in.c_str(),
-              out.c_str(), static_cast<char*>(nullptr));
+        if (params.empty())
+            execl(ZT_PAINTHOST, ZT_PAINTHOST, "apply", "--filter", "zmbvin16", "--mask", mask.c_str(),
+                  in.c_str(), out.c_str(), static_cast<char*>(nullptr));
+        else
+            execl(ZT_PAINTHOST, ZT_PAINTHOST, "apply", "--filter", "zmbvin16", "--params", params.c_str(),
+                  "--mask", mask.c_str(), in.c_str(), out.c_str(), static_cast<char*>(nullptr));
         _exit(127);
     }
     int status = 0;
@@ -151,6 +158,26 @@ int main()
     const bool same = SameAsLibpng(out);
     std::printf("painthost's PNG read by OpenCV and by libpng: %s\n",
                 same ? "identical (holds)" : "DIFFERENT");
+    // The widest bevel keeps the most work for the run: its peak counts too.
+    const std::string params = dir + "/apply-4096-width600.params";
+    {
+        BevelParams wide = kBevelDefaultRecord;
+        wide.width = 600;
+        std::FILE* f = std::fopen(params.c_str(), "wb");
+        if (f == nullptr || std::fwrite(&wide, sizeof wide, 1, f) != 1 || std::fclose(f) != 0) {
+            std::fprintf(stderr, "cannot write %s\n", params.c_str());
+            return 1;
+        }
+    }
+    int64_t widePeak = 0;
+    const double wideSeconds = RunApply(in, mask, out, &widePeak, params);
+    std::remove(params.c_str());
+    if (wideSeconds < 0) {
+        std::fprintf(stderr, "painthost apply at width 600 failed\n");
+        return 1;
+    }
+    std::printf("painthost apply at bevel width 600: %.3f s\n", wideSeconds);
+    peak = std::max(peak, widePeak);
     const int64_t imageBytes = int64_t(kSide) * kSide * 3;
     const int64_t limit = imageBytes * 5 / 2 + (int64_t(64) << 20);
     std::printf("memory: painthost apply peak resident %.1f MiB, limit %.1f MiB: %s\n", peak / 1048576.0,
