@@ -591,6 +591,69 @@ void FillWrappedLine(Real* work, std::int32_t n, std::int32_t length, std::int32
         work[i] = work[0];
 }
 
+std::int16_t BlurPlaneColumns(const PixelBuffer* heights, PixelBuffer* rowPass, PixelBuffer* out,
+                              std::int32_t c0, std::int32_t c1, float s, AbortProc abort)
+{
+    const Rect32 r = heights->rect;
+    const std::int32_t width = r.right - r.left;
+    const std::int32_t height = r.bottom - r.top;
+    c0 = std::max(c0, r.left);
+    c1 = std::min(c1, r.right);
+    if (!(s >= 1.0f) || width <= 0 || height <= 0 || c0 >= c1)
+        return 0;
+    float w = s + 1.0f;
+    const std::int32_t reach = FitReach(w, width, height);
+    const std::int32_t count = c1 - c0;
+    void* kernelBlock = nullptr;
+    void* lineBlock = nullptr;
+    void* pointerBlock = nullptr;
+    std::int16_t code = BufferNew(&kernelBlock, std::max(reach, 1) * std::int64_t {sizeof(float)});
+    if (code == 0)
+        code = BufferNew(&lineBlock,
+                         (count + 2 * std::int64_t {reach} + 16) * std::int64_t {sizeof(float)} + 64);
+    if (code == 0)
+        code =
+            BufferNew(&pointerBlock, 2 * std::int64_t {std::max(reach, 1)} * std::int64_t {sizeof(float*)});
+    if (code != 0) {
+        BufferFree(lineBlock);
+        BufferFree(kernelBlock);
+        return code;
+    }
+    float* kernel = static_cast<float*>(kernelBlock);
+    const std::int32_t taps = MakeGaussKernel(kernel, w, reach);
+    const std::int32_t pad = taps - 1;
+    auto mirrored = [](std::int32_t i, std::int32_t begin, std::int32_t end) {
+        return i < begin ? 2 * begin - 1 - i : i >= end ? 2 * end - 1 - i : i;
+    };
+    // The row pass of the columns, each row's samples beyond the plane mirrored about its edges.
+    float* line = CacheAligned(static_cast<float*>(lineBlock));
+    for (std::int32_t y = r.top; y < r.bottom && taps > 0; ++y) {
+        const float* src = FloatPixelAt(heights, 0, y);
+        for (std::int32_t i = -pad; i < count + pad; ++i)
+            line[pad + i] = src[mirrored(c0 + i, r.left, r.right)];
+        ConvolvePadded(line + pad, count, taps, kernel, FloatPixelAt(rowPass, c0, y));
+    }
+    // The column pass, the rows beyond the plane mirrored about its top and bottom.
+    const float** below = static_cast<const float**>(pointerBlock);
+    const float** above = below + taps;
+    std::int16_t result = 0;
+    for (std::int32_t y = r.top; y < r.bottom && taps > 0; ++y) {
+        if (StopRequested(abort)) {
+            result = kResultStopped;
+            break;
+        }
+        for (std::int32_t j = 0; j < taps; ++j) {
+            below[j] = FloatPixelAt(rowPass, c0, mirrored(y + j, r.top, r.bottom));
+            above[j] = FloatPixelAt(rowPass, c0, mirrored(y - j, r.top, r.bottom));
+        }
+        ConvolveAcrossRows(below, above, count, taps, kernel, FloatPixelAt(out, c0, y));
+    }
+    BufferFree(pointerBlock);
+    BufferFree(lineBlock);
+    BufferFree(kernelBlock);
+    return result;
+}
+
 template <typename Real> std::int16_t BlurPlaneDirect(PixelBuffer* plane, Real w, AbortProc abort)
 {
     if (!BlurrablePlane(plane))

@@ -133,6 +133,9 @@ struct BevelBand {
     bool runActive = false;  // between Begin and End
     DistanceBand* distances = nullptr;
     PixelBuffer* heights = nullptr;  // the row of tiles' planes side by side
+    PixelBuffer* rowPass = nullptr;  // the blur's row pass of the heights
+    PixelBuffer* blurred = nullptr;  // the smoothed heights the tiles are shaded from
+    int32_t blurredTo = 0;           // columns of `blurred` done
     float* table = nullptr;
     float* bySquare = nullptr;
     // What the kept heights depend on.
@@ -151,12 +154,14 @@ BevelBand gBand;
 void ReleaseBand()
 {
     DistanceBandDelete(gBand.distances);
-    if (gBand.heights != nullptr)
-        DeleteBuffer(gBand.heights);
+    for (PixelBuffer** plane : {&gBand.heights, &gBand.rowPass, &gBand.blurred}) {
+        if (*plane != nullptr)
+            DeleteBuffer(*plane);
+        *plane = nullptr;
+    }
     BufferFree(gBand.bySquare);
     BufferFree(gBand.table);
     gBand.distances = nullptr;
-    gBand.heights = nullptr;
     gBand.bySquare = nullptr;
     gBand.table = nullptr;
 }
@@ -164,6 +169,17 @@ void ReleaseBand()
 bool Inside(const Rect32& a, const Rect32& b)
 {
     return a.top >= b.top && a.left >= b.left && a.bottom <= b.bottom && a.right <= b.right;
+}
+
+// Moves an owned one-plane float buffer to another rectangle of the same size: only the row
+// table's biases change.
+void MovePlane(PixelBuffer* plane, const Rect32& to)
+{
+    const Rect32 from = plane->rect;
+    plane->rows += from.top - to.top;
+    for (int32_t y = to.top; y < to.bottom; ++y)
+        plane->rows[y] += static_cast<int64_t>(from.left - to.left) * 4;
+    plane->rect = to;
 }
 
 // The kept band serves a tile whose mask buffer holds the selection over the tile's whole
@@ -213,12 +229,10 @@ int16_t StartBand(BevelKind kind, const BevelParams& p, const RenderArgs* args, 
         DistanceBandRestart(gBand.distances, &bandRect);
     int16_t code = 0;
     if (sameSize) {
-        // The same plane, moved to the new rows.
-        const Rect32 old = gBand.heights->rect;
-        gBand.heights->rows += old.top - bandRect.top;
-        for (int32_t y = bandRect.top; y < bandRect.bottom; ++y)
-            gBand.heights->rows[y] += static_cast<int64_t>(old.left - bandRect.left) * 4;
-        gBand.heights->rect = bandRect;
+        // The same planes, moved to the new rows.
+        for (PixelBuffer* plane : {gBand.heights, gBand.rowPass, gBand.blurred})
+            if (plane != nullptr)
+                MovePlane(plane, bandRect);
     } else {
         if (!sameSettings) {
             ReleaseBand();
@@ -234,12 +248,18 @@ int16_t StartBand(BevelKind kind, const BevelParams& p, const RenderArgs* args, 
         } else {
             DistanceBandDelete(gBand.distances);
             gBand.distances = nullptr;
-            if (gBand.heights != nullptr)
-                DeleteBuffer(gBand.heights);
-            gBand.heights = nullptr;
+            for (PixelBuffer** plane : {&gBand.heights, &gBand.rowPass, &gBand.blurred}) {
+                if (*plane != nullptr)
+                    DeleteBuffer(*plane);
+                *plane = nullptr;
+            }
         }
         if (code == 0)
             code = NewBuffer(&gBand.heights, &bandRect, 1, 4);
+        if (code == 0 && p.smoothness >= 1)
+            code = NewBuffer(&gBand.rowPass, &bandRect, 1, 4);
+        if (code == 0 && p.smoothness >= 1)
+            code = NewBuffer(&gBand.blurred, &bandRect, 1, 4);
         if (code == 0)
             code = DistanceBandNew(&gBand.distances, kind != BevelKind::kOuter, &bandRect, args->filterRect,
                                    p.width);
@@ -252,6 +272,7 @@ int16_t StartBand(BevelKind kind, const BevelParams& p, const RenderArgs* args, 
     // there. Outer bevel's pass writes every sample.
     if (kind != BevelKind::kOuter)
         FillPlaneAround(gBand.heights, Rect32 {}, u);
+    gBand.blurredTo = bandRect.left;
     gBand.kind = kind;
     gBand.width = p.width;
     gBand.shadowDepth = p.shadowDepth;
@@ -262,7 +283,9 @@ int16_t StartBand(BevelKind kind, const BevelParams& p, const RenderArgs* args, 
     return 0;
 }
 
-// The tile's plane from the kept band, the band first extended to the tile's right edge.
+// The tile's smoothed plane from the kept band: the band's heights first extended to the tile's
+// right edge, then smoothed as far as the tile's shading reads (one column beyond it). The
+// plane belongs to the band.
 int16_t PlaneFromBand(BevelKind kind, const BevelParams& p, const RenderArgs* args, float u,
                       PixelBuffer** plane)
 {
@@ -277,16 +300,21 @@ int16_t PlaneFromBand(BevelKind kind, const BevelParams& p, const RenderArgs* ar
     const DistanceCallback heightFromDistance = gBand.bySquare ? HeightFromSquareTable : HeightFromProfile;
     int16_t code = DistanceBandAdvance(gBand.distances, args->mask, planeRect.right, heightFromDistance,
                                        &heights, args->abortProc);
-    if (code == 0)
-        code = NewBuffer(plane, &planeRect, 1, 4);
+    // A smoothed column reads the heights up to `smoothness` columns on; the band's last tile
+    // has them all.
+    const int32_t bandRight = gBand.heights->rect.right;
+    const int32_t smoothTo = planeRect.right >= bandRight ? bandRight : planeRect.right - p.smoothness;
+    if (code == 0 && gBand.blurred != nullptr && smoothTo > gBand.blurredTo) {
+        code = BlurPlaneColumns(gBand.heights, gBand.rowPass, gBand.blurred, gBand.blurredTo, smoothTo,
+                                static_cast<float>(p.smoothness), args->abortProc);
+        gBand.blurredTo = smoothTo;
+    }
     if (code != 0) {
         ReleaseBand();
         return code;
     }
-    for (int32_t y = planeRect.top; y < planeRect.bottom; ++y)
-        std::memcpy(FloatPixelAt(*plane, planeRect.left, y), FloatPixelAt(gBand.heights, planeRect.left, y),
-                    static_cast<size_t>(planeRect.right - planeRect.left) * sizeof(float));
     gBand.nextLeft = args->outRect->right;
+    *plane = gBand.blurred != nullptr ? gBand.blurred : gBand.heights;
     return 0;
 }
 
@@ -344,6 +372,34 @@ int16_t PlaneOfTile(BevelKind kind, const BevelParams& p, const RenderArgs* args
     }
     *result = plane;
     return 0;
+}
+
+// The tile's smoothed height plane: from the kept band inside a run (the band's, *owned false),
+// else from its own pass (*owned true: the caller deletes it).
+int16_t BlurredPlane(BevelKind kind, const BevelParams& p, const RenderArgs* args, float u,
+                     PixelBuffer** result, bool* owned)
+{
+    *result = nullptr;
+    *owned = false;
+    if (MaskServesBand(args, p))
+        return PlaneFromBand(kind, p, args, u, result);
+    PixelBuffer* plane = nullptr;
+    int16_t code = PlaneOfTile(kind, p, args, u, &plane);
+    if (code == 0)
+        code = BlurPlane<float>(plane, static_cast<float>(p.smoothness), args->abortProc);
+    if (code != 0) {
+        if (plane != nullptr)
+            DeleteBuffer(plane);  // a stopped plane is never read
+        return code;
+    }
+    *result = plane;
+    *owned = true;
+    return 0;
+}
+
+float BevelHeight(const BevelParams& p)
+{
+    return static_cast<float>(p.width) * (static_cast<float>(p.shadowDepth) * 0.005f + 0.1f);
 }
 
 }  // namespace
@@ -417,21 +473,19 @@ int16_t BevelRender(BevelKind kind, const RenderArgs* args)
     shading.slopeSign = kind == BevelKind::kInner ? -1.0f : 1.0f;
     BevelModeBlack(args->imageMode, n, shading.black);
 
-    const float u = static_cast<float>(p.width) * (static_cast<float>(p.shadowDepth) * 0.005f + 0.1f);
+    const float u = BevelHeight(p);
     shading.darkenDeep = kind == BevelKind::kCarve;
     shading.height = u;
     shading.darkening = static_cast<float>(p.darkenDeep) / 100.0f;
 
     PixelBuffer* plane = nullptr;
-    int16_t code = MaskServesBand(args, p) ? PlaneFromBand(kind, p, args, u, &plane)
-                                           : PlaneOfTile(kind, p, args, u, &plane);
-    if (code != 0)
+    bool owned = false;
+    if (int16_t code = BlurredPlane(kind, p, args, u, &plane, &owned); code != 0)
         return code;
-    code = BlurPlane<float>(plane, static_cast<float>(p.smoothness), args->abortProc);
-    if (code == 0)
-        BevelShadeRect(shading, args->source, args->dest, plane, out);
-    DeleteBuffer(plane);
-    return code;
+    BevelShadeRect(shading, args->source, args->dest, plane, out);
+    if (owned)
+        DeleteBuffer(plane);
+    return 0;
 }
 
 }  // namespace
@@ -447,4 +501,17 @@ int16_t InnerBevelRender(const RenderArgs* args)
 int16_t OuterBevelRender(const RenderArgs* args)
 {
     return BevelRender(BevelKind::kOuter, args);
+}
+
+int16_t BevelHeightPlane(BevelFilter filter, const RenderArgs* args, PixelBuffer** plane, bool* owned)
+{
+    *plane = nullptr;
+    *owned = false;
+    const BevelParams p = ReadBevelParams(args->params);
+    if (HasNoArea(*args->outRect))
+        return 0;
+    const BevelKind kind = filter == BevelFilter::kCarve ? BevelKind::kCarve
+        : filter == BevelFilter::kInner                  ? BevelKind::kInner
+                                                         : BevelKind::kOuter;
+    return BlurredPlane(kind, p, args, BevelHeight(p), plane, owned);
 }

@@ -442,3 +442,37 @@ TEST_F(BlurTest, OutOfMemoryReleasesEveryWorkBlock)
 }
 
 }  // namespace
+
+namespace {
+
+// A plane blurred piece by piece, left to right, equals one blur of the whole plane.
+TEST_F(BlurTest, ColumnsBlurredPieceByPieceEqualTheWholePlane)
+{
+    struct Case {
+        Rect32 rect;
+        float s;
+        std::vector<std::int32_t> cuts;  // the right edges of the pieces, the last one the plane's
+    };
+    const Case cases[] = {{{0, 0, 40, 90}, 3.0f, {1, 30, 64, 90}},
+                          {{-7, 11, 60, 160}, 10.0f, {40, 41, 100, 160}},
+                          {{0, 0, 25, 30}, 1.0f, {30}},
+                          {{0, 0, 50, 80}, 20.0f, {50, 80}}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.s);
+        PixelBuffer* whole = Plane(c.rect, 4, 21);
+        PixelBuffer* heights = Plane(c.rect, 4, 21);
+        PixelBuffer* rows = Plane(c.rect, 4, 1);
+        PixelBuffer* out = Plane(c.rect, 4, 2);
+        const auto before = Samples(heights);
+        ASSERT_EQ(BlurPlane<float>(whole, c.s, nullptr), 0);
+        std::int32_t from = c.rect.left;
+        for (std::int32_t cut : c.cuts) {
+            ASSERT_EQ(BlurPlaneColumns(heights, rows, out, from, cut, c.s, nullptr), 0);
+            from = cut;
+        }
+        EXPECT_EQ(Samples(out), Samples(whole));
+        EXPECT_EQ(Samples(heights), before);
+    }
+}
+
+}  // namespace
