@@ -629,6 +629,11 @@ std::int16_t BlurPlaneColumns(const PixelBuffer* heights, PixelBuffer* rowPass, 
     float* line = CacheAligned(static_cast<float*>(lineBlock));
     for (std::int32_t y = r.top; y < r.bottom && taps > 0; ++y) {
         const float* src = FloatPixelAt(heights, 0, y);
+        if (c0 - pad >= r.left && c1 + pad <= r.right) {
+            ConvolvePadded(src + c0, count, taps, kernel,
+                           FloatPixelAt(rowPass, c0, y));  // no edge within reach
+            continue;
+        }
         for (std::int32_t i = -pad; i < count + pad; ++i)
             line[pad + i] = src[mirrored(c0 + i, r.left, r.right)];
         ConvolvePadded(line + pad, count, taps, kernel, FloatPixelAt(rowPass, c0, y));
