@@ -179,10 +179,8 @@ std::int16_t RunPass(Pass pass, const PixelBuffer* mask, const Rect32* rect, std
     void* block = nullptr;
     if (std::int16_t code = BufferNew(&block, bytes); code != 0)
         return code;
-    // A fresh block's pages are mapped as they are first touched; touched here, on one thread,
-    // they do not queue the workers on the page table's lock.
     if (workers > 1)
-        std::memset(block, 0, static_cast<std::size_t>(bytes));
+        PrepareWorkBlock(block, bytes);
     const std::int32_t count = static_cast<std::int32_t>(width);
     auto hullOf = [&](std::int32_t worker) {
         Envelope hull;

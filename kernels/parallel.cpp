@@ -3,9 +3,12 @@
 #include <algorithm>
 #include <condition_variable>
 #include <cstdlib>
+#include <cstring>
 #include <mutex>
 #include <thread>
 #include <vector>
+
+#include <sys/mman.h>
 
 namespace {
 
@@ -194,4 +197,21 @@ void SetParallelWorkerLimit(std::int32_t limit)
 void ParallelFor(std::int32_t count, std::int32_t pieces, ParallelBody body, void* context)
 {
     ThePool().Run(count, pieces, body, context);
+}
+
+void PrepareWorkBlock(void* block, std::int64_t bytes)
+{
+    if (block == nullptr || bytes <= 0)
+        return;
+#if defined(MADV_HUGEPAGE)
+    // Whole 2 MiB pages inside the block may be mapped as huge pages: a few faults instead of
+    // hundreds per megabyte.
+    constexpr std::uintptr_t kHuge = std::uintptr_t {1} << 21;
+    const std::uintptr_t begin = (reinterpret_cast<std::uintptr_t>(block) + kHuge - 1) & ~(kHuge - 1);
+    const std::uintptr_t end =
+        (reinterpret_cast<std::uintptr_t>(block) + static_cast<std::uintptr_t>(bytes)) & ~(kHuge - 1);
+    if (end > begin)
+        madvise(reinterpret_cast<void*>(begin), end - begin, MADV_HUGEPAGE);
+#endif
+    std::memset(block, 0, static_cast<std::size_t>(bytes));
 }

@@ -46,6 +46,11 @@ template <typename F> void ParallelFor(std::int32_t count, std::int32_t pieces, 
         const_cast<void*>(static_cast<const void*>(&f)));
 }
 
+// A fresh work block's pages are mapped as they are first touched, and workers touching them at
+// once queue on the page table's lock. This touches the block on the calling thread first (huge
+// pages where the system offers them), before it is shared out. Its bytes become 0.
+void PrepareWorkBlock(void* block, std::int64_t bytes);
+
 // A stop seen by the calling thread, told to the other workers. Only worker 0 calls the abort
 // procedure; the others read the flag.
 class StopSignal {
