@@ -407,9 +407,14 @@ std::int16_t SpectralPass(PixelBuffer* plane, Real w, std::int32_t reach, bool r
     const std::int32_t half = n / 2;
     const Real q = SafeReciprocal(static_cast<Real>(half));
 
-    // Per worker: the line and the transform's scratch, each on a cache-line boundary.
+    // Per worker: a group of lines and the transform's scratch, each on a cache-line boundary.
+    // Columns go in groups of kGroup neighbours, so that each row of the plane is read and
+    // written a cache line at a time rather than one sample per line.
+    constexpr std::int32_t kGroup = 16;
+    const std::int32_t group = rows ? 1 : kGroup;
     const std::int32_t workers = static_cast<std::int64_t>(lines) * n < (1 << 16) ? 1 : ParallelWorkers();
-    const std::int64_t workReals = (static_cast<std::int64_t>(n) + 4 * half + 31) / 16 * 16;
+    const std::int64_t lineReals = (static_cast<std::int64_t>(n) + 15) / 16 * 16;
+    const std::int64_t workReals = group * lineReals + (4 * static_cast<std::int64_t>(half) + 15) / 16 * 16;
     void* kernelBlock = nullptr;
     void* workBlock = nullptr;
     const std::int64_t realSize = sizeof(Real);
@@ -430,48 +435,53 @@ std::int16_t SpectralPass(PixelBuffer* plane, Real w, std::int32_t reach, bool r
     RealFFT(plan, kernel, 1);
 
     const Real byteScale = Real(255.0);
-    auto blurLine = [&](std::int32_t line, std::int32_t worker) {
-        Real* work = workSpace + worker * workReals;
+    // Lines [line, line + count) (count <= group): loaded, each transformed, multiplied by the
+    // kernel's spectrum and transformed back, then stored, the same operations for every line.
+    auto blurLines = [&](std::int32_t line, std::int32_t count, std::int32_t worker) {
+        Real* lineWork = workSpace + worker * workReals;
         FftPlan<Real> own = plan;  // the tables shared, the scratch the worker's own
-        own.scratch = work + (static_cast<std::int64_t>(n) + 15) / 16 * 16;
-        std::uint8_t* first =
-            rows ? PixelAt(plane, r.left, r.top + line) : PixelAt(plane, r.left + line, r.top);
-        auto sampleAt = [&](std::int32_t i) -> std::uint8_t* {
-            return rows ? first + static_cast<std::int64_t>(i) * bytes
-                        : PixelAt(plane, r.left + line, r.top + i);
+        own.scratch = lineWork + group * lineReals;
+        auto sampleAt = [&](std::int32_t k, std::int32_t i) -> std::uint8_t* {
+            return rows ? PixelAt(plane, r.left + i, r.top + line + k)
+                        : PixelAt(plane, r.left + line + k, r.top + i);
         };
-        for (std::int32_t i = 0; i < length; ++i) {
-            const Real v = LoadSample<Real>(sampleAt(i), isFloat);
-            work[i] = isFloat ? v : v / byteScale;
-        }
-        FillWrappedLine(work, n, length, reach);
-        RealFFT(own, work, 1);
-        work[0] = work[0] * kernel[0];
-        work[1] = work[1] * kernel[1];
-        for (std::int32_t k = 1; k < half; ++k) {
-            const Real u = work[2 * k], v = work[2 * k + 1];
-            const Real kr = kernel[2 * k], ki = kernel[2 * k + 1];
-            work[2 * k] = kr * u - ki * v;
-            work[2 * k + 1] = ki * u + kr * v;
-        }
-        RealFFT(own, work, -1);
-        for (std::int32_t i = 0; i < length; ++i) {
-            const Real v = work[i] * q;
-            std::uint8_t* p = sampleAt(i);
-            if (isFloat) {
-                const float f = static_cast<float>(v);
-                std::memcpy(p, &f, sizeof f);
-            } else {
-                const Real clamped = std::min(std::max(v, Real(0)), Real(1));
-                *p = static_cast<std::uint8_t>(static_cast<std::int32_t>(byteScale * clamped));
+        for (std::int32_t i = 0; i < length; ++i)
+            for (std::int32_t k = 0; k < count; ++k) {
+                const Real v = LoadSample<Real>(sampleAt(k, i), isFloat);
+                lineWork[k * lineReals + i] = isFloat ? v : v / byteScale;
             }
+        for (std::int32_t k = 0; k < count; ++k) {
+            Real* work = lineWork + k * lineReals;
+            FillWrappedLine(work, n, length, reach);
+            RealFFT(own, work, 1);
+            work[0] = work[0] * kernel[0];
+            work[1] = work[1] * kernel[1];
+            for (std::int32_t j = 1; j < half; ++j) {
+                const Real u = work[2 * j], v = work[2 * j + 1];
+                const Real kr = kernel[2 * j], ki = kernel[2 * j + 1];
+                work[2 * j] = kr * u - ki * v;
+                work[2 * j + 1] = ki * u + kr * v;
+            }
+            RealFFT(own, work, -1);
         }
+        for (std::int32_t i = 0; i < length; ++i)
+            for (std::int32_t k = 0; k < count; ++k) {
+                const Real v = lineWork[k * lineReals + i] * q;
+                std::uint8_t* p = sampleAt(k, i);
+                if (isFloat) {
+                    const float f = static_cast<float>(v);
+                    std::memcpy(p, &f, sizeof f);
+                } else {
+                    const Real clamped = std::min(std::max(v, Real(0)), Real(1));
+                    *p = static_cast<std::uint8_t>(static_cast<std::int32_t>(byteScale * clamped));
+                }
+            }
     };
 
     // The abort procedure is polled here, once per line, before the line is handed out: a
     // stop leaves the lines before it blurred and the rest untouched.
     std::int16_t result = 0;
-    const std::int32_t block = workers * 4;
+    const std::int32_t block = workers * 4 * group;
     for (std::int32_t begin = 0; result == 0 && begin < lines; begin += block) {
         std::int32_t end = std::min(lines, begin + block);
         for (std::int32_t line = begin; line < end; ++line) {
@@ -481,11 +491,14 @@ std::int16_t SpectralPass(PixelBuffer* plane, Real w, std::int32_t reach, bool r
                 break;
             }
         }
-        // A line per piece spreads the lines over whichever workers are free.
-        ParallelFor(end - begin, workers == 1 ? 1 : end - begin,
+        // A group per piece spreads the groups over whichever workers are free.
+        const std::int32_t groups = (end - begin + group - 1) / group;
+        ParallelFor(groups, workers == 1 ? 1 : groups,
                     [&](std::int32_t from, std::int32_t to, std::int32_t worker) {
-                        for (std::int32_t line = begin + from; line < begin + to; ++line)
-                            blurLine(line, worker);
+                        for (std::int32_t g = from; g < to; ++g) {
+                            const std::int32_t first = begin + g * group;
+                            blurLines(first, std::min(group, end - first), worker);
+                        }
                     });
     }
     BufferFree(workBlock);
