@@ -441,15 +441,28 @@ std::int16_t SpectralPass(PixelBuffer* plane, Real w, std::int32_t reach, bool r
         Real* lineWork = workSpace + worker * workReals;
         FftPlan<Real> own = plan;  // the tables shared, the scratch the worker's own
         own.scratch = lineWork + group * lineReals;
-        auto sampleAt = [&](std::int32_t k, std::int32_t i) -> std::uint8_t* {
-            return rows ? PixelAt(plane, r.left + i, r.top + line + k)
-                        : PixelAt(plane, r.left + line + k, r.top + i);
+        // Rows: a line's samples lie side by side from rowOf(0). Columns: sample i of line
+        // line + k lies at rowOf(i) + k * step.
+        const std::int64_t step = bytes;
+        auto rowOf = [&](std::int32_t i) -> std::uint8_t* {
+            return rows ? PixelAt(plane, r.left + i, r.top + line) : PixelAt(plane, r.left + line, r.top + i);
         };
-        for (std::int32_t i = 0; i < length; ++i)
-            for (std::int32_t k = 0; k < count; ++k) {
-                const Real v = LoadSample<Real>(sampleAt(k, i), isFloat);
-                lineWork[k * lineReals + i] = isFloat ? v : v / byteScale;
+        const std::int64_t along = bytes;
+        auto load = [&](const std::uint8_t* p) -> Real {
+            const Real v = LoadSample<Real>(p, isFloat);
+            return isFloat ? v : v / byteScale;
+        };
+        if (rows) {
+            const std::uint8_t* p = rowOf(0);
+            for (std::int32_t i = 0; i < length; ++i, p += along)
+                lineWork[i] = load(p);
+        } else {
+            for (std::int32_t i = 0; i < length; ++i) {
+                const std::uint8_t* p = rowOf(i);
+                for (std::int32_t k = 0; k < count; ++k, p += step)
+                    lineWork[k * lineReals + i] = load(p);
             }
+        }
         for (std::int32_t k = 0; k < count; ++k) {
             Real* work = lineWork + k * lineReals;
             FillWrappedLine(work, n, length, reach);
@@ -464,18 +477,27 @@ std::int16_t SpectralPass(PixelBuffer* plane, Real w, std::int32_t reach, bool r
             }
             RealFFT(own, work, -1);
         }
-        for (std::int32_t i = 0; i < length; ++i)
-            for (std::int32_t k = 0; k < count; ++k) {
-                const Real v = lineWork[k * lineReals + i] * q;
-                std::uint8_t* p = sampleAt(k, i);
-                if (isFloat) {
-                    const float f = static_cast<float>(v);
-                    std::memcpy(p, &f, sizeof f);
-                } else {
-                    const Real clamped = std::min(std::max(v, Real(0)), Real(1));
-                    *p = static_cast<std::uint8_t>(static_cast<std::int32_t>(byteScale * clamped));
-                }
+        auto store = [&](std::uint8_t* p, Real value) {
+            const Real v = value * q;
+            if (isFloat) {
+                const float f = static_cast<float>(v);
+                std::memcpy(p, &f, sizeof f);
+            } else {
+                const Real clamped = std::min(std::max(v, Real(0)), Real(1));
+                *p = static_cast<std::uint8_t>(static_cast<std::int32_t>(byteScale * clamped));
             }
+        };
+        if (rows) {
+            std::uint8_t* p = rowOf(0);
+            for (std::int32_t i = 0; i < length; ++i, p += along)
+                store(p, lineWork[i]);
+        } else {
+            for (std::int32_t i = 0; i < length; ++i) {
+                std::uint8_t* p = rowOf(i);
+                for (std::int32_t k = 0; k < count; ++k, p += step)
+                    store(p, lineWork[k * lineReals + i]);
+            }
+        }
     };
 
     // The abort procedure is polled here, once per line, before the line is handed out: a
