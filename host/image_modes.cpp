@@ -220,25 +220,25 @@ Image ConvertToMode(Image&& png, int16_t mode)
 {
     const bool grey = png.planes == 1;
     switch (mode) {
-    case 1:
-    case 8:
+    case kModeGrayScale:
+    case kModeDuotone:
         if (grey) {
             png.mode = mode;
             return std::move(png);
         }
         return MapPixels(png, 1, mode, [](const uint8_t* s, uint8_t* d) { d[0] = Luminance(s); });
-    case 3:
+    case kModeRGBColor:
         if (!grey) {
             png.mode = mode;
             return std::move(png);
         }
         return MapPixels(png, 3, mode, [](const uint8_t* s, uint8_t* d) { d[0] = d[1] = d[2] = s[0]; });
-    case 4:
+    case kModeCMYKColor:
         return MapPixels(png, 4, mode, [grey](const uint8_t* s, uint8_t* d) {
             uint8_t rgb[3] = {s[0], grey ? s[0] : s[1], grey ? s[0] : s[2]};
             RgbToCmyk(rgb, d);
         });
-    case 9:
+    case kModeLabColor:
         return MapPixels(png, 3, mode, [grey](const uint8_t* s, uint8_t* d) {
             uint8_t rgb[3] = {s[0], grey ? s[0] : s[1], grey ? s[0] : s[2]};
             RgbToLab(rgb, d);
@@ -258,19 +258,21 @@ Image ConvertToMode(Image&& png, int16_t mode)
 Image ConvertToPng(Image&& image)
 {
     switch (image.mode) {
-    case 4: return MapPixels(image, 3, 3, [](const uint8_t* s, uint8_t* d) { CmykToRgb(s, d); });
-    case 9: return MapPixels(image, 3, 3, [](const uint8_t* s, uint8_t* d) { LabToRgb(s, d); });
+    case kModeCMYKColor:
+        return MapPixels(image, 3, kModeRGBColor, [](const uint8_t* s, uint8_t* d) { CmykToRgb(s, d); });
+    case kModeLabColor:
+        return MapPixels(image, 3, kModeRGBColor, [](const uint8_t* s, uint8_t* d) { LabToRgb(s, d); });
     case kModeHSLColor:
     case kModeHSBColor:
-        return MapPixels(image, 3, 3, [model = HueModelOf(image.mode)](const uint8_t* s, uint8_t* d) {
-            HueToRgb(model, s, d);
-        });
+        return MapPixels(
+            image, 3, kModeRGBColor,
+            [model = HueModelOf(image.mode)](const uint8_t* s, uint8_t* d) { HueToRgb(model, s, d); });
     default:
         if (image.planes == 1 || image.planes == 3) {
-            image.mode = image.planes == 1 ? 1 : 3;
+            image.mode = image.planes == 1 ? kModeGrayScale : kModeRGBColor;
             return std::move(image);
         }
-        return MapPixels(image, 3, 3, [n = image.planes](const uint8_t* s, uint8_t* d) {
+        return MapPixels(image, 3, kModeRGBColor, [n = image.planes](const uint8_t* s, uint8_t* d) {
             for (int c = 0; c < 3; ++c)
                 d[c] = s[std::min(c, n - 1)];
         });
@@ -281,10 +283,10 @@ void RgbToModeBytes(int16_t mode, const uint8_t rgb[3], uint8_t out[4])
 {
     std::memset(out, 0, 4);
     switch (mode) {
-    case 1:
-    case 8: out[0] = Luminance(rgb); break;
-    case 4: RgbToCmyk(rgb, out); break;
-    case 9: RgbToLab(rgb, out); break;
+    case kModeGrayScale:
+    case kModeDuotone: out[0] = Luminance(rgb); break;
+    case kModeCMYKColor: RgbToCmyk(rgb, out); break;
+    case kModeLabColor: RgbToLab(rgb, out); break;
     case kModeHSLColor:
     case kModeHSBColor: RgbToHue(HueModelOf(mode), rgb, out); break;
     default: std::memcpy(out, rgb, 3); break;

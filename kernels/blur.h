@@ -5,8 +5,8 @@
 // single-precision floats. Both paths use one kernel cut at the reach, so each output depends only
 // on the samples within the reach: a plane that extends at least the reach beyond an area gives
 // that area the same result whatever its extent (byte planes exactly, in the spectral path too).
-// Results: 0 done, 5 the abort procedure (may be null; polled once per row and per column) asked
-// to stop, leaving the lines finished so far; -108 no work memory.
+// Results (shell/result_codes.h): 0 done, 5 the abort procedure (may be null; polled once per row
+// and per column) asked to stop, leaving the lines finished so far; -108 no work memory.
 // All work memory is released before the call returns.
 //
 // Real is the precision of the arithmetic: float in the single-precision modules, double in the
@@ -15,7 +15,7 @@
 
 #include <cstdint>
 
-#include "shell/filter_record.h"
+#include "shell/abort_proc.h"
 #include "shell/pixel_buffer.h"
 
 template <typename Real> std::int16_t BlurPlane(PixelBuffer* plane, Real s, AbortProc abort);
@@ -24,29 +24,11 @@ template <typename Real> std::int16_t BlurPlane(PixelBuffer* plane, Real s, Abor
 template <typename Real> std::int16_t BlurPlaneDirect(PixelBuffer* plane, Real w, AbortProc abort);
 template <typename Real> std::int16_t BlurPlaneSpectral(PixelBuffer* plane, Real w, AbortProc abort);
 
-// Building blocks of the two paths, for the tests.
-
-// One-sided normalised kernel of the direct path: k[0] = 1, k[i] = exp(-(2i/w)^2) for
-// i < count, cut where it falls below 1/300, scaled so the 2T - 1 taps sum to 1. Returns T.
-template <typename Real> std::int32_t MakeGaussKernel(Real* kernel, Real w, std::int32_t count);
-
-// out[i] = k[0] in[i] + right-hand taps + left-hand taps, each side in ascending order, the
-// line mirrored about its outer edges (position L reads L - 1, position -1 reads 0). T <= L.
-template <typename Real>
-void ConvolveLineMirrored(std::int32_t length, std::int32_t taps, const Real* kernel, const Real* in,
-                          Real* out);
-
-// Units of the spectral path's integer kernel for byte planes.
-inline constexpr int kExactKernelBits = 24;
-
-// The spectral path's kernel: MakeGaussKernel's taps (count = reach) laid circularly over n
-// entries, k[n - j] = k[j], 0 between; with `exact` each tap rounded to whole units of
-// 2^-kExactKernelBits (byte planes are convolved in integers). Returns the entries' sum.
-template <typename Real>
-Real MakeCutSpectralKernel(Real* kernel, Real w, std::int32_t reach, std::int32_t n, bool exact);
-
-// Fills the spectral path's work line of N entries from a line of L samples with reach n:
-// the samples, the end mirrored, the start mirrored around the array's end, the first sample
-// in between.
-template <typename Real>
-void FillWrappedLine(Real* work, std::int32_t n, std::int32_t length, std::int32_t reach);
+// The direct path of BlurPlane<float>(plane, s) on a float plane, for the columns [c0, c1) only,
+// from `heights` into `out` through the work plane `rowPass` (all three over the same rectangle;
+// heights is left as it was). Each output equals what BlurPlane gives on the whole plane, so a
+// plane that grows to the right can be blurred piece by piece: the heights must be final up to
+// column c1 + s, and the outputs of [c0, c1) read no other column of the row pass. For s from 1
+// to 25; nothing for s < 1. 0, 5 (abort, polled once per output row) or -108.
+std::int16_t BlurPlaneColumns(const PixelBuffer* heights, PixelBuffer* rowPass, PixelBuffer* out,
+                              std::int32_t c0, std::int32_t c1, float s, AbortProc abort);

@@ -207,18 +207,17 @@ void NoiseAddFlaws(PixelBuffer* plane, Real cap, std::int16_t spacing, std::int1
     const Rect32& r = plane->rect;
     const Real d = SafeReciprocal(static_cast<Real>(spacing));
     const Real g = cap * (static_cast<Real>(amount) / Real(60.0));
-    const Real x0 = static_cast<Real>(r.left) * d;
-    Real v = static_cast<Real>(r.top) * d;
+    // Each lattice coordinate is the pixel's own index times d, never a sum stepped from the
+    // plane's corner: a sum rounds differently from each corner, and tiles would not join.
     for (std::int32_t y = r.top; y < r.bottom; ++y) {
-        float* h = FloatPixelAt(plane, r.left, y);
-        Real u = x0;
+        float* h = FloatPixelAt(plane, 0, y);
+        const Real v = static_cast<Real>(y) * d;
         for (std::int32_t x = r.left; x < r.right; ++x) {
-            const Real sample = static_cast<Real>(h[x - r.left]);
+            const Real sample = static_cast<Real>(h[x]);
             if (sample < Real(0.01))
-                h[x - r.left] = static_cast<float>(std::min(sample + g * Noise2D<Real>(u, v), cap));
-            u = u + d;
+                h[x] = static_cast<float>(
+                    std::min(sample + g * Noise2D<Real>(static_cast<Real>(x) * d, v), cap));
         }
-        v = v + d;
     }
 }
 

@@ -80,6 +80,12 @@ void GreyToNative(int16_t imageMode, int16_t count, int16_t grey, uint8_t* out)
     if (count <= 0 || out == nullptr) {
         return;
     }
+    // The table is built at the first call of the module's life, whatever its mode, so that
+    // it holds what the host's service answered then.
+    if (!greyTableBuilt) {
+        greyTableBuilt = true;  // before building: a failing service is not asked again
+        BuildGreyTable();
+    }
     uint8_t g = static_cast<uint8_t>(std::clamp<int16_t>(grey, 0, 255));
     uint8_t lab[3] = {g, 127, 127};
     // Hue and saturation 0: a grey level in every plane would be a saturated red.
@@ -87,10 +93,6 @@ void GreyToNative(int16_t imageMode, int16_t count, int16_t grey, uint8_t* out)
     const uint8_t* bytes = nullptr;
     int available = 0;
     if (imageMode == kModeCMYKColor) {
-        if (!greyTableBuilt) {
-            greyTableBuilt = true;  // before building: a failing service is not asked again
-            BuildGreyTable();
-        }
         bytes = greyTable[g];
         available = 4;
     } else if (imageMode == kModeLabColor) {

@@ -41,7 +41,7 @@ int16_t HsbNoiseRender(const RenderArgs* args)
     const int extra = std::min(source->planes, dest->planes) - 3;  // transparency and beyond
     for (int32_t y = out.top; y < out.bottom; ++y) {
         if (args->abortProc != nullptr && args->abortProc())
-            return 5;
+            return kResultCancelled;
         const uint8_t* src = PixelAt(source, out.left, y);
         uint8_t* dst = PixelAt(dest, out.left, y);
         for (int32_t x = out.left; x < out.right; ++x, src += source->planes, dst += dest->planes) {

@@ -150,7 +150,7 @@ int16_t SwirlRender(const RenderArgs* args)
     const int maskPlane = mask != nullptr ? mask->planes - 1 : 0;
     for (int32_t y = out.top; y < out.bottom; ++y) {
         if (args->abortProc != nullptr && args->abortProc())
-            return 5;
+            return kResultCancelled;
         for (int32_t x = out.left; x < out.right; ++x) {
             int32_t m = 255;
             if (args->maskMode == 2)

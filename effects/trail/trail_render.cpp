@@ -269,7 +269,7 @@ public:
         }
         for (int32_t O = v; O != end; O += B, C += B) {
             if (abortProc != nullptr && abortProc())
-                return 5;
+                return kResultCancelled;
             CopySourceLine(O);
             if (edges) {
                 EdgesLine(O, true);

@@ -143,7 +143,7 @@ void ExpectTrail(const Applied& a, int direction, int length, const std::string&
     EXPECT_GT(changedOutside, 200) << what;
 }
 
-const char* const kTrailModes[] = {"gray", "rgb", "cmyk", "lab", "multichannel", "duotone"};
+const char* const kTrailModes[] = {"gray", "rgb", "cmyk", "hsl", "hsb", "lab", "multichannel", "duotone"};
 
 TEST(MotionTrailSample, TrailRunsOutOfTheSelectionInEveryMode)
 {
@@ -226,7 +226,7 @@ TEST(HsbNoiseSample, OutOfRangeBlocksAreClamped)
 TEST(HsbNoiseSample, OtherModesAreRefused)
 {
     const std::string in = kSamples + "/sample.png";
-    for (const char* mode : {"gray", "cmyk", "lab", "multichannel", "duotone"}) {
+    for (const char* mode : {"gray", "cmyk", "hsl", "hsb", "lab", "multichannel", "duotone"}) {
         const std::string out = TempDir() + "refused-" + mode + ".png";
         EXPECT_NE(Painthost({"apply", "--filter", "zmgran16", "--mode", mode, in, out}), 0) << mode;
         EXPECT_FALSE(std::filesystem::exists(out)) << mode;

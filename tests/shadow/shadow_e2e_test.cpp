@@ -241,7 +241,7 @@ TEST(ShadowHosts, WithoutASelectionTheyRefuseAndWriteNothing)
         EXPECT_NE(Apply({"--filter", module, in, out}), 0) << module;
         const std::string err = LastStderr();
         EXPECT_NE(err.find("message 16992"), std::string::npos) << err;
-        EXPECT_NE(err.find("result 5"), std::string::npos) << err;
+        EXPECT_NE(err.find("failed: cancelled (5)"), std::string::npos) << err;
         EXPECT_FALSE(std::filesystem::exists(out)) << module;
     }
 }

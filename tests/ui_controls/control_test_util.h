@@ -7,16 +7,21 @@
 
 #include "ui/controls/button.h"
 #include "ui/controls/check_box.h"
+#include "ui/controls/circle.h"
 #include "ui/controls/color_show.h"
 #include "ui/controls/control.h"
 #include "ui/controls/control_class.h"
 #include "ui/controls/control_mgr.h"
 #include "ui/controls/film_strip.h"
 #include "ui/controls/frame.h"
+#include "ui/controls/light.h"
 #include "ui/controls/pick_list.h"
 #include "ui/controls/preview.h"
 #include "ui/controls/slider.h"
+#include "ui/controls/tex_dialog.h"
+#include "ui/controls/tex_frame.h"
 #include "ui/controls/text.h"
+#include "ui/controls/thumb_slider.h"
 #include "zt/dialog_driver.h"
 #include "zt/display.h"
 #include "zt/test_driver.h"
@@ -52,6 +57,11 @@ public:
         colorShowClass = Add(new MyColorShowClass);
         filmStripClass = Add(new MyFilmStripClass);
         checkBoxClass = Add(new MyCheckBoxClass);
+        tSliderClass = Add(new MyTSliderClass);
+        lightClass = Add(new MyLightClass);
+        circleClass = Add(new MyCircleClass);
+        texDlgClass = Add(new MyTexDlgClass);
+        tFrameClass = Add(new MyTFrameClass);
     }
     ~TestControlLibrary()
     {
@@ -69,6 +79,11 @@ public:
         colorShowClass = nullptr;
         filmStripClass = nullptr;
         checkBoxClass = nullptr;
+        tSliderClass = nullptr;
+        lightClass = nullptr;
+        circleClass = nullptr;
+        texDlgClass = nullptr;
+        tFrameClass = nullptr;
         delete controlMgr;
         controlMgr = nullptr;
     }
@@ -99,6 +114,7 @@ struct Record {
         int value;
     };
     std::vector<SliderNote> sliderNotes;
+    std::vector<SliderNote> circleNotes;  // "VN20Circle", followed into edit box id + 100
     // Called for every WM_COMMAND after it is recorded (may destroy controls).
     std::function<void(HWND, WPARAM, LPARAM)> onCommand;
     // Pair sliders with their edit boxes as a Setup dialog does.
@@ -128,6 +144,11 @@ inline BOOL CALLBACK RecordingProc(HWND h, UINT m, WPARAM w, LPARAM l)
         r->sliderNotes.push_back({w, HIWORD(l), static_cast<std::int16_t>(LOWORD(l))});
         if (r->pairSliders)
             sliderClass->OnSliderNotify(h, w, HIWORD(l), static_cast<std::int16_t>(LOWORD(l)));
+        return TRUE;
+    }
+    if (m == CircleNotifyMessage()) {
+        r->circleNotes.push_back({w, HIWORD(l), static_cast<std::int16_t>(LOWORD(l))});
+        circleClass->OnCircleNotify(h, w, HIWORD(l), static_cast<std::int16_t>(LOWORD(l)));
         return TRUE;
     }
     if (m == WM_COMMAND) {

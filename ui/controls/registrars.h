@@ -10,13 +10,17 @@
 // slider its registered message), falling back to their window's own instance when it is null.
 #pragma once
 
-#include "ui/controls/button.h"       // MyButtonClass, buttonClass
-#include "ui/controls/check_box.h"    // MyCheckBoxClass, checkBoxClass
-#include "ui/controls/color_show.h"   // MyColorShowClass, colorShowClass
-#include "ui/controls/control_mgr.h"  // MyControlMgr, controlMgr
-#include "ui/controls/film_strip.h"   // MyFilmStripClass, filmStripClass
-#include "ui/controls/frame.h"        // MyFrameClass, frameClass
-#include "ui/controls/pick_list.h"    // MyPickListClass, pickListClass
-#include "ui/controls/preview.h"      // MyPreviewClass, previewClass
-#include "ui/controls/slider.h"       // MySliderClass, sliderClass
-#include "ui/controls/text.h"         // MyTextClass, textClass; MyMTextClass, mTextClass
+#include "ui/controls/button.h"        // MyButtonClass, buttonClass
+#include "ui/controls/check_box.h"     // MyCheckBoxClass, checkBoxClass
+#include "ui/controls/circle.h"        // MyCircleClass, circleClass
+#include "ui/controls/color_show.h"    // MyColorShowClass, colorShowClass
+#include "ui/controls/control_mgr.h"   // MyControlMgr, controlMgr
+#include "ui/controls/film_strip.h"    // MyFilmStripClass, filmStripClass
+#include "ui/controls/frame.h"         // MyFrameClass, frameClass
+#include "ui/controls/light.h"         // MyLightClass, lightClass
+#include "ui/controls/pick_list.h"     // MyPickListClass, pickListClass
+#include "ui/controls/preview.h"       // MyPreviewClass, previewClass
+#include "ui/controls/slider.h"        // MySliderClass, sliderClass
+#include "ui/controls/tex_frame.h"     // MyTFrameClass, tFrameClass
+#include "ui/controls/text.h"          // MyTextClass, textClass; MyMTextClass, mTextClass
+#include "ui/controls/thumb_slider.h"  // MyTSliderClass, tSliderClass
