@@ -57,7 +57,14 @@ echo "installed $installed of 11 (the distribution holds the first $expected)"
 [[ $expected -ge 4 ]]
 
 ls "$work/c/paint/plugins"
-"$painthost" list --plugins "$work/c/paint/plugins" | tee "$work/list.txt" || true
-grep -q "zmscul16.8bf" "$work/list.txt"
-"$painthost" apply --filter zmscul16 --plugins "$work/c/paint/plugins" --select 10,10,60,50 "$sample" "$work/out.png"
+"$painthost" list --plugins "$work/c/paint/plugins" | tee "$work/list.txt"
+# Every installed filter is listed and applies to a selection of the sample.
+filters=$(ls "$work/c/paint/plugins" | grep -c '\.8bf$' || true)
+[[ $(wc -l < "$work/list.txt") -eq $filters ]]
+for module in $(cut -f1 "$work/list.txt"); do
+  "$painthost" apply --filter "${module%.8bf}" --plugins "$work/c/paint/plugins" --select 10,10,60,50 \
+    "$sample" "$work/out.png"
+  echo "applied $module"
+done
+[[ $expected -lt 11 || $filters -eq 10 ]]
 echo "installed and applied"
