@@ -116,3 +116,41 @@ TEST_F(SetupDirectories, TheSearchTakesTheFirstUsualFolderFromDriveC)
     EXPECT_STREQ(found, "D:\\corel\\plugins");
 }
 }  // namespace
+
+namespace {
+
+// Sets a file's DOS date and time.
+void Stamp(LPCSTR path, int year, int month, int day, int hours, int minutes)
+{
+    OFSTRUCT info {};
+    const HFILE file = OpenFile(path, &info, OF_READWRITE);
+    ASSERT_NE(file, HFILE_ERROR) << path;
+    _dos_setftime(file, static_cast<UINT>(((year - 1980) << 9) | (month << 5) | day),
+                  static_cast<UINT>((hours << 11) | (minutes << 5)));
+    _lclose(file);
+}
+
+TEST_F(SetupDirectories, ASourceIsNewerByItsDateThenItsTime)
+{
+    setuptest::WriteHostText(driveC + "/source.bin", "new");
+    setuptest::WriteHostText(driveC + "/target.bin", "old");
+    struct Case {
+        int sourceDay, sourceHour, targetDay, targetHour;
+        BOOL newer;
+    } const cases[] = {
+        {12, 10, 11, 23, TRUE},
+        {11, 23, 12, 10, FALSE},
+        {12, 11, 12, 10, TRUE},
+        {12, 10, 12, 10, FALSE},
+    };
+    for (const Case& c : cases) {
+        Stamp("C:\\source.bin", 1996, 5, c.sourceDay, c.sourceHour, 0);
+        Stamp("C:\\target.bin", 1996, 5, c.targetDay, c.targetHour, 0);
+        EXPECT_EQ(IsSourceNewer("C:\\source.bin", "C:\\target.bin"), c.newer)
+            << c.sourceDay << " " << c.sourceHour << " against " << c.targetDay << " " << c.targetHour;
+    }
+    EXPECT_TRUE(IsSourceNewer("C:\\source.bin", "C:\\missing.bin")) << "a missing destination";
+    EXPECT_FALSE(IsSourceNewer("C:\\missing.bin", "C:\\target.bin")) << "a source that cannot be opened";
+}
+
+}  // namespace
