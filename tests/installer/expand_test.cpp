@@ -89,7 +89,16 @@ TEST_F(ExpandTest, EveryDistributionFileExpandsToItsModule)
         const std::vector<std::uint8_t> packed = ReadHostFile(entry.path().string());
         zt::lz::Header header;
         ASSERT_EQ(zt::lz::ReadHeader(packed.data(), packed.size(), &header), zt::lz::HeaderStatus::ok);
-        EXPECT_EQ(ReadHostFile(driveC + "/plugins/" + name.substr(0, 9) + "out").size(), header.length);
+        const std::vector<std::uint8_t> expanded =
+            ReadHostFile(driveC + "/plugins/" + name.substr(0, 9) + "out");
+        EXPECT_EQ(expanded.size(), header.length);
+        // A built module comes out byte for byte.
+        std::string module = name;
+        module.replace(9, 3, name.substr(10) == "ll" ? "dll" : "8bf");
+        const std::vector<std::uint8_t> built = ReadHostFile(std::string(ZT_PLUGIN_DIR) + "/" + module);
+        if (!built.empty()) {
+            EXPECT_EQ(expanded, built) << module;
+        }
     }
     EXPECT_TRUE(alerts.texts.empty());
 }
