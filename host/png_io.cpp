@@ -1,5 +1,7 @@
 #include "png_io.h"
 
+#include "png_encode.h"
+
 #include <png.h>
 
 #include <csetjmp>
@@ -130,38 +132,6 @@ bool ReadPng(const std::string& path, Image& image, std::string& error)
         return false;
     }
 }
-
-namespace {
-
-// The PNG stream of `image` into `file`: false with the reason in `error`.
-bool EncodePng(FILE* file, const Image& image, std::string& error)
-{
-    std::string pngError;
-    png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, &pngError, OnPngError, OnPngWarning);
-    png_infop info = png ? png_create_info_struct(png) : nullptr;
-    if (!info) {
-        png_destroy_write_struct(&png, nullptr);
-        error = "out of memory";
-        return false;
-    }
-    if (setjmp(png_jmpbuf(png))) {
-        png_destroy_write_struct(&png, &info);
-        error = pngError;
-        return false;
-    }
-    png_init_io(png, file);
-    png_set_IHDR(png, info, static_cast<png_uint_32>(image.width), static_cast<png_uint_32>(image.height), 8,
-                 image.planes == 1 ? PNG_COLOR_TYPE_GRAY : PNG_COLOR_TYPE_RGB, PNG_INTERLACE_NONE,
-                 PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
-    png_write_info(png, info);
-    for (int32_t y = 0; y < image.height; ++y)
-        png_write_row(png, image.Row(y));
-    png_write_end(png, nullptr);
-    png_destroy_write_struct(&png, &info);
-    return true;
-}
-
-}  // namespace
 
 bool WritePng(const std::string& path, const Image& image, std::string& error)
 {

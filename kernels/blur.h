@@ -23,3 +23,12 @@ template <typename Real> std::int16_t BlurPlane(PixelBuffer* plane, Real s, Abor
 // The two paths, with the kernel width w = s + 1 (reduced to fit the plane as BlurPlane does).
 template <typename Real> std::int16_t BlurPlaneDirect(PixelBuffer* plane, Real w, AbortProc abort);
 template <typename Real> std::int16_t BlurPlaneSpectral(PixelBuffer* plane, Real w, AbortProc abort);
+
+// The direct path of BlurPlane<float>(plane, s) on a float plane, for the columns [c0, c1) only,
+// from `heights` into `out` through the work plane `rowPass` (all three over the same rectangle;
+// heights is left as it was). Each output equals what BlurPlane gives on the whole plane, so a
+// plane that grows to the right can be blurred piece by piece: the heights must be final up to
+// column c1 + s, and the outputs of [c0, c1) read no other column of the row pass. For s from 1
+// to 25; nothing for s < 1. 0, 5 (abort, polled once per output row) or -108.
+std::int16_t BlurPlaneColumns(const PixelBuffer* heights, PixelBuffer* rowPass, PixelBuffer* out,
+                              std::int32_t c0, std::int32_t c1, float s, AbortProc abort);

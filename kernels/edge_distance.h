@@ -9,7 +9,8 @@
 //
 // The callback sees every pixel of r exactly once, rows from top to bottom, each row from left to
 // right, with d2 = min(a * a, squared distance to the nearest source); a window of 0 or less
-// reports a * a everywhere. The abort procedure (may be null) is polled once per row of work.
+// reports a * a everywhere. The abort procedure (may be null) is polled once per row of work, on
+// the calling thread; the sweeps are split over the cores.
 // Results: 0 done, 5 stopped (no further callbacks), -108 no memory for the work plane (before
 // any callback). Nothing stays allocated when the call returns.
 #pragma once
@@ -20,9 +21,41 @@
 #include "shell/pixel_buffer.h"
 #include "shell/rect32.h"
 
+// kRowMajor: the callback runs on the calling thread in the order above. kRowsInParallel: rows
+// are reported on several threads at once (each row's pixels left to right by one thread), for
+// a callback that only writes the pixel it is given; the distances are the same.
+enum class DistanceOrder { kRowMajor, kRowsInParallel };
+
 using DistanceCallback = void (*)(void* context, std::int32_t x, std::int32_t y, std::int32_t d2);
 
 std::int16_t DistanceOutsideSelection(const PixelBuffer* mask, const Rect32* r, std::int16_t a,
-                                      DistanceCallback callback, void* context, AbortProc abort);
+                                      DistanceCallback callback, void* context, AbortProc abort,
+                                      DistanceOrder order = DistanceOrder::kRowMajor);
 std::int16_t DistanceInsideSelection(const PixelBuffer* mask, const Rect32* r, std::int16_t a,
-                                     DistanceCallback callback, void* context, AbortProc abort);
+                                     DistanceCallback callback, void* context, AbortProc abort,
+                                     DistanceOrder order = DistanceOrder::kRowMajor);
+
+// Distances over a band of rows that a tiled run hands out from left to right: each Advance
+// reports the band's pixels up to a column, reusing the column sweeps and the rows' envelopes
+// of the calls before it, so that every column is swept and every pixel reported once however
+// many tiles share them. For every pixel the distance equals the whole band's pass (inside or
+// outside) over a mask of extent `maskExtent`. The inside pass reports the pixels of `rows`
+// within maskExtent, the outside pass all of `rows`.
+struct DistanceBand;
+
+// 0, or -108 with *band null.
+std::int16_t DistanceBandNew(DistanceBand** band, bool insidePass, const Rect32* rows,
+                             const Rect32* maskExtent, std::int16_t a);
+// Reports every pixel of the band left of `right` that is not reported yet, rows on several
+// threads at once (DistanceOrder::kRowsInParallel). The mask buffer must hold maskExtent's pixels
+// over the band's rows grown by a - 1 and the columns from the last call's right + a - 1 up to
+// right + a - 1. 0, or 5 when the abort procedure (polled once per row of each sweep, on the
+// calling thread) asked to stop; the band is then good only for DistanceBandDelete.
+std::int16_t DistanceBandAdvance(DistanceBand* band, const PixelBuffer* mask, std::int32_t right,
+                                 DistanceCallback callback, void* context, AbortProc abort);
+// Starts the band over on other rows of the same height and columns, keeping its memory; false
+// (and the band unchanged) when the new rows need another size.
+bool DistanceBandRestart(DistanceBand* band, const Rect32* rows);
+// The first column not yet reported.
+std::int32_t DistanceBandReported(const DistanceBand* band);
+void DistanceBandDelete(DistanceBand* band);

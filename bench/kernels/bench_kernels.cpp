@@ -1,6 +1,7 @@
-// Measures the kernels against reference libraries on the same input in the same run, single
-// threaded, and prints one line per comparison:
-//   <kernel> <size> ours=<ms> ref=<ms> ratio=<ours/ref>
+// Measures the kernels against reference libraries on the same input in the same run, both
+// sides on one thread and then both on every core, in alternating rounds (medians), and prints
+// one line per comparison, with the target where there is one:
+//   <kernel> <size> ours=<ms> ref=<ms> ratio=<ours/ref> [target<=<t> holds|DOES NOT HOLD]
 // A reference library that was not found at build time reads "ref=n/a".
 
 #include <algorithm>
@@ -15,8 +16,10 @@
 #include <vector>
 
 #include "kernels/blur.h"
+#include "kernels/blur_detail.h"
 #include "kernels/edge_distance.h"
 #include "kernels/fft.h"
+#include "kernels/parallel.h"
 #include "shell/pixel_buffer.h"
 #include "shell/pixel_memory.h"
 
@@ -71,29 +74,55 @@ double Milliseconds(const std::function<void()>& run, int repeats)
 }
 
 // Ours and the reference in alternating rounds, so that a busy machine weighs on both alike;
-// the best round of each counts. A null reference is reported as missing.
+// the median round of each counts. A null reference is reported as missing.
 struct Timings {
     double ours;
     double ref;
 };
-Timings Compare(const std::function<void()>& ours, const std::function<void()>& ref, int rounds)
+double MedianOf(std::vector<double> v)
 {
-    Timings t {1e300, ref ? 1e300 : -1.0};
+    std::sort(v.begin(), v.end());
+    return v[v.size() / 2];
+}
+Timings Compare(const std::function<void()>& ours, const std::function<void()>& ref, int rounds,
+                const std::function<void()>& before = nullptr)
+{
+    std::vector<double> a, b;
     for (int i = 0; i < rounds; ++i) {
         if (ref)
-            t.ref = std::min(t.ref, Milliseconds(ref, 1));
-        t.ours = std::min(t.ours, Milliseconds(ours, 1));
+            b.push_back(Milliseconds(ref, 1));
+        if (before)
+            before();
+        a.push_back(Milliseconds(ours, 1));
     }
-    return t;
+    return Timings {MedianOf(a), ref ? MedianOf(b) : -1.0};
 }
 
-void Report(const char* kernel, const char* size, double ours, double ref)
+int failures = 0;
+
+// One line per comparison; with a target, whether the ratio holds it.
+void Report(const char* kernel, const char* size, double ours, double ref, double target = 0)
 {
-    if (ref > 0)
-        std::printf("%s %s ours=%.4f ref=%.4f ratio=%.2f\n", kernel, size, ours, ref, ours / ref);
-    else
+    if (ref <= 0) {
         std::printf("%s %s ours=%.4f ref=n/a ratio=n/a\n", kernel, size, ours);
+    } else if (target > 0) {
+        const bool holds = ours / ref <= target;
+        failures += holds ? 0 : 1;
+        std::printf("%s %s ours=%.4f ref=%.4f ratio=%.2f target<=%.2f %s\n", kernel, size, ours, ref,
+                    ours / ref, target, holds ? "holds" : "DOES NOT HOLD");
+    } else {
+        std::printf("%s %s ours=%.4f ref=%.4f ratio=%.2f\n", kernel, size, ours, ref, ours / ref);
+    }
     std::fflush(stdout);
+}
+
+// Threads of both sides: one each, or every core each (OpenCV's -1; its 0 would mean one).
+void UseThreads(bool all)
+{
+    SetParallelWorkerLimit(all ? 0 : 1);
+#if defined(ZT_BENCH_OPENCV)
+    cv::setNumThreads(all ? -1 : 1);
+#endif
 }
 
 PixelBuffer* NewPlane(std::int32_t width, std::int32_t height, int bytes)
@@ -109,10 +138,13 @@ PixelBuffer* NewPlane(std::int32_t width, std::int32_t height, int bytes)
 
 // ---- Direct blur ---------------------------------------------------------------------------
 
-void BenchDirectBlur()
+// The blur amounts the filters use: the bevels' smoothness 1, 3 and 10, Glass's 5, the shadows'
+// 5 and 20 on the direct path; 30, 50 and 100 on the spectral path. Against OpenCV's
+// GaussianBlur with the same Gaussian and as many taps: exp(-(2i / w)^2) = exp(-i^2 / (2
+// sigma^2)) with w = amount + 1; BORDER_REFLECT doubles the edge sample as ours does.
+void BenchBlur(float amount, bool allThreads)
 {
     const std::int32_t n = 4096;
-    const float amount = 10.0f;
     std::mt19937 rng(1);
     std::uniform_real_distribution<float> u(0, 1);
     std::vector<float> input(static_cast<std::size_t>(n) * n);
@@ -126,24 +158,34 @@ void BenchDirectBlur()
     // The blur works in place; the input goes back before each round, outside the timing.
     std::function<void()> ours = [&] { BlurPlane<float>(plane, amount, nullptr); };
     std::function<void()> ref;
-#if defined(ZT_BENCH_OPENCV)
-    // The same Gaussian: exp(-(2i / w)^2) = exp(-i^2 / (2 sigma^2)) with w = amount + 1, and the
-    // reach of 11 samples on each side gives 21 taps; BORDER_REFLECT doubles the edge sample.
-    const double w = amount + 1.0;
+    const float w = amount + 1.0f;
+    std::vector<float> kernel(static_cast<std::size_t>(w) + 1);
+    const std::int32_t taps = MakeGaussKernel(kernel.data(), w, static_cast<std::int32_t>(w));
+    const bool spectral = amount > 25.0f;
+    // The spectral path has no cut-off: OpenCV gets the reach of three sigma.
     const double sigma = w / (2.0 * std::sqrt(2.0));
+    const int size = spectral ? 2 * static_cast<int>(std::ceil(3 * sigma)) + 1 : 2 * taps - 1;
+#if defined(ZT_BENCH_OPENCV)
     cv::Mat src(n, n, CV_32F, input.data());
     cv::Mat dst(n, n, CV_32F);
-    ref = [&] { cv::GaussianBlur(src, dst, cv::Size(21, 21), sigma, sigma, cv::BORDER_REFLECT); };
+    ref = [&] { cv::GaussianBlur(src, dst, cv::Size(size, size), sigma, sigma, cv::BORDER_REFLECT); };
 #endif
-    Timings t {1e300, ref ? 1e300 : -1.0};
-    for (int i = 0; i < 5; ++i) {
-        if (ref)
-            t.ref = std::min(t.ref, Milliseconds(ref, 1));
-        load();
-        t.ours = std::min(t.ours, Milliseconds(ours, 1));
-    }
-    Report("blur-direct-float", "4096x4096", t.ours, t.ref);
+    UseThreads(allThreads);
+    const Timings t = Compare(ours, ref, 7, load);
+    char name[64], dims[64];
+    std::snprintf(name, sizeof name, "blur-%s-float-%s", spectral ? "fft" : "direct",
+                  allThreads ? "all-threads" : "one-thread");
+    std::snprintf(dims, sizeof dims, "4096x4096 s=%g taps=%d", amount, size);
+    Report(name, dims, t.ours, t.ref, 1.0);
+    UseThreads(false);
     DeleteBuffer(plane);
+}
+
+void BenchBlurs()
+{
+    for (bool all : {false, true})
+        for (float amount : {1.0f, 3.0f, 5.0f, 10.0f, 20.0f, 30.0f, 50.0f, 100.0f})
+            BenchBlur(amount, all);
 }
 
 // ---- Transforms ----------------------------------------------------------------------------
@@ -306,12 +348,21 @@ void BenchDistances()
     refOutside = [&] { cv::distanceTransform(toSelected, dst, cv::DIST_L2, cv::DIST_MASK_PRECISE); };
     refInside = [&] { cv::distanceTransform(toUnselected, dst, cv::DIST_L2, cv::DIST_MASK_PRECISE); };
 #endif
-    const Timings outside = Compare(
-        [&] { DistanceOutsideSelection(mask, &r, window, StoreDistance, &sink, nullptr); }, refOutside, 3);
-    Report("distance-outside", "4096x4096", outside.ours, outside.ref);
-    const Timings inside = Compare(
-        [&] { DistanceInsideSelection(mask, &r, window, StoreDistance, &sink, nullptr); }, refInside, 3);
-    Report("distance-inside", "4096x4096", inside.ours, inside.ref);
+    for (bool all : {false, true}) {
+        UseThreads(all);
+        const DistanceOrder order = all ? DistanceOrder::kRowsInParallel : DistanceOrder::kRowMajor;
+        const Timings outside =
+            Compare([&] { DistanceOutsideSelection(mask, &r, window, StoreDistance, &sink, nullptr, order); },
+                    refOutside, 5);
+        Report(all ? "distance-outside-all-threads" : "distance-outside-one-thread", "4096x4096",
+               outside.ours, outside.ref, 1.0);
+        const Timings inside =
+            Compare([&] { DistanceInsideSelection(mask, &r, window, StoreDistance, &sink, nullptr, order); },
+                    refInside, 5);
+        Report(all ? "distance-inside-all-threads" : "distance-inside-one-thread", "4096x4096", inside.ours,
+               inside.ref, 1.0);
+    }
+    UseThreads(false);
     DeleteBuffer(mask);
 }
 
@@ -321,9 +372,7 @@ void BenchDistances()
 int main(int argc, char** argv)
 {
     InstallBufferProcs(&heapProcs);
-#if defined(ZT_BENCH_OPENCV)
-    cv::setNumThreads(1);
-#endif
+    UseThreads(false);
     auto wanted = [&](const char* name) {
         if (argc < 2)
             return true;
@@ -333,10 +382,11 @@ int main(int argc, char** argv)
         return false;
     };
     if (wanted("blur"))
-        BenchDirectBlur();
+        BenchBlurs();
     if (wanted("fft"))
         BenchTransforms();
     if (wanted("distance"))
         BenchDistances();
+    std::printf("bench-kernels: %s\n", failures == 0 ? "every target holds" : "SOME TARGETS DO NOT HOLD");
     return 0;
 }

@@ -7,6 +7,7 @@
 
 struct RenderArgs;
 struct Rect32;
+struct PixelBuffer;
 
 // Render one render rectangle (a preview view or a tile); 0, 5 (stopped by the abort
 // procedure) or -108 (memory). The record RenderArgs points to is never changed.
@@ -24,9 +25,17 @@ void OuterBevelAffectedRect(Rect32* affected, const Rect32* filterRect, const vo
 void BevelNeededRects(const Rect32* tile, Rect32* inRect, Rect32* maskRect, const void* params,
                       int16_t maskMode);
 
-// Nothing persists between renders.
+// Between Begin and End the final run's tiles share the heights of their row of tiles (kept
+// work, released by End); renders outside a run keep nothing.
 int16_t BevelBegin(const void* params);
 void BevelEnd(const void* params);
 
 void BevelMaskPolicy(int16_t* drawsOutside, int16_t* autoMask);       // 0, 1
 void OuterBevelMaskPolicy(int16_t* drawsOutside, int16_t* autoMask);  // 1, 0
+
+// The smoothed height plane a render rectangle is shaded from (covering the rectangle grown by
+// one pixel), made as the render makes it; for measuring the kernels' share of a run. 0 with
+// *plane, which the caller deletes when *owned (inside a run it is the kept band's, good until
+// the next call), or the render's code with *plane null.
+enum class BevelFilter { kCarve, kInner, kOuter };
+int16_t BevelHeightPlane(BevelFilter filter, const RenderArgs* args, PixelBuffer** plane, bool* owned);

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstring>
 
+#include "kernels/parallel.h"
 #include "shell/grey_levels.h"
 
 void BevelModeBlack(int16_t mode, int n, float* black)
@@ -257,24 +258,31 @@ void BevelShadeRect(const BevelShading& shading, const PixelBuffer* source, Pixe
             shade = &ShadeRowOf<4>;
     }
     // The rows of a tile lie far apart in the image: the next row's pixels are fetched while
-    // this one is shaded.
+    // this one is shaded. Each row depends only on the plane and its own pixels, so a large
+    // rectangle's rows are split over the cores.
     const int64_t rowSpan = static_cast<int64_t>(std::max(0, right - left)) * std::max(srcStep, dstStep);
-    for (int32_t y = top; y < bottom; ++y) {
-        if (y + 1 < bottom) {
-            const uint8_t* nextSource = PixelAt(source, left, y + 1);
-            const uint8_t* nextDest = PixelAt(dest, left, y + 1);
-            for (int64_t b = 0; b < rowSpan; b += 64) {
-                __builtin_prefetch(nextSource + b);
-                __builtin_prefetch(nextDest + b, 1);
+    auto shadeRows = [&](int32_t from, int32_t to, int32_t) {
+        for (int32_t y = top + from; y < top + to; ++y) {
+            if (y + 1 < top + to) {
+                const uint8_t* nextSource = PixelAt(source, left, y + 1);
+                const uint8_t* nextDest = PixelAt(dest, left, y + 1);
+                for (int64_t b = 0; b < rowSpan; b += 64) {
+                    __builtin_prefetch(nextSource + b);
+                    __builtin_prefetch(nextDest + b, 1);
+                }
             }
+            const ShadeRow r {FloatPixelAt(plane, 0, y - 1),
+                              FloatPixelAt(plane, 0, y),
+                              FloatPixelAt(plane, 0, y + 1),
+                              PixelAt(source, left, y),
+                              PixelAt(dest, left, y),
+                              left,
+                              right};
+            shade(shading, floor, n, srcStep, dstStep, r);
         }
-        const ShadeRow r {FloatPixelAt(plane, 0, y - 1),
-                          FloatPixelAt(plane, 0, y),
-                          FloatPixelAt(plane, 0, y + 1),
-                          PixelAt(source, left, y),
-                          PixelAt(dest, left, y),
-                          left,
-                          right};
-        shade(shading, floor, n, srcStep, dstStep, r);
-    }
+    };
+    if (bottom <= top)
+        return;
+    const bool large = static_cast<int64_t>(bottom - top) * std::max(0, right - left) >= (1 << 16);
+    ParallelFor(bottom - top, large ? 0 : 1, shadeRows);
 }

@@ -10,6 +10,7 @@
 #include <sys/time.h>
 #include <unistd.h>
 
+#include <cstdio>
 #include <cstring>
 #include <ctime>
 
@@ -109,6 +110,19 @@ int _unlink(const char* path)
     if (!hostPath(path, &host) || lstat(host.c_str(), &st) != 0 || S_ISDIR(st.st_mode))
         return -1;
     return unlink(host.c_str()) == 0 ? 0 : -1;
+}
+
+int _dos_rename(const char* oldPath, const char* newPath)
+{
+    std::string from, to;
+    struct stat st {};
+    if (!hostPath(oldPath, &from) || !hostPath(newPath, &to) || lstat(from.c_str(), &st) != 0 ||
+        S_ISDIR(st.st_mode))
+        return -1;
+    // A directory in the new name's place is never replaced.
+    if (stat(to.c_str(), &st) == 0 && S_ISDIR(st.st_mode))
+        return -1;
+    return rename(from.c_str(), to.c_str()) == 0 ? 0 : -1;
 }
 
 UINT _dos_getdiskfree(UINT drive, diskfree_t* info)

@@ -9,6 +9,7 @@
 #include "bevel_render.h"
 #include "shell/pixel_memory.h"
 #include "win/kernel.h"
+#include "zt/kernel_ext.h"
 
 namespace {
 
@@ -402,6 +403,56 @@ TEST(BevelRender, DefaultParamsBlock)
     const int16_t expected[9] = {20, 50, 3, 1, 80, 50, 135, 45, 50};
     EXPECT_EQ(std::memcmp(static_cast<uint8_t*>(block) + 4, expected, sizeof expected), 0);
     BufferFree(block);
+}
+
+}  // namespace
+
+namespace {
+
+// Inside a run (between Begin and End) the tiles of a row share their heights; the output is
+// that of each tile's own pass, for every filter, at narrow and wide bevels, and End gives
+// back every block the run kept.
+TEST(BevelRender, KeptWorkOfARunGivesEachTilesOwnOutput)
+{
+    const BevelParams records[] = {kBevelDefaultRecord, Record(3, 0, 2, 100), Record(100, 10, 0),
+                                   Record(300, 5, 1)};
+    const HostImage mask = EllipseMask(700, 420, 330, 200, 290, 170);
+    const HostImage source = PatternImage(700, 420, 3);
+    for (const NamedModule& m : kModules) {
+        for (const BevelParams& params : records) {
+            RunSetup setup = MaskedSetup(source, mask, &params);
+            int16_t code = -1;
+            const HostImage own = RunBevel(*m.module, setup, &code);
+            ASSERT_EQ(code, 0);
+            const int blocks = ZtLiveGlobalBlocks();
+            ASSERT_EQ(BevelBegin(&params), 0);
+            const HostImage kept = RunBevel(*m.module, setup, &code);
+            BevelEnd(&params);
+            ASSERT_EQ(code, 0);
+            EXPECT_EQ(ZtLiveGlobalBlocks(), blocks) << m.name;
+            EXPECT_EQ(FirstDifference(own, kept, Rect32 {0, 0, 420, 700}), "")
+                << m.name << ", width " << params.width << ", smoothness " << params.smoothness;
+        }
+    }
+}
+
+// A stop inside a run: 5, and the kept work is released at once.
+TEST(BevelRender, AStopInsideARunReleasesTheKeptWork)
+{
+    const HostImage source = PatternImage(400, 300, 3);
+    const HostImage mask = EllipseMask(400, 300, 200, 150, 150, 120);
+    BevelParams params = kBevelDefaultRecord;
+    for (const NamedModule& m : kModules) {
+        RunSetup setup = MaskedSetup(source, mask, &params);
+        setup.abortProc = StopAtOnce;
+        const int blocks = ZtLiveGlobalBlocks();
+        ASSERT_EQ(BevelBegin(&params), 0);
+        int16_t code = -1;
+        RunBevel(*m.module, setup, &code);
+        EXPECT_EQ(code, 5) << m.name;
+        EXPECT_EQ(ZtLiveGlobalBlocks(), blocks) << m.name;
+        BevelEnd(&params);
+    }
 }
 
 }  // namespace

@@ -450,13 +450,20 @@ TEST_F(BlurTest, AbortKeepsTheFinishedLines)
         for (std::size_t i = 0; i < 4 * 35; ++i)
             changed |= got[i] != original[i];
         EXPECT_TRUE(changed);
+        PixelBuffer* full = Plane({0, 0, 40, 35}, 4, 8);
+        ASSERT_EQ(BlurPlane<float>(full, float(s), nullptr), 0);
+        const auto done = Samples(full);
+        if (!spectral) {
+            // The direct path finishes each row in both directions before the next: the rows
+            // before the stop are those of the complete blur.
+            for (std::size_t i = 0; i < 4 * 35; ++i)
+                ASSERT_EQ(got[i], done[i]) << i;
+            continue;
+        }
         // Stop before column 10: every row and columns 0-9 done; columns 10 on equal the rows-only state.
         pollsLeft = 40 + 10;
         ASSERT_EQ(BlurPlane<float>(reference, float(s), StopAfterPolls), 5);
-        PixelBuffer* full = Plane({0, 0, 40, 35}, 4, 8);
-        ASSERT_EQ(BlurPlane<float>(full, float(s), nullptr), 0);
         const auto partial = Samples(reference);
-        const auto done = Samples(full);
         for (std::int32_t y = 0; y < 40; ++y)
             for (std::int32_t x = 0; x < 10; ++x)
                 ASSERT_EQ(partial[y * 35 + x], done[y * 35 + x]) << x << "," << y;
@@ -477,11 +484,45 @@ TEST_F(BlurTest, OutOfMemoryReleasesEveryWorkBlock)
             test_memory::FailAfter(successes);
             const std::int16_t code = BlurPlane<double>(p, s, nullptr);
             test_memory::FailAfter(-1);
-            // The direct path takes three blocks; the spectral path two per pass.
-            const int blocks = s < 25 ? 3 : 4;
+            // The direct path takes four blocks; the spectral path two per pass.
+            const int blocks = 4;
             EXPECT_EQ(code, successes < blocks ? -108 : 0) << "s " << s << " after " << successes;
             EXPECT_EQ(test_memory::LiveBlocks(), live);
         }
+    }
+}
+
+}  // namespace
+
+namespace {
+
+// A plane blurred piece by piece, left to right, equals one blur of the whole plane.
+TEST_F(BlurTest, ColumnsBlurredPieceByPieceEqualTheWholePlane)
+{
+    struct Case {
+        Rect32 rect;
+        float s;
+        std::vector<std::int32_t> cuts;  // the right edges of the pieces, the last one the plane's
+    };
+    const Case cases[] = {{{0, 0, 40, 90}, 3.0f, {1, 30, 64, 90}},
+                          {{-7, 11, 60, 160}, 10.0f, {40, 41, 100, 160}},
+                          {{0, 0, 25, 30}, 1.0f, {30}},
+                          {{0, 0, 50, 80}, 20.0f, {50, 80}}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.s);
+        PixelBuffer* whole = Plane(c.rect, 4, 21);
+        PixelBuffer* heights = Plane(c.rect, 4, 21);
+        PixelBuffer* rows = Plane(c.rect, 4, 1);
+        PixelBuffer* out = Plane(c.rect, 4, 2);
+        const auto before = Samples(heights);
+        ASSERT_EQ(BlurPlane<float>(whole, c.s, nullptr), 0);
+        std::int32_t from = c.rect.left;
+        for (std::int32_t cut : c.cuts) {
+            ASSERT_EQ(BlurPlaneColumns(heights, rows, out, from, cut, c.s, nullptr), 0);
+            from = cut;
+        }
+        EXPECT_EQ(Samples(out), Samples(whole));
+        EXPECT_EQ(Samples(heights), before);
     }
 }
 

@@ -209,8 +209,9 @@ TEST_F(Profile, ASettingsFileThatIsNoFileReadsAsEmptyAndADirectoryIsNotReplaced)
         EXPECT_STREQ(buffer, "dflt");
         EXPECT_EQ(GetPrivateProfileInt("Glass 2.0", "Typical", 7, "Vornell2.INI"), 7u);
         // A FIFO would be written directly, as every FIFO is (and wait for its reader).
-        if (c.kind != Kind::Fifo)
+        if (c.kind != Kind::Fifo) {
             EXPECT_FALSE(WritePrivateProfileString("Glass 2.0", "Typical", "1", "Vornell2.INI"));
+        }
         EXPECT_EQ(fs::is_directory(path), c.kind != Kind::Fifo);
         EXPECT_EQ(fs::is_fifo(path), c.kind == Kind::Fifo);
         fs::remove_all(path);

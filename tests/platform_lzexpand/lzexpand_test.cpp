@@ -150,6 +150,8 @@ TEST_F(LzExpand, TheDistributionExpandsToTheModules)
     int seen = 0;
     for (const auto& entry : fs::directory_iterator(dist)) {
         const std::string name = entry.path().filename().string();
+        if (name.size() < 4 || name[name.size() - 3] != '_')
+            continue;  // the setup program lies beside the packed files
         SCOPED_TRACE(name);
         // The compressed name stands "_" for the first letter of the extension: "._bf", "._ll".
         std::string installed = name;

@@ -104,6 +104,18 @@ BOOL MyButtonCtl::OnMessage(UINT message, WPARAM wParam, LPARAM lParam, LRESULT*
     case WM_GETDLGCODE: *result = DLGC_BUTTON | DLGC_UNDEFPUSHBUTTON; return TRUE;
     case kButtonIsLatched: *result = HasState(kLatched) ? 1 : 0; return TRUE;
     case kButtonSetLatch: SetState(kLatched, wParam); return FALSE;
+#ifdef ZT_INSTALLER_CONTROLS
+    // The installer's buttons also answer the space bar: down shows them pressed (repeats change
+    // nothing), up clicks. Both go on to the default processing.
+    case WM_KEYDOWN:
+        if (wParam == VK_SPACE && enabled && !HasState(kPressed) && !HasState(kLatched))
+            SetState(kLatched, TRUE);
+        return FALSE;
+    case WM_KEYUP:
+        if (wParam == VK_SPACE && enabled && HasState(kLatched))
+            Click();  // last: the dialog may destroy the button
+        return FALSE;
+#endif
     default: return FALSE;
     }
 }

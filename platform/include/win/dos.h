@@ -25,6 +25,9 @@ WINAPI_EXPORT int _chdir(const char* path);   // 0, or -1
 WINAPI_EXPORT int _mkdir(const char* path);   // 0, or -1
 WINAPI_EXPORT int _rmdir(const char* path);   // 0, or -1
 WINAPI_EXPORT int _unlink(const char* path);  // 0, or -1
+// Renames a file, replacing an existing file of the new name in one step (never a directory);
+// 0, or -1.
+WINAPI_EXPORT int _dos_rename(const char* oldPath, const char* newPath);
 // 0 and the figures; otherwise nonzero, with sectors_per_cluster 0xFFFF. The figures are those a
 // DOS drive of at most 2 GB would report: larger free space is reported as 2 GB.
 WINAPI_EXPORT UINT _dos_getdiskfree(UINT drive, diskfree_t* info);

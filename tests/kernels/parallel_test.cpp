@@ -1,0 +1,235 @@
+// Work split over the cores: every piece once, the calling thread as worker 0, and the
+// kernels' output byte for byte that of one thread.
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <cstdint>
+#include <cstring>
+#include <random>
+#include <thread>
+#include <vector>
+
+#include "kernels/blur.h"
+#include "kernels/edge_distance.h"
+#include "kernels/parallel.h"
+#include "test_memory.h"
+
+namespace {
+
+class ParallelTest : public ::testing::Test {
+protected:
+    void SetUp() override { test_memory::Install(); }
+    void TearDown() override
+    {
+        SetParallelWorkerLimit(0);
+        for (PixelBuffer* b : buffers_)
+            DeleteBuffer(b);
+        EXPECT_EQ(test_memory::LiveBlocks(), 0);
+    }
+    PixelBuffer* Plane(const Rect32& r, int bytes, std::uint32_t seed)
+    {
+        PixelBuffer* b = test_memory::NewPlane(r, 1, bytes);
+        buffers_.push_back(b);
+        std::mt19937 rng(seed);
+        std::uniform_int_distribution<int> level(0, 255);
+        for (std::int32_t y = r.top; y < r.bottom; ++y)
+            for (std::int32_t x = r.left; x < r.right; ++x) {
+                const int v = level(rng);
+                if (bytes == 4)
+                    FloatPixelAt(b, x, y)[0] = static_cast<float>(v) / 255.0f * 3.0f - 1.0f;
+                else
+                    PixelAt(b, x, y)[0] = static_cast<std::uint8_t>(v);
+            }
+        return b;
+    }
+    static std::vector<std::uint8_t> Bytes(const PixelBuffer* p)
+    {
+        std::vector<std::uint8_t> v;
+        const std::int64_t rowBytes = std::int64_t {p->rect.right - p->rect.left} * p->bytesPerChannel;
+        for (std::int32_t y = p->rect.top; y < p->rect.bottom; ++y) {
+            const std::uint8_t* row = PixelAt(p, p->rect.left, y);
+            v.insert(v.end(), row, row + rowBytes);
+        }
+        return v;
+    }
+    std::vector<PixelBuffer*> buffers_;
+};
+
+TEST_F(ParallelTest, EveryIndexOnceAndWorkerZeroIsTheCaller)
+{
+    const std::thread::id caller = std::this_thread::get_id();
+    for (std::int32_t count : {1, 7, 1000}) {
+        for (std::int32_t pieces : {0, 1, 3, 64}) {
+            std::vector<std::atomic<int>> seen(count);
+            std::atomic<bool> workerZeroElsewhere {false};
+            ParallelFor(count, pieces, [&](std::int32_t begin, std::int32_t end, std::int32_t worker) {
+                // Worker 0, and the first piece, belong to the calling thread.
+                if ((worker == 0 || begin == 0) && std::this_thread::get_id() != caller)
+                    workerZeroElsewhere = true;
+                for (std::int32_t i = begin; i < end; ++i)
+                    ++seen[i];
+            });
+            for (std::int32_t i = 0; i < count; ++i)
+                ASSERT_EQ(seen[i], 1) << count << " " << pieces << " " << i;
+            EXPECT_FALSE(workerZeroElsewhere);
+        }
+    }
+}
+
+// Planes large enough to be split, every kind of sample and both paths; the same bytes on one
+// thread, on three and on every core.
+TEST_F(ParallelTest, BlurIsTheSameOnAnyNumberOfThreads)
+{
+    struct Case {
+        Rect32 rect;
+        int bytes;
+        double s;
+        bool doublePrecision;
+    };
+    const Case cases[] = {
+        {{0, 0, 300, 280}, 4, 1.0, false},   {{0, 0, 300, 280}, 4, 3.0, false},
+        {{-5, 7, 401, 263}, 4, 10.0, false}, {{0, 0, 300, 280}, 1, 5.0, false},
+        {{0, 0, 300, 280}, 4, 20.0, true},   {{0, 0, 300, 280}, 1, 20.0, true},
+        {{0, 0, 260, 300}, 4, 30.0, false},  {{0, 0, 260, 300}, 1, 50.0, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.s);
+        std::vector<std::uint8_t> results[3];
+        const std::int32_t limits[3] = {1, 3, 0};
+        for (int i = 0; i < 3; ++i) {
+            SetParallelWorkerLimit(limits[i]);
+            PixelBuffer* p = Plane(c.rect, c.bytes, 11);
+            const std::int16_t code = c.doublePrecision
+                ? BlurPlane<double>(p, c.s, nullptr)
+                : BlurPlane<float>(p, static_cast<float>(c.s), nullptr);
+            ASSERT_EQ(code, 0);
+            results[i] = Bytes(p);
+        }
+        EXPECT_TRUE(results[0] == results[1]);
+        EXPECT_TRUE(results[0] == results[2]);
+    }
+}
+
+void WriteDistance(void* context, std::int32_t x, std::int32_t y, std::int32_t d2)
+{
+    PixelBuffer* out = static_cast<PixelBuffer*>(context);
+    reinterpret_cast<std::int32_t*>(FloatPixelAt(out, x, y))[0] = d2;
+}
+
+TEST_F(ParallelTest, DistancesAreTheSameOnAnyNumberOfThreads)
+{
+    const Rect32 maskRect {0, 0, 500, 700};
+    PixelBuffer* mask = test_memory::NewPlane(maskRect, 1, 1);
+    buffers_.push_back(mask);
+    std::mt19937 rng(3);
+    for (std::int32_t y = 0; y < 500; ++y)
+        for (std::int32_t x = 0; x < 700; ++x) {
+            const double dx = (x - 350) / 300.0, dy = (y - 250) / 200.0;
+            PixelAt(mask, x, y)[0] = (dx * dx + dy * dy < 1.0) != (rng() % 97 == 0) ? 255 : 0;
+        }
+    struct Case {
+        bool inside;
+        Rect32 r;
+        std::int16_t window;
+    };
+    const Case cases[] = {{true, {0, 0, 500, 700}, 60},
+                          {false, {-40, -40, 540, 740}, 100},
+                          {true, {10, 20, 480, 650}, 600}};
+    for (const Case& c : cases) {
+        std::vector<std::uint8_t> results[3];
+        const std::int32_t limits[3] = {1, 3, 0};
+        const DistanceOrder orders[3] = {DistanceOrder::kRowMajor, DistanceOrder::kRowsInParallel,
+                                         DistanceOrder::kRowsInParallel};
+        for (int i = 0; i < 3; ++i) {
+            SetParallelWorkerLimit(limits[i]);
+            PixelBuffer* out = test_memory::NewPlane(c.r, 1, 4);
+            buffers_.push_back(out);
+            const std::int16_t code = c.inside
+                ? DistanceInsideSelection(mask, &c.r, c.window, WriteDistance, out, nullptr, orders[i])
+                : DistanceOutsideSelection(mask, &c.r, c.window, WriteDistance, out, nullptr, orders[i]);
+            ASSERT_EQ(code, 0);
+            results[i] = Bytes(out);
+        }
+        EXPECT_TRUE(results[0] == results[1]) << c.window;
+        EXPECT_TRUE(results[0] == results[2]) << c.window;
+    }
+}
+
+int pollsLeft = 0;
+std::uint8_t StopAfterPolls()
+{
+    return pollsLeft-- <= 0 ? 1 : 0;
+}
+
+// A stop while every core works: 5, and every work block given back.
+TEST_F(ParallelTest, AStopOnEveryCoreReturnsFiveAndReleasesEverything)
+{
+    for (double s : {3.0, 40.0}) {
+        for (int polls : {0, 5, 20}) {
+            PixelBuffer* p = Plane({0, 0, 600, 500}, 4, 2);
+            const int live = test_memory::LiveBlocks();
+            pollsLeft = polls;
+            EXPECT_EQ(BlurPlane<float>(p, static_cast<float>(s), StopAfterPolls), 5) << s << " " << polls;
+            EXPECT_EQ(test_memory::LiveBlocks(), live);
+        }
+    }
+}
+
+}  // namespace
+
+namespace {
+
+// A band advanced in steps of any size reports what one pass over the whole band does.
+TEST_F(ParallelTest, ABandBuiltStepByStepEqualsOnePass)
+{
+    const Rect32 maskRect {-3, 5, 300, 420};
+    PixelBuffer* mask = test_memory::NewPlane(maskRect, 1, 1);
+    buffers_.push_back(mask);
+    std::mt19937 rng(9);
+    for (std::int32_t y = maskRect.top; y < maskRect.bottom; ++y)
+        for (std::int32_t x = maskRect.left; x < maskRect.right; ++x) {
+            const double dx = (x - 210) / 180.0, dy = (y - 150) / 120.0;
+            PixelAt(mask, x, y)[0] = (dx * dx + dy * dy < 1.0) != (rng() % 89 == 0) ? 255 : 0;
+        }
+    struct Case {
+        bool inside;
+        Rect32 rows;
+        std::int16_t window;
+        std::vector<std::int32_t> steps;  // widths of the successive advances
+    };
+    const Case cases[] = {
+        {true, {100, -10, 250, 440}, 20, {1, 7, 128, 128, 1000}},
+        {true, {-20, 0, 60, 300}, 150, {150, 3, 1000}},
+        {false, {40, -30, 200, 460}, 60, {64, 64, 64, 1000}},
+        {false, {250, 0, 330, 420}, 300, {10, 1000}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.window);
+        PixelBuffer* whole = test_memory::NewPlane(c.rows, 1, 4);
+        PixelBuffer* stepped = test_memory::NewPlane(c.rows, 1, 4);
+        buffers_.push_back(whole);
+        buffers_.push_back(stepped);
+        for (PixelBuffer* p : {whole, stepped})
+            for (std::int32_t y = c.rows.top; y < c.rows.bottom; ++y)
+                for (std::int32_t x = c.rows.left; x < c.rows.right; ++x)
+                    reinterpret_cast<std::int32_t*>(FloatPixelAt(p, x, y))[0] = -1;
+        Rect32 reach = c.rows;
+        if (c.inside)
+            IntersectRect32(&c.rows, &maskRect, &reach);
+        ASSERT_EQ(c.inside ? DistanceInsideSelection(mask, &reach, c.window, WriteDistance, whole, nullptr)
+                           : DistanceOutsideSelection(mask, &reach, c.window, WriteDistance, whole, nullptr),
+                  0);
+        DistanceBand* band = nullptr;
+        ASSERT_EQ(DistanceBandNew(&band, c.inside, &c.rows, &maskRect, c.window), 0);
+        std::int32_t right = reach.left;
+        for (std::int32_t step : c.steps) {
+            right += step;
+            ASSERT_EQ(DistanceBandAdvance(band, mask, right, WriteDistance, stepped, nullptr), 0);
+        }
+        EXPECT_EQ(DistanceBandReported(band), reach.right);
+        DistanceBandDelete(band);
+        EXPECT_TRUE(Bytes(whole) == Bytes(stepped));
+    }
+}
+
+}  // namespace
