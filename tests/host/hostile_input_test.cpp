@@ -119,8 +119,9 @@ TEST_F(HostileInput, OutputGoesThroughLinksAndToDevicesAndNeverReplacesADirector
         SCOPED_TRACE(c.what);
         HostRun run = RunPainthost(Apply("", in, c.out), scratch);
         EXPECT_EQ(run.status, c.status) << run.err;
-        if (!c.readFrom.empty())
+        if (!c.readFrom.empty()) {
             EXPECT_EQ(Load(c.readFrom).width, 60);
+        }
     }
     EXPECT_TRUE(fs::is_symlink(scratch + "/link.png"));
     EXPECT_EQ(std::distance(fs::directory_iterator(scratch + "/real"), {}), 1);
