@@ -103,11 +103,11 @@ bool DoDialogStep(PixelBuffer* previewImage)
     }
     FilterRecord* record = gRun.record;
     HWND hostWindow = record->platformData ? static_cast<HWND>(record->platformData->hwnd) : 0;
-    int16_t step = RunSetupStep(CurrentParams(), &gRun.previewView, previewImage, &gRun.bounds,
-                                &gRun.filterRect, record->imageMode, hostWindow);
+    const SetupStepResult step = RunSetupStep(CurrentParams(), &gRun.previewView, previewImage, &gRun.bounds,
+                                              &gRun.filterRect, record->imageMode, hostWindow);
     ComputeAffectedRect();
     switch (step) {
-    case kSetupStepOK: {
+    case SetupStepResult::Ok: {
         int16_t code = StartFinalRun();
         if (code != 0) {
             gRun.result = code;
@@ -115,10 +115,10 @@ bool DoDialogStep(PixelBuffer* previewImage)
         }
         break;
     }
-    case kSetupStepCancel: gRun.result = kResultCancelled; return false;
-    case kSetupStepRefresh: gRun.runState = kRunPreviewRender; break;
-    case kSetupStepViewMoved: gRun.runState = kRunPreviewViewMoved; break;
-    default:
+    case SetupStepResult::Cancel: gRun.result = kResultCancelled; return false;
+    case SetupStepResult::Refresh: gRun.runState = kRunPreviewRender; break;
+    case SetupStepResult::ViewMoved: gRun.runState = kRunPreviewViewMoved; break;
+    case SetupStepResult::NoLibrary:
         // The resource library is missing and its box has been shown: trying again at every
         // Continue would only show it again, so the run ends here.
         gRun.result = kResultCancelled;

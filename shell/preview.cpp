@@ -1,6 +1,7 @@
 #include "preview.h"
 
 #include <cstring>
+#include <optional>
 
 #include "effect_hooks.h"
 #include "shell_run.h"
@@ -93,14 +94,15 @@ bool ModuleHasDialog()
     return moduleDialogHooks != nullptr;
 }
 
-// Creates the settings dialog and disables the host's window; false when the run must end.
-int16_t OpenSetupDialog(void* params, HWND hostWindow)
+// Creates the settings dialog and disables the host's window; the step's answer when the run
+// must end instead.
+std::optional<SetupStepResult> OpenSetupDialog(void* params, HWND hostWindow)
 {
     preview.holdsLibrary = true;
     if (!AcquireControlLibrary()) {
         ReleaseControlLibrary();
         preview.holdsLibrary = false;
-        return kSetupStepNoLibrary;
+        return SetupStepResult::NoLibrary;
     }
     HINSTANCE self =
         moduleInstance ? moduleInstance : ZtModuleFromAddress(reinterpret_cast<const void*>(&RunSetupStep));
@@ -111,14 +113,14 @@ int16_t OpenSetupDialog(void* params, HWND hostWindow)
         AlertBox(kCannotInitialize);
         ReleaseControlLibrary();
         preview.holdsLibrary = false;
-        return kSetupStepCancel;  // without a dialog nothing can answer: the run ends as cancelled
+        return SetupStepResult::Cancel;  // without a dialog nothing can answer: the run ends as cancelled
     }
     if (hostWindow)
         EnableWindow(hostWindow, FALSE);
     ShowWindow(preview.dialog, SW_SHOW);
     preview.first = true;
     preview.interrupted = 0;
-    return 0;
+    return std::nullopt;
 }
 
 }  // namespace
@@ -241,18 +243,18 @@ int16_t BuildSourcePreview(PixelBuffer** previewImage)
     return 0;
 }
 
-int16_t RunSetupStep(void* params, Rect32* view, PixelBuffer* previewImage, const Rect32* bounds,
-                     const Rect32* filterRect, int16_t imageMode, HWND hostWindow)
+SetupStepResult RunSetupStep(void* params, Rect32* view, PixelBuffer* previewImage, const Rect32* bounds,
+                             const Rect32* filterRect, int16_t imageMode, HWND hostWindow)
 {
     if (!ModuleHasDialog()) {
         DeleteBuffer(previewImage);
-        return kSetupStepOK;
+        return SetupStepResult::Ok;
     }
     if (!preview.dialog) {
         DeleteBuffer(previewImage);
         previewImage = nullptr;
-        if (int16_t opened = OpenSetupDialog(params, hostWindow); opened != 0)
-            return opened;
+        if (const std::optional<SetupStepResult> failed = OpenSetupDialog(params, hostWindow))
+            return *failed;
     }
     SetupStepResult result;
     if (preview.interrupted) {
@@ -273,7 +275,7 @@ int16_t RunSetupStep(void* params, Rect32* view, PixelBuffer* previewImage, cons
         ReleaseControlLibrary();
         preview.holdsLibrary = false;
     }
-    return static_cast<int16_t>(result);
+    return result;
 }
 
 void CloseSetupDialog()

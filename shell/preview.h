@@ -7,6 +7,7 @@
 
 #include "pixel_buffer.h"
 #include "rect32.h"
+#include "shell/setup_step.h"
 #include "win/types.h"
 
 // The abort procedure handed to effects during a preview: a queued space-bar key-down (one
@@ -17,15 +18,9 @@ uint8_t PreviewInterrupt();
 int16_t RenderPreview(PixelBuffer** previewImage);
 // State 3: the unfiltered source of the current view as a new preview image.
 int16_t BuildSourcePreview(PixelBuffer** previewImage);
-// What one dialog step answers.
-inline constexpr int16_t kSetupStepOK = 0;
-inline constexpr int16_t kSetupStepCancel = 1;
-inline constexpr int16_t kSetupStepRefresh = 2;     // render the preview again
-inline constexpr int16_t kSetupStepViewMoved = 3;   // show the source of the moved view first
-inline constexpr int16_t kSetupStepNoLibrary = -1;  // the resource library is missing
-// One dialog step (an answer above). Takes over `previewImage`.
-int16_t RunSetupStep(void* params, Rect32* view, PixelBuffer* previewImage, const Rect32* bounds,
-                     const Rect32* filterRect, int16_t imageMode, HWND hostWindow);
+// One dialog step. Takes over `previewImage`.
+SetupStepResult RunSetupStep(void* params, Rect32* view, PixelBuffer* previewImage, const Rect32* bounds,
+                             const Rect32* filterRect, int16_t imageMode, HWND hostWindow);
 // Closes a settings dialog that is still up when a run ends early: the host's window enabled
 // again, the dialog and its last preview gone, the control library released.
 void CloseSetupDialog();

@@ -1,5 +1,6 @@
 #include "ui/dialog/setup_dialog.h"
 
+#include <optional>
 #include <vector>
 
 #include "effect_hooks.h"
@@ -18,8 +19,8 @@ namespace {
 
 // The dialog's state, one set per module (at most one settings dialog at a time).
 struct SetupDialogState {
-    void* params = nullptr;  // the host's record while the dialog is up; null once it ends
-    SetupStepResult stepResult = SetupStepResult::Pumping;
+    void* params = nullptr;                     // the host's record while the dialog is up; null once it ends
+    std::optional<SetupStepResult> stepResult;  // none while the dialog is still being used
     UINT previewTimer = 0;
     UINT forcePreviewMessage = 0;
     HCURSOR savedCursor = 0;
@@ -96,7 +97,7 @@ void EndSetupDialog(HWND dialog, SetupStepResult result)
 
 void PumpUntilResult(HWND dialog)
 {
-    while (state.stepResult == SetupStepResult::Pumping) {
+    while (!state.stepResult) {
         if (!IsWindow(dialog)) {
             // Destroyed from outside: nobody is left to answer, so it counts as Cancel.
             state.params = nullptr;
@@ -275,12 +276,12 @@ SetupStepResult SetupDialogStep(HWND dialog, BOOL firstCall, PixelBuffer* newIma
         InstallImage(pane, newImage, imageMode);
     else
         DeleteBuffer(newImage);
-    state.stepResult = SetupStepResult::Pumping;
+    state.stepResult.reset();
     if (state.savedCursor)
         SetCursor(state.savedCursor);
     PumpUntilResult(dialog);
     state.savedCursor = SetCursor(LoadCursor(0, IDC_WAIT));
-    SetupStepResult result = state.stepResult;
+    const SetupStepResult result = *state.stepResult;
     if (result == SetupStepResult::Refresh || result == SetupStepResult::ViewMoved)
         ReadView(pane, viewRect);
     else

@@ -13,14 +13,7 @@
 
 #include "shell/pixel_buffer.h"
 #include "shell/rect32.h"
-
-enum class SetupStepResult : std::int16_t {
-    Pumping = -1,
-    Ok = 0,
-    Cancel = 1,
-    Refresh = 2,
-    ViewMoved = 3,
-};
+#include "shell/setup_step.h"
 
 enum SetupItem : int {
     kSetupLogoButton = 999,
