@@ -159,6 +159,13 @@ BOOL ZtOpenSdlDisplay(LPCSTR title)
         return TRUE;
     if (SDL_Init(SDL_INIT_VIDEO) != 0)
         return FALSE;
+    // Drivers that draw into memory only would run the program where nobody can see it.
+    const char* driver = SDL_GetCurrentVideoDriver();
+    if (!driver || std::strcmp(driver, "offscreen") == 0 || std::strcmp(driver, "dummy") == 0 ||
+        std::strcmp(driver, "evdev") == 0) {
+        SDL_Quit();
+        return FALSE;
+    }
     g_window = SDL_CreateWindow(title ? title : "", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
                                 ZtScreenWidth(), ZtScreenHeight(), SDL_WINDOW_SHOWN);
     if (!g_window) {
