@@ -551,6 +551,7 @@ void Run(Tracker& t, bool rightButton)
         }
         if (m == WM_KEYDOWN || m == WM_SYSKEYDOWN) {
             bool repeat = (msg.lParam & 0x40000000) != 0;
+            TranslateMessage(&msg);  // letters come back as characters: the items' mnemonics
             if (!(repeat && (msg.wParam == VK_MENU || msg.wParam == VK_F10)))
                 OnKey(t, msg.wParam);
             continue;
@@ -774,6 +775,7 @@ void BarKeyboard(HWND hwnd, int index)
             break;
         }
         if (m == WM_KEYDOWN || m == WM_SYSKEYDOWN) {
+            TranslateMessage(&msg);
             switch (msg.wParam) {
             case VK_LEFT:
                 index = (index + n - 1) % n;
@@ -798,6 +800,8 @@ void BarKeyboard(HWND hwnd, int index)
                 done = true;
             continue;
         }
+        if ((m == WM_CHAR || m == WM_SYSCHAR) && msg.wParam < ' ')
+            continue;  // the characters of Escape and Enter
         if (m == WM_CHAR || m == WM_SYSCHAR) {
             int item = BarMnemonic(menu, static_cast<UINT>(msg.wParam));
             if (item >= 0)

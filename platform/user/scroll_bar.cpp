@@ -249,8 +249,9 @@ bool WaitWhileHeld(DWORD repeatDue)
     if (AnythingPending())
         return true;
     if (s.idleHook) {
+        DWORD before = Tick();
         s.idleHook(s.idleContext);
-        if (AnythingPending() || static_cast<std::int32_t>(Tick() - repeatDue) >= 0)
+        if (AnythingPending() || Tick() != before || static_cast<std::int32_t>(Tick() - repeatDue) >= 0)
             return true;
     }
     if (s.hooks.pullEvents) {
