@@ -100,7 +100,10 @@ void Refresh(HWND box, FileBox& fb)
         dirLines.push_back("[" + d + "]");
     SendDlgItemMessage(box, lst1, kListSetLines, 0, reinterpret_cast<LPARAM>(&files));
     SendDlgItemMessage(box, lst2, kListSetLines, 0, reinterpret_cast<LPARAM>(&dirLines));
+    // The folder as DOS shows it: "c:\samples", the root as "c:\".
     std::string shown = fb.dir;
+    if (!IsRoot(shown) && !shown.empty() && shown.back() == '\\')
+        shown.pop_back();
     std::transform(shown.begin(), shown.end(), shown.begin(),
                    [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
     SetDlgItemText(box, stc1, shown.c_str());
@@ -289,7 +292,14 @@ BOOL CALLBACK BoxProc(HWND box, UINT m, WPARAM w, LPARAM l)
             return FALSE;
         WORD code = HIWORD(l);
         switch (w) {
-        case kOkId: Accept(box, *state); return TRUE;
+        case kOkId:
+            // Enter in the folder list opens the folder chosen there.
+            if (GetFocus() == GetDlgItem(box, lst2)) {
+                SendMessage(box, WM_COMMAND, lst2, MAKELONG(GetDlgItem(box, lst2), kListActivate));
+                return TRUE;
+            }
+            Accept(box, *state);
+            return TRUE;
         case IDCANCEL: EndDialog(box, IDCANCEL); return TRUE;
         case lst1: {
             int sel = static_cast<int>(SendDlgItemMessage(box, lst1, kListGetSelected, 0, 0));

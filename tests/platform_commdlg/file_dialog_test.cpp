@@ -163,3 +163,67 @@ TEST_F(FileDialogTest, FileMustExistWarnsAndKeepsTheBoxOpen)
     ZtTestMessageBoxEntry(0, nullptr, 0, text, sizeof text, nullptr, nullptr);
     EXPECT_NE(std::string(text).find("File not found."), std::string::npos);
 }
+
+// Many files: the list gets a scroll bar; the folder shows as DOS writes it; Enter in the
+// folder list opens the folder chosen there.
+TEST_F(FileDialogTest, ListsScrollThePathIsShownAsDosAndEnterOpensAFolder)
+{
+    for (int i = 0; i < 30; ++i)
+        std::ofstream(root / "plugins" / ("f" + std::to_string(100 + i) + ".8bf")) << "x";
+    fs::create_directories(root / "plugins" / "sub");
+    std::ofstream(root / "plugins" / "sub" / "inner.8bf") << "x";
+    struct Seen {
+        int step = 0;
+        HWND box = 0;
+        bool fileBar = false;
+        std::string path, pathInSub;
+        int listedInSub = -1;
+    } seen;
+    ZtTestSetIdleHook(
+        [](void* c) {
+            auto* s = static_cast<Seen*>(c);
+            switch (s->step++) {
+            case 0: {
+                s->box = GetParent(GetFocus());
+                HWND files = GetDlgItem(s->box, lst1);
+                s->fileBar = (GetWindowLong(files, GWL_STYLE) & WS_VSCROLL) != 0;
+                char text[128] = {};
+                GetDlgItemText(s->box, stc1, text, sizeof text);
+                s->path = text;
+                // The folder list: "[..]" then "[sub]"; Down twice, then Enter.
+                SetFocus(GetDlgItem(s->box, lst2));
+                ZtTestKey(VK_DOWN);
+                ZtTestKey(VK_DOWN);
+                ZtTestKey(VK_RETURN);
+                break;
+            }
+            case 1: {
+                char text[128] = {};
+                GetDlgItemText(s->box, stc1, text, sizeof text);
+                s->pathInSub = text;
+                s->listedInSub = static_cast<int>(SendDlgItemMessage(s->box, lst1, WM_USER + 0x43, 0, 0));
+                ZtTestKey(VK_ESCAPE);
+                break;
+            }
+            default: ZtTestKey(VK_ESCAPE); break;
+            }
+        },
+        &seen);
+    char file[160] = "";
+    OPENFILENAME ofn {};
+    ofn.lStructSize = sizeof ofn;
+    ofn.lpstrFilter = "Plug-ins (*.8bf)\0*.8bf\0";
+    ofn.lpstrFile = file;
+    ofn.nMaxFile = sizeof file;
+    std::string dir = dosRoot + "plugins";
+    ofn.lpstrInitialDir = dir.c_str();
+    EXPECT_FALSE(GetOpenFileName(&ofn));
+    ZtTestSetIdleHook(nullptr, nullptr);
+    EXPECT_TRUE(seen.fileBar) << "32 files in a list of about six lines, and no scroll bar";
+    std::string lowerRoot = dosRoot;
+    for (char& ch : lowerRoot)
+        ch = static_cast<char>(std::tolower(static_cast<unsigned char>(ch)));
+    EXPECT_EQ(seen.path, lowerRoot + "plugins");
+    EXPECT_EQ(seen.pathInSub, lowerRoot + "plugins\\sub");
+    EXPECT_EQ(seen.listedInSub, 1);
+}
