@@ -111,3 +111,33 @@ TEST(GuiE2E, WithoutADisplayItSaysSoAndFails)
         "/gui_nodisplay.png 2>/dev/null";
     EXPECT_NE(RunShell(command), 0);
 }
+
+// A person's session through the X server's own keyboard and mouse: the menus by keyboard, a
+// selection dragged with the mouse, Last Filter, Save and Exit (see drive_gui.sh).
+TEST(GuiE2E, DrivenByTheKeyboardAndTheMouseOfTheDisplay)
+{
+    if (!HaveXvfbRun() || std::system("command -v xdotool >/dev/null 2>&1") != 0)
+        GTEST_SKIP() << "xvfb-run or xdotool is not installed (scripts/deps installs them)";
+    std::string image = std::string(ZT_GUI_OUT_DIR) + "/driven.png";
+    std::string copy = std::string("cp ") + ZT_SAMPLE_PNG + " " + image;
+    ASSERT_EQ(RunShell(copy), 0);
+    std::string command = std::string("timeout 90 xvfb-run -a -s '-screen 0 1280x1024x24' ") +
+        ZT_DRIVE_SCRIPT + " " + ZT_PAINTHOST + " " + image + " " + ZT_PLUGIN_DIR + " " + ZT_GUI_OUT_DIR +
+        " 2>/dev/null";
+    // Exit after Save asks nothing: a question left open would hold the program until the timeout.
+    ASSERT_EQ(RunShell(command), 0);
+    Image saved, sample;
+    std::string error;
+    ASSERT_TRUE(ReadPng(image, saved, error)) << error;
+    ASSERT_TRUE(ReadPng(ZT_SAMPLE_PNG, sample, error)) << error;
+    ASSERT_EQ(saved.width, sample.width);
+    ASSERT_EQ(saved.height, sample.height);
+    // Inner bevel over the whole image lights its edge, and the second run its drawn selection
+    // (60, 60)-(200, 160) (the pointer's client point less the caption and the menu bar).
+    auto changed = [&](int x, int y) {
+        const uint8_t *a = Pixel(saved, x, y), *b = Pixel(sample, x, y);
+        return a[0] != b[0] || a[1] != b[1] || a[2] != b[2];
+    };
+    EXPECT_TRUE(changed(3, 120)) << "the first run (whole image) left the left edge alone";
+    EXPECT_TRUE(changed(70, 100)) << "the second run (the drawn selection) left its edge alone";
+}
