@@ -39,6 +39,7 @@ constexpr UINT kMarqueeTimer = 1;
 constexpr int kStatusHeight = 22;  // the status bar along the bottom of the client area
 constexpr int kLineStep = 16;      // pixels an arrow of a scroll bar moves the image
 constexpr const char* kFrameClass = "PainthostFrame";
+constexpr const char* kViewClass = "PainthostImageView";
 constexpr const char* kAppName = "painthost";
 constexpr const char* kReady = "Ready";
 
@@ -57,6 +58,7 @@ struct UndoState {
 
 struct Gui {
     HWND frame = 0;
+    HWND view = 0;  // the image, with its scroll bars, above the status bar
     Image image;
     bool haveImage = false;
     std::string path;
@@ -109,8 +111,7 @@ bool Changed()
 RECT ViewRect()
 {
     RECT rc;
-    GetClientRect(g.frame, &rc);
-    rc.bottom = static_cast<std::int16_t>(std::max<int>(rc.top, rc.bottom - kStatusHeight));
+    GetClientRect(g.view, &rc);
     return rc;
 }
 
@@ -131,7 +132,7 @@ POINT ToImage(LPARAM l)
 // the client area, so this settles in a few rounds.
 void UpdateScrollBars()
 {
-    if (g.layingOut || !g.frame)
+    if (g.layingOut || !g.view)
         return;
     g.layingOut = true;
     for (int round = 0; round < 3; ++round) {
@@ -140,10 +141,10 @@ void UpdateScrollBars()
         int maxY = g.haveImage ? std::max(0, g.canvas.height - (v.bottom - v.top)) : 0;
         g.scrollX = std::clamp(g.scrollX, 0, maxX);
         g.scrollY = std::clamp(g.scrollY, 0, maxY);
-        SetScrollRange(g.frame, SB_HORZ, 0, maxX, FALSE);
-        SetScrollRange(g.frame, SB_VERT, 0, maxY, FALSE);
-        SetScrollPos(g.frame, SB_HORZ, g.scrollX, TRUE);
-        SetScrollPos(g.frame, SB_VERT, g.scrollY, TRUE);
+        SetScrollRange(g.view, SB_HORZ, 0, maxX, FALSE);
+        SetScrollRange(g.view, SB_VERT, 0, maxY, FALSE);
+        SetScrollPos(g.view, SB_HORZ, g.scrollX, TRUE);
+        SetScrollPos(g.view, SB_VERT, g.scrollY, TRUE);
     }
     g.layingOut = false;
 }
@@ -151,19 +152,19 @@ void UpdateScrollBars()
 void ScrollTo(int x, int y)
 {
     int minX, maxX, minY, maxY;
-    GetScrollRange(g.frame, SB_HORZ, &minX, &maxX);
-    GetScrollRange(g.frame, SB_VERT, &minY, &maxY);
-    x = (GetWindowLong(g.frame, GWL_STYLE) & WS_HSCROLL) ? std::clamp(x, minX, maxX) : 0;
-    y = (GetWindowLong(g.frame, GWL_STYLE) & WS_VSCROLL) ? std::clamp(y, minY, maxY) : 0;
+    GetScrollRange(g.view, SB_HORZ, &minX, &maxX);
+    GetScrollRange(g.view, SB_VERT, &minY, &maxY);
+    x = (GetWindowLong(g.view, GWL_STYLE) & WS_HSCROLL) ? std::clamp(x, minX, maxX) : 0;
+    y = (GetWindowLong(g.view, GWL_STYLE) & WS_VSCROLL) ? std::clamp(y, minY, maxY) : 0;
     if (x == g.scrollX && y == g.scrollY)
         return;
     int dx = g.scrollX - x, dy = g.scrollY - y;
     g.scrollX = x;
     g.scrollY = y;
-    SetScrollPos(g.frame, SB_HORZ, x, TRUE);
-    SetScrollPos(g.frame, SB_VERT, y, TRUE);
+    SetScrollPos(g.view, SB_HORZ, x, TRUE);
+    SetScrollPos(g.view, SB_VERT, y, TRUE);
     RECT v = ViewRect();
-    ScrollWindow(g.frame, dx, dy, &v, &v);
+    ScrollWindow(g.view, dx, dy, &v, &v);
 }
 
 void OnScroll(int bar, UINT code, int thumb)
@@ -172,7 +173,7 @@ void OnScroll(int bar, UINT code, int thumb)
     int page = std::max(kLineStep, (bar == SB_HORZ ? v.right - v.left : v.bottom - v.top) - kLineStep);
     int pos = bar == SB_HORZ ? g.scrollX : g.scrollY;
     int lo, hi;
-    GetScrollRange(g.frame, bar, &lo, &hi);
+    GetScrollRange(g.view, bar, &lo, &hi);
     switch (code) {
     case SB_LINEUP: pos -= kLineStep; break;
     case SB_LINEDOWN: pos += kLineStep; break;
@@ -206,7 +207,7 @@ void InvalidateSelection()
     InflateRect(&r, 1, 1);
     RECT v = ViewRect();
     IntersectRect(&r, &r, &v);
-    InvalidateRect(g.frame, &r, FALSE);
+    InvalidateRect(g.view, &r, FALSE);
 }
 
 void SetSelection(int left, int top, int right, int bottom)
@@ -327,7 +328,7 @@ void ShowImage(Image&& image, const std::string& path)
     g.scrollX = g.scrollY = 0;
     UpdateTitle();
     UpdateScrollBars();
-    InvalidateRect(g.frame, nullptr, TRUE);
+    InvalidateRect(g.view, nullptr, TRUE);
 }
 
 void Complain(const std::string& text)
@@ -432,7 +433,7 @@ void UndoLastRun()
     g.undo.reset();
     g.canvas = MakeCanvasBitmap(g.image);
     UpdateScrollBars();
-    InvalidateRect(g.frame, nullptr, FALSE);
+    InvalidateRect(g.view, nullptr, FALSE);
 }
 
 // ---- Filters ----------------------------------------------------------------------------
@@ -567,7 +568,7 @@ void RunPlugin(int index)
     g.selection = std::move(selection);
     SetStatus(kReady);
     UpdateScrollBars();
-    InvalidateRect(g.frame, nullptr, FALSE);
+    InvalidateRect(g.view, nullptr, FALSE);
 }
 
 void LoadPlugins(const std::string& dir)
@@ -596,15 +597,10 @@ void LoadPlugins(const std::string& dir)
 }
 
 // ---- The frame window ---------------------------------------------------------------------
-void Paint(HWND h)
+void PaintView(HWND h)
 {
     PAINTSTRUCT ps;
     HDC dc = BeginPaint(h, &ps);
-    if (IsIconic(h)) {
-        DrawIcon(dc, 2, 2, LoadIcon(0, IDI_APPLICATION));
-        EndPaint(h, &ps);
-        return;
-    }
     RECT v = ViewRect();
     HBRUSH back = CreateSolidBrush(RGB(128, 128, 128));
     if (g.haveImage) {
@@ -622,8 +618,28 @@ void Paint(HWND h)
         FillRect(dc, &v, back);
     }
     DeleteObject(back);
-    PaintStatus(dc);
     EndPaint(h, &ps);
+}
+
+void PaintFrame(HWND h)
+{
+    PAINTSTRUCT ps;
+    HDC dc = BeginPaint(h, &ps);
+    if (IsIconic(h))
+        DrawIcon(dc, 2, 2, LoadIcon(0, IDI_APPLICATION));
+    else
+        PaintStatus(dc);
+    EndPaint(h, &ps);
+}
+
+void LayOut(HWND frame)
+{
+    RECT c;
+    GetClientRect(frame, &c);
+    if (g.view)
+        MoveWindow(g.view, 0, 0, c.right, std::max(0, c.bottom - kStatusHeight), TRUE);
+    RECT s = StatusRect();
+    InvalidateRect(frame, &s, FALSE);
 }
 
 void Command(HWND h, UINT id)
@@ -679,15 +695,13 @@ bool Key(HWND h, UINT vk)
     }
 }
 
-LRESULT CALLBACK FrameProc(HWND h, UINT m, WPARAM w, LPARAM l)
+// The image view: painting, scrolling, the selection drawn with the mouse, the cursor.
+LRESULT CALLBACK ViewProc(HWND h, UINT m, WPARAM w, LPARAM l)
 {
     switch (m) {
-    case WM_PAINT: Paint(h); return 0;
+    case WM_PAINT: PaintView(h); return 0;
     case WM_ERASEBKGND: return 1;
-    case WM_SIZE:
-        UpdateScrollBars();
-        InvalidateRect(h, nullptr, FALSE);
-        return 0;
+    case WM_SIZE: UpdateScrollBars(); return 0;
     case WM_HSCROLL: OnScroll(SB_HORZ, w, static_cast<std::int16_t>(LOWORD(l))); return 0;
     case WM_VSCROLL: OnScroll(SB_VERT, w, static_cast<std::int16_t>(LOWORD(l))); return 0;
     case WM_SETCURSOR:
@@ -699,30 +713,21 @@ LRESULT CALLBACK FrameProc(HWND h, UINT m, WPARAM w, LPARAM l)
             POINT p;
             GetCursorPos(&p);
             ScreenToClient(h, &p);
-            RECT v = ViewRect();
-            bool onImage = g.haveImage && PtInRect(&v, p) && p.x + g.scrollX < g.canvas.width &&
-                p.y + g.scrollY < g.canvas.height;
+            bool onImage =
+                g.haveImage && p.x + g.scrollX < g.canvas.width && p.y + g.scrollY < g.canvas.height;
             SetCursor(LoadCursor(0, onImage ? IDC_CROSS : IDC_ARROW));
             return TRUE;
         }
         return DefWindowProc(h, m, w, l);
-    case WM_TIMER:
-        if (w == kMarqueeTimer && HasSelection() && !g.dragging) {
-            g.phase = (g.phase + 1) % 8;
-            InvalidateSelection();
-        }
-        return 0;
-    case WM_LBUTTONDOWN: {
-        RECT v = ViewRect();
-        POINT c {GET_X_LPARAM(l), GET_Y_LPARAM(l)};
-        if (!g.haveImage || !PtInRect(&v, c))
+    case WM_LBUTTONDOWN:
+        SetFocus(h);
+        if (!g.haveImage)
             return 0;
         g.dragging = true;
         g.anchor = ToImage(l);
         SetCapture(h);
         SetSelection(0, 0, 0, 0);
         return 0;
-    }
     case WM_MOUSEMOVE:
         if (g.dragging) {
             POINT p = ToImage(l);
@@ -735,6 +740,36 @@ LRESULT CALLBACK FrameProc(HWND h, UINT m, WPARAM w, LPARAM l)
             ReleaseCapture();
             POINT p = ToImage(l);
             SetSelection(g.anchor.x, g.anchor.y, p.x, p.y);
+        }
+        return 0;
+    case WM_KEYDOWN:
+        if (!g.running && Key(g.frame, static_cast<UINT>(w)))
+            return 0;
+        return DefWindowProc(h, m, w, l);
+    default: return DefWindowProc(h, m, w, l);
+    }
+}
+
+LRESULT CALLBACK FrameProc(HWND h, UINT m, WPARAM w, LPARAM l)
+{
+    switch (m) {
+    case WM_PAINT: PaintFrame(h); return 0;
+    case WM_ERASEBKGND: return 1;
+    case WM_SIZE: LayOut(h); return 0;
+    case WM_SETFOCUS:
+        if (g.view)
+            SetFocus(g.view);
+        return 0;
+    case WM_SETCURSOR:
+        if (g.running) {
+            SetCursor(LoadCursor(0, IDC_WAIT));
+            return TRUE;
+        }
+        return DefWindowProc(h, m, w, l);
+    case WM_TIMER:
+        if (w == kMarqueeTimer && HasSelection() && !g.dragging) {
+            g.phase = (g.phase + 1) % 8;
+            InvalidateSelection();
         }
         return 0;
     case WM_KEYDOWN:
@@ -859,13 +894,26 @@ int CommandGui(const Args& args)
     wc.hIcon = LoadIcon(0, IDI_APPLICATION);
     wc.lpszClassName = kFrameClass;
     RegisterClass(&wc);
+    WNDCLASS vc {};
+    vc.style = CS_DBLCLKS;
+    vc.lpfnWndProc = ViewProc;
+    vc.hCursor = LoadCursor(0, IDC_CROSS);
+    vc.lpszClassName = kViewClass;
+    RegisterClass(&vc);
     std::vector<FilterMenuEntry> entries;
     for (const Plugin& p : g.plugins)
         entries.push_back(FilterMenuEntry {p.info.category, p.info.menuName});
     g.menus = BuildHostMenus(entries);
-    g.frame = CreateWindow(kFrameClass, kAppName, WS_OVERLAPPEDWINDOW, 0, 0, ZtScreenWidth(),
-                           ZtScreenHeight(), 0, g.menus.bar, 0, nullptr);
-    if (!g.frame) {
+    g.frame = CreateWindow(kFrameClass, kAppName, WS_OVERLAPPEDWINDOW | WS_CLIPCHILDREN, 0, 0,
+                           ZtScreenWidth(), ZtScreenHeight(), 0, g.menus.bar, 0, nullptr);
+    if (g.frame)
+        g.view = CreateWindow(kViewClass, "", WS_CHILD | WS_VISIBLE | WS_CLIPSIBLINGS, 0, 0, 0, 0, g.frame, 0,
+                              0, nullptr);
+    if (g.frame)
+        LayOut(g.frame);
+    if (!g.frame || !g.view) {
+        if (g.frame)
+            DestroyWindow(g.frame);
         ResetSession();
         ZtCloseSdlDisplay();
         return Fail("cannot create the main window");
@@ -906,6 +954,7 @@ int CommandGui(const Args& args)
     if (IsWindow(g.frame))
         DestroyWindow(g.frame);
     ResetSession();
+    UnregisterClass(kViewClass, 0);
     UnregisterClass(kFrameClass, 0);
     ZtCloseSdlDisplay();
     return status;

@@ -340,15 +340,17 @@ void PlayScroll(void* context)
             s->step = 99;
             return;
         }
-        DWORD style = static_cast<DWORD>(GetWindowLong(s->frame, GWL_STYLE));
+        // The image view above the status bar has the scroll bars.
+        HWND view = GetWindow(s->frame, GW_CHILD);
+        DWORD style = static_cast<DWORD>(GetWindowLong(view, GWL_STYLE));
         s->scrollBars = (style & WS_HSCROLL) && (style & WS_VSCROLL);
         RECT c;
-        GetClientRect(s->frame, &c);
+        GetClientRect(view, &c);
         ZtTestClick(s->origin.x + c.right + 8, s->origin.y + c.bottom - 8, ZT_BUTTON_LEFT);
         break;
     }
     case 1:
-        s->vscrollAfterClick = GetScrollPos(s->frame, SB_VERT);
+        s->vscrollAfterClick = GetScrollPos(GetWindow(s->frame, GW_CHILD), SB_VERT);
         Shot(*s, "scroll_after.png");
         PostMessage(s->frame, WM_CLOSE, 0, 0);
         break;
