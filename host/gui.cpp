@@ -486,7 +486,7 @@ bool PollForCancel()
             g.cancelRequested = true;
             break;
         }
-        if (msg.message == WM_KEYDOWN && msg.wParam == VK_ESCAPE) {
+        if ((msg.message == WM_KEYDOWN || msg.message == WM_SYSKEYDOWN) && msg.wParam == VK_ESCAPE) {
             g.cancelRequested = true;
             continue;
         }

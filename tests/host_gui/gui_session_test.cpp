@@ -456,3 +456,91 @@ TEST(GuiSession, ALargeImageScrolls)
         EXPECT_EQ(p[1], 16);
     }
 }
+
+namespace {
+
+// What the screen showed while a filter ran: changes in the status bar's progress field, and
+// the cursor at those moments.
+struct Watch {
+    RECT progress {};  // the progress field on the screen
+    int updates = 0;
+    std::vector<bool> hourglass;  // per change of the field: the cursor was the hourglass
+    bool saved = false;
+    std::string shot;
+};
+
+void WatchScreen(const RECT* changed, void* context)
+{
+    auto* w = static_cast<Watch*>(context);
+    RECT on;
+    if (!changed || !IntersectRect(&on, changed, &w->progress))
+        return;
+    ++w->updates;
+    w->hourglass.push_back(GetCursor() == LoadCursor(0, IDC_WAIT));
+    // The percentage is drawn last: the status bar is whole then (the screenshot is for people).
+    if (!w->saved && w->updates > 40 && changed->right - changed->left < 60) {
+        w->saved = true;
+        ZtSaveScreenWithCursorPng(w->shot.c_str());
+    }
+}
+
+struct BusyScript {
+    Session s;
+    Watch watch;
+};
+
+void PlayBusy(void* context)
+{
+    auto* b = static_cast<BusyScript*>(context);
+    Session& s = b->s;
+    switch (s.step++) {
+    case 0: {
+        if (!Start(s)) {
+            s.step = 99;
+            return;
+        }
+        RECT c;
+        GetClientRect(s.frame, &c);
+        POINT br {c.right, c.bottom};
+        ClientToScreen(s.frame, &br);
+        // The progress field is at the right end of the status bar.
+        SetRect(&b->watch.progress, br.x - 206, br.y - 19, br.x - 4, br.y - 3);
+        ZtTestMenuCommand(s.frame, kMenuSelectAll);
+        ZtSetScreenDamageHook(WatchScreen, &b->watch);
+        ZtTestMenuCommand(s.frame, FindItem(GetMenu(s.frame), "Carve"));
+        break;
+    }
+    case 1:
+        ZtSetScreenDamageHook(nullptr, nullptr);
+        ZtTestQueueMessageBoxAnswer(IDNO);
+        PostMessage(s.frame, WM_CLOSE, 0, 0);
+        break;
+    default: CloseWithoutSaving(s.frame); break;
+    }
+}
+
+}  // namespace
+
+TEST(GuiSession, ARunShowsTheHourglassAndItsProgressInTheStatusBar)
+{
+    if (!std::getenv("DISPLAY"))
+        GTEST_SKIP() << "no X display (run through xvfb-run)";
+    BusyScript b;
+    b.watch.shot = std::string(ZT_GUI_OUT_DIR) + "/busy_status.png";
+    ZtTestSetIdleHook(PlayBusy, &b);
+    int status = CommandGui({ZT_SAMPLE_PNG, "--plugins", ZT_PLUGIN_DIR});
+    ZtTestSetIdleHook(nullptr, nullptr);
+    ZtSetScreenDamageHook(nullptr, nullptr);
+    ASSERT_EQ(status, 0);
+    ASSERT_GE(b.s.step, 2);
+    EXPECT_GT(b.watch.updates, 3) << "the progress field did not move";
+    // From the first report to the last, the cursor is the hourglass (the field is drawn
+    // again as "Ready" after the run, with the arrow back).
+    const std::vector<bool>& h = b.watch.hourglass;
+    auto first = std::find(h.begin(), h.end(), true);
+    auto last = std::find(h.rbegin(), h.rend(), true).base();
+    ASSERT_NE(first, h.end()) << "never the hourglass";
+    EXPECT_GT(last - first, 3);
+    EXPECT_TRUE(std::all_of(first, last, [](bool b) { return b; }))
+        << "the hourglass went away during the run";
+}
