@@ -857,6 +857,32 @@ std::string NoWindowReason()
     return "cannot open a window on the display (or SDL2 was not available when this was built)";
 }
 
+#ifdef ZT_HOST_HAVE_DRIVES
+// The drive table the file box shows: C: is the current directory unless the table has one
+// already; an image outside every drive gets the next free letter for its folder.
+void MapDrives(const std::string& image)
+{
+    std::error_code ec;
+    if (!ZtDriveMapped('C')) {
+        std::string cwd = std::filesystem::current_path(ec).string();
+        if (!ec)
+            ZtMapDrive('C', cwd.c_str());
+    }
+    if (image.empty())
+        return;
+    std::filesystem::path folder = std::filesystem::absolute(image, ec).parent_path();
+    if (ec || ZtHostPathToDos(folder.string()).rfind("\\\\", 0) != 0)
+        return;
+    for (char d = 'D'; d <= 'Z'; ++d)
+        if (!ZtDriveMapped(d)) {
+            ZtMapDrive(d, folder.string().c_str());
+            return;
+        }
+}
+#else
+void MapDrives(const std::string&) {}
+#endif
+
 void ResetSession()
 {
     for (Plugin& p : g.plugins) {
@@ -886,6 +912,7 @@ int CommandGui(const Args& args)
         return Fail(NoWindowReason());
 
     LoadPlugins(a.pluginDir.empty() ? DefaultPluginDir() : a.pluginDir);
+    MapDrives(a.in);
 
     WNDCLASS wc {};
     wc.style = CS_DBLCLKS;

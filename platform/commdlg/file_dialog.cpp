@@ -2,6 +2,7 @@
 // with the file name edit, the file and directory lists, the file types and the drives.
 #include <windows.h>
 
+#include "commdlg/drop_box.h"
 #include "commdlg/file_list.h"
 #include "commdlg/file_names.h"
 #include "dialog/dialog_internal.h"
@@ -381,9 +382,9 @@ std::vector<BYTE> BoxTemplate()
     add("STATIC", "", stc1, SS_LEFT | SS_NOPREFIX, 110, 18, 92, 9);
     add(kFileListClass, "", lst2, WS_BORDER | WS_TABSTOP, 110, 32, 92, 68);
     add("STATIC", "List Files of &Type:", 0xFFFF, SS_LEFT, 6, 104, 90, 9);
-    add("BUTTON", "", cmb1, WS_TABSTOP | BS_PUSHBUTTON, 6, 114, 90, 14);
+    add(kDropBoxClass, "", cmb1, WS_TABSTOP, 6, 114, 90, 12);
     add("STATIC", "Dri&ves:", 0xFFFF, SS_LEFT, 110, 104, 92, 9);
-    add("BUTTON", "", cmb2, WS_TABSTOP | BS_PUSHBUTTON, 110, 114, 92, 14);
+    add(kDropBoxClass, "", cmb2, WS_TABSTOP, 110, 114, 92, 12);
     add("BUTTON", "OK", IDOK, WS_TABSTOP | WS_GROUP | BS_DEFPUSHBUTTON, 208, 6, 50, 14);
     add("BUTTON", "Cancel", IDCANCEL, WS_TABSTOP | BS_PUSHBUTTON, 208, 24, 50, 14);
     return zt::dialog::BuildDialogTemplate(t);
@@ -398,6 +399,7 @@ BOOL Run(OPENFILENAME* ofn, bool save)
     }
     zt::dialog::EnsureDialogLayer();
     EnsureFileListClass();
+    EnsureDropBoxClass();
     FileBox fb;
     fb.ofn = ofn;
     fb.save = save;

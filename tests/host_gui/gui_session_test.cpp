@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -14,6 +15,7 @@
 #include "image.h"
 #include "png_io.h"
 #include "zt/dialog_driver.h"
+#include "zt/kernel_ext.h"
 
 namespace {
 
@@ -543,4 +545,60 @@ TEST(GuiSession, ARunShowsTheHourglassAndItsProgressInTheStatusBar)
     EXPECT_GT(last - first, 3);
     EXPECT_TRUE(std::all_of(first, last, [](bool b) { return b; }))
         << "the hourglass went away during the run";
+}
+
+namespace {
+
+struct OpenScript {
+    Session s;
+    std::string shownPath;
+};
+
+// Ctrl+O: the file box opens in the folder of the image shown.
+void PlayOpen(void* context)
+{
+    auto* o = static_cast<OpenScript*>(context);
+    Session& s = o->s;
+    switch (s.step++) {
+    case 0:
+        if (!Start(s)) {
+            s.step = 99;
+            return;
+        }
+        ZtTestKeyDown(VK_CONTROL);
+        ZtTestKey('O');
+        ZtTestKeyUp(VK_CONTROL);
+        break;
+    case 1: {
+        HWND box = GetActiveWindow();
+        char text[260] = {};
+        if (box != s.frame)
+            GetDlgItemText(box, stc1, text, sizeof text);
+        o->shownPath = text;
+        Shot(s, "open_box.png");
+        ZtTestKey(VK_ESCAPE);
+        break;
+    }
+    case 2: PostMessage(s.frame, WM_CLOSE, 0, 0); break;
+    default: CloseWithoutSaving(s.frame); break;
+    }
+}
+
+}  // namespace
+
+TEST(GuiSession, OpenStartsInTheFolderOfTheImage)
+{
+    if (!std::getenv("DISPLAY"))
+        GTEST_SKIP() << "no X display (run through xvfb-run)";
+    OpenScript o;
+    ZtTestSetIdleHook(PlayOpen, &o);
+    int status = CommandGui({ZT_SAMPLE_PNG, "--plugins", ZT_PLUGIN_DIR});
+    ZtTestSetIdleHook(nullptr, nullptr);
+    ASSERT_EQ(status, 0);
+    ASSERT_GE(o.s.step, 3);
+    std::string folder = std::filesystem::path(ZT_SAMPLE_PNG).parent_path().string();
+    std::string dos = ZtHostPathToDos(folder);
+    for (char& c : dos)
+        c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    EXPECT_EQ(o.shownPath, dos);
 }

@@ -227,3 +227,84 @@ TEST_F(FileDialogTest, ListsScrollThePathIsShownAsDosAndEnterOpensAFolder)
     EXPECT_EQ(seen.pathInSub, lowerRoot + "plugins\\sub");
     EXPECT_EQ(seen.listedInSub, 1);
 }
+
+// A label's mnemonic gives the focus back to the name, all of it selected, so typing replaces it.
+TEST_F(FileDialogTest, TheNameIsSelectedWhenItGetsTheFocusAgain)
+{
+    int step = 0;
+    ZtTestSetIdleHook(
+        [](void* c) {
+            int& n = *static_cast<int*>(c);
+            switch (n++) {
+            case 0: ZtTestType("zmvi\t"); break;  // a start of a name, then on to the file list
+            case 1:
+                ZtTestKeyDown(VK_MENU);
+                ZtTestKey('N');  // "File &Name:"
+                ZtTestKeyUp(VK_MENU);
+                break;
+            case 2: ZtTestType("zmgran16.8bf\n"); break;
+            default: ZtTestKey(VK_ESCAPE); break;
+            }
+        },
+        &step);
+    char file[160] = "";
+    OPENFILENAME ofn {};
+    ofn.lStructSize = sizeof ofn;
+    ofn.lpstrFile = file;
+    ofn.nMaxFile = sizeof file;
+    std::string dir = dosRoot + "plugins";
+    ofn.lpstrInitialDir = dir.c_str();
+    ofn.Flags = OFN_FILEMUSTEXIST;
+    ASSERT_TRUE(GetOpenFileName(&ofn));
+    ZtTestSetIdleHook(nullptr, nullptr);
+    EXPECT_EQ(std::string(file), dosRoot + "plugins\\zmgran16.8bf");
+}
+
+#ifdef HAVE_DRIVES
+// The Drives box lists the drive table's letters; choosing one shows that drive's root.
+TEST_F(FileDialogTest, SwitchingTheDriveShowsItsRoot)
+{
+    std::string letters;
+    for (char c = 'A'; c <= 'Z'; ++c)
+        if (ZtDriveMapped(c))
+            letters.push_back(c);
+    std::size_t t = letters.find('T');
+    ASSERT_NE(t, std::string::npos);
+    struct Seen {
+        int step = 0;
+        UINT choice = 0;
+        std::string path;
+    } seen;
+    seen.choice = static_cast<UINT>(100 + t);
+    ZtTestSetIdleHook(
+        [](void* c) {
+            auto* s = static_cast<Seen*>(c);
+            HWND box = GetActiveWindow();
+            switch (s->step++) {
+            case 0:
+                ZtTestQueuePopupChoice(s->choice);
+                SendMessage(box, WM_COMMAND, cmb2, MAKELONG(GetDlgItem(box, cmb2), BN_CLICKED));
+                break;
+            case 1: {
+                char text[128] = {};
+                GetDlgItemText(box, stc1, text, sizeof text);
+                s->path = text;
+                ZtTestKey(VK_ESCAPE);
+                break;
+            }
+            default: ZtTestKey(VK_ESCAPE); break;
+            }
+        },
+        &seen);
+    char file[160] = "";
+    OPENFILENAME ofn {};
+    ofn.lStructSize = sizeof ofn;
+    ofn.lpstrFile = file;
+    ofn.nMaxFile = sizeof file;
+    std::string dir = dosRoot + "plugins";
+    ofn.lpstrInitialDir = dir.c_str();
+    EXPECT_FALSE(GetOpenFileName(&ofn));
+    ZtTestSetIdleHook(nullptr, nullptr);
+    EXPECT_EQ(seen.path, "t:\\");
+}
+#endif
