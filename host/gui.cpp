@@ -337,9 +337,51 @@ void Complain(const std::string& text)
 }
 
 #if defined(OFN_HIDEREADONLY) && defined(ZT_HOST_HAVE_DRIVES)
+// The drives the file box shows while it is open: C: the current directory unless the table
+// has one already, and the next free letter for the image's folder when no drive holds it.
+// The table goes back as it was afterwards, since modules are found by host paths then.
+class FileBoxDrives {
+public:
+    explicit FileBoxDrives(const std::string& image)
+    {
+        std::error_code ec;
+        if (!ZtDriveMapped('C')) {
+            std::string cwd = std::filesystem::current_path(ec).string();
+            if (!ec)
+                Map('C', cwd);
+        }
+        if (image.empty())
+            return;
+        std::filesystem::path folder = std::filesystem::absolute(image, ec).parent_path();
+        if (ec || ZtHostPathToDos(folder.string()).rfind("\\\\", 0) != 0)
+            return;
+        for (char d = 'D'; d <= 'Z'; ++d)
+            if (!ZtDriveMapped(d)) {
+                Map(d, folder.string());
+                return;
+            }
+    }
+    ~FileBoxDrives()
+    {
+        for (char d : mapped_)
+            ZtMapDrive(d, nullptr);
+    }
+    FileBoxDrives(const FileBoxDrives&) = delete;
+    FileBoxDrives& operator=(const FileBoxDrives&) = delete;
+
+private:
+    void Map(char d, const std::string& root)
+    {
+        ZtMapDrive(d, root.c_str());
+        mapped_.push_back(d);
+    }
+    std::vector<char> mapped_;
+};
+
 // The file box, started in the folder of the image shown.
 std::string AskFile(bool save)
 {
+    FileBoxDrives drives(g.path);
     char file[260] = {};
     if (!g.path.empty()) {
         std::error_code ec;
@@ -857,32 +899,6 @@ std::string NoWindowReason()
     return "cannot open a window on the display (or SDL2 was not available when this was built)";
 }
 
-#ifdef ZT_HOST_HAVE_DRIVES
-// The drive table the file box shows: C: is the current directory unless the table has one
-// already; an image outside every drive gets the next free letter for its folder.
-void MapDrives(const std::string& image)
-{
-    std::error_code ec;
-    if (!ZtDriveMapped('C')) {
-        std::string cwd = std::filesystem::current_path(ec).string();
-        if (!ec)
-            ZtMapDrive('C', cwd.c_str());
-    }
-    if (image.empty())
-        return;
-    std::filesystem::path folder = std::filesystem::absolute(image, ec).parent_path();
-    if (ec || ZtHostPathToDos(folder.string()).rfind("\\\\", 0) != 0)
-        return;
-    for (char d = 'D'; d <= 'Z'; ++d)
-        if (!ZtDriveMapped(d)) {
-            ZtMapDrive(d, folder.string().c_str());
-            return;
-        }
-}
-#else
-void MapDrives(const std::string&) {}
-#endif
-
 void ResetSession()
 {
     for (Plugin& p : g.plugins) {
@@ -912,7 +928,6 @@ int CommandGui(const Args& args)
         return Fail(NoWindowReason());
 
     LoadPlugins(a.pluginDir.empty() ? DefaultPluginDir() : a.pluginDir);
-    MapDrives(a.in);
 
     WNDCLASS wc {};
     wc.style = CS_DBLCLKS;

@@ -4,8 +4,8 @@
 #   Alt+S A         Select > All
 #   Alt+T Down Right Down Enter   the Filter menu, its first category, its second filter
 #   a drag          a selection drawn with the mouse
+#   Ctrl+S          Save (over the image opened), after each run
 #   Ctrl+F          the Last Filter again, on the drawn selection
-#   Ctrl+S          Save (over the image opened)
 #   Alt+F4          Exit: nothing is left to save, so no question
 # Usage: drive_gui.sh PAINTHOST IMAGE PLUGIN_DIR OUT_DIR   (run under xvfb-run)
 set -eu
@@ -35,7 +35,19 @@ shot drive_filter_menu.png
 xdotool key Down Right Down
 shot drive_filter_submenu.png
 xdotool key Return
-sleep 3
+# Keys typed while a filter runs are not kept: Save is pressed until the file shows the run.
+save_until_changed() {
+  for _ in $(seq 1 60); do
+    xdotool key ctrl+s
+    sleep 0.5
+    cmp -s "$image" "$1" || return 0
+  done
+  echo "the image was not saved"
+  return 1
+}
+cp "$image" "$out/drive_start.png"
+save_until_changed "$out/drive_start.png" || { kill "$pid"; exit 1; }
+cp "$image" "$out/drive_first.png"
 shot drive_after_first.png
 # A selection dragged with the mouse: client (60, 60) to (200, 160); the client area starts
 # below the caption and the menu bar.
@@ -44,10 +56,8 @@ xdotool mousemove --window "$win" 140 150
 xdotool mousemove --window "$win" 210 200 mouseup 1
 sleep 0.3
 xdotool key ctrl+f
-sleep 3
+save_until_changed "$out/drive_first.png" || { kill "$pid"; exit 1; }
 shot drive_after_second.png
-xdotool key ctrl+s
-sleep 0.5
 xdotool key alt+F4
 status=0
 wait "$pid" || status=$?

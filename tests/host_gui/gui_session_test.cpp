@@ -6,7 +6,6 @@
 
 #include <algorithm>
 #include <cstdlib>
-#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -596,9 +595,8 @@ TEST(GuiSession, OpenStartsInTheFolderOfTheImage)
     ZtTestSetIdleHook(nullptr, nullptr);
     ASSERT_EQ(status, 0);
     ASSERT_GE(o.s.step, 3);
-    std::string folder = std::filesystem::path(ZT_SAMPLE_PNG).parent_path().string();
-    std::string dos = ZtHostPathToDos(folder);
-    for (char& c : dos)
-        c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    EXPECT_EQ(o.shownPath, dos);
+    // C: is the current directory (the test's build folder); the samples folder lies outside
+    // it and gets the next letter while the box is open.
+    EXPECT_EQ(o.shownPath, "d:\\");
+    EXPECT_FALSE(ZtDriveMapped('D')) << "the drives of the file box stayed mapped";
 }
