@@ -106,6 +106,78 @@ HWND TopOf(Window* w)
     return top ? top->handle : w->handle;
 }
 
+// The system menu's Move and Size: the arrow keys move the window (or its right and bottom
+// edges) by eight pixels, Enter keeps the result, Escape puts the window back.
+void MoveOrSizeByKeyboard(HWND hwnd, bool size)
+{
+    Window* w = Find(hwnd);
+    if (!w || !IsTopLevel(w) || (w->style & WS_MAXIMIZE) || (size && !(w->style & WS_THICKFRAME)))
+        return;
+    const Box start = w->rect;
+    Box r = start;
+    State& s = S();
+    HWND oldCapture = GetCapture();
+    SetCapture(hwnd);
+    bool done = false;
+    while (!done && Find(hwnd)) {
+        MSG msg;
+        if (!PeekMessage(&msg, 0, 0, 0, PM_REMOVE)) {
+            if (AnythingPending())
+                continue;
+            if (s.idleHook) {
+                s.idleHook(s.idleContext);
+                if (AnythingPending())
+                    continue;
+            }
+            if (!s.hooks.pullEvents)
+                break;  // headless, nothing more can come
+            s.hooks.pullEvents(true, 50);
+            continue;
+        }
+        if (msg.message == WM_QUIT) {
+            PostQuitMessage(static_cast<int>(msg.wParam));
+            break;
+        }
+        if (msg.message != WM_KEYDOWN && msg.message != WM_SYSKEYDOWN) {
+            if (!(msg.message >= WM_MOUSEFIRST && msg.message <= WM_MOUSELAST) &&
+                !(msg.message >= WM_KEYFIRST && msg.message <= WM_KEYLAST))
+                DispatchMessage(&msg);
+            else if (msg.message == WM_LBUTTONDOWN)
+                done = true;
+            continue;
+        }
+        int dx = 0, dy = 0;
+        switch (msg.wParam) {
+        case VK_LEFT: dx = -8; break;
+        case VK_RIGHT: dx = 8; break;
+        case VK_UP: dy = -8; break;
+        case VK_DOWN: dy = 8; break;
+        case VK_RETURN: done = true; continue;
+        case VK_ESCAPE:
+            r = start;
+            done = true;
+            break;
+        default: continue;
+        }
+        if (size) {
+            r.right = std::max(r.left + GetSystemMetrics(SM_CXMINTRACK), r.right + dx);
+            r.bottom = std::max(r.top + GetSystemMetrics(SM_CYMINTRACK), r.bottom + dy);
+        } else {
+            // As with the mouse, some of the window stays on the desktop.
+            int sw = GetSystemMetrics(SM_CXSCREEN), sh = GetSystemMetrics(SM_CYSCREEN);
+            int x = std::clamp(r.left + dx, 16 - (r.right - r.left), sw - 16);
+            int y = std::clamp(r.top + dy, 0, sh - 16);
+            r = r.Offset(x - r.left, y - r.top);
+        }
+        SetWindowPos(hwnd, 0, r.left, r.top, r.right - r.left, r.bottom - r.top,
+                     SWP_NOZORDER | SWP_NOACTIVATE);
+    }
+    if (GetCapture() == hwnd)
+        ReleaseCapture();
+    if (oldCapture && IsWindow(oldCapture))
+        SetCapture(oldCapture);
+}
+
 void KeyMenu(HWND hwnd, UINT ch)
 {
     if (S().hooks.keyMenu)
@@ -192,6 +264,8 @@ LRESULT DefWindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
         case SC_MINIMIZE: ShowWindow(hwnd, SW_MINIMIZE); break;
         case SC_MAXIMIZE: ShowWindow(hwnd, SW_SHOWMAXIMIZED); break;
         case SC_RESTORE: ShowWindow(hwnd, SW_RESTORE); break;
+        case SC_MOVE:
+        case SC_SIZE: MoveOrSizeByKeyboard(hwnd, (wParam & 0xFFF0) == SC_SIZE); break;
         default: break;
         }
         return 0;

@@ -364,3 +364,47 @@ TEST_F(DialogTest, TheSizingFrameAndTheCaptionBoxes)
     SendMessage(h, WM_SETCURSOR, h, MAKELONG(HTBOTTOMRIGHT, WM_MOUSEMOVE));
     EXPECT_EQ(GetCursor(), LoadCursor(0, IDC_SIZENWSE));
 }
+
+TEST_F(DialogTest, MoveAndSizeFromTheSystemMenuTakeTheArrowKeys)
+{
+    Register();
+    HWND h = CreateWindow("KeyMenuTestFrame", "Keyed", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 100, 100, 300, 200,
+                          0, 0, 0, nullptr);
+    struct Case {
+        const char* name;
+        UINT command;
+        std::vector<UINT> keys;
+        RECT expected;  // left, top, right, bottom
+    };
+    const Case cases[] = {
+        {"Move: two steps right, one up, Enter",
+         SC_MOVE,
+         {VK_RIGHT, VK_RIGHT, VK_UP, VK_RETURN},
+         {116, 92, 416, 292}},
+        {"Size: one step wider and taller", SC_SIZE, {VK_RIGHT, VK_DOWN, VK_RETURN}, {100, 100, 408, 308}},
+        {"Escape puts it back", SC_MOVE, {VK_LEFT, VK_LEFT, VK_ESCAPE}, {100, 100, 400, 300}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        MoveWindow(h, 100, 100, 300, 200, TRUE);
+        for (UINT k : c.keys)
+            ZtTestKey(k);
+        SendMessage(h, WM_SYSCOMMAND, c.command, 0);
+        RECT r;
+        GetWindowRect(h, &r);
+        EXPECT_TRUE(EqualRect(&r, &c.expected))
+            << r.left << "," << r.top << "," << r.right << "," << r.bottom;
+    }
+    // Minimised: an icon at the bottom of the desktop; restored: as it was.
+    ShowWindow(h, SW_MINIMIZE);
+    EXPECT_TRUE(IsIconic(h));
+    RECT icon;
+    GetWindowRect(h, &icon);
+    EXPECT_EQ(icon.right - icon.left, GetSystemMetrics(SM_CXICON) + 4);
+    EXPECT_GT(icon.top, GetSystemMetrics(SM_CYSCREEN) / 2);
+    ShowWindow(h, SW_RESTORE);
+    RECT back;
+    GetWindowRect(h, &back);
+    RECT expected {100, 100, 400, 300};
+    EXPECT_TRUE(EqualRect(&back, &expected));
+}
