@@ -796,7 +796,7 @@ LRESULT CALLBACK FrameProc(HWND h, UINT m, WPARAM w, LPARAM l)
 {
     switch (m) {
     case WM_PAINT: PaintFrame(h); return 0;
-    case WM_ERASEBKGND: return 1;
+    case WM_ERASEBKGND: return IsIconic(h) ? DefWindowProc(h, m, w, l) : 1;
     case WM_SIZE: LayOut(h); return 0;
     case WM_SETFOCUS:
         if (g.view)

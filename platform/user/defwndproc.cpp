@@ -216,6 +216,15 @@ LRESULT DefWindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
     case WM_GETTEXT: return CopyOut(w->text, reinterpret_cast<LPSTR>(lParam), wParam);
     case WM_GETTEXTLENGTH: return static_cast<LRESULT>(w->text.size());
     case WM_ERASEBKGND:
+        if (w->style & WS_MINIMIZE) {
+            // An icon lies on the desktop: what is around the picture is the desktop's colour.
+            RECT rc;
+            GetClientRect(hwnd, &rc);
+            HBRUSH desk = CreateSolidBrush(GetSysColor(COLOR_BACKGROUND));
+            FillRect(static_cast<HDC>(wParam), &rc, desk);
+            DeleteObject(desk);
+            return 1;
+        }
         if (!w->cls->background)
             return 0;
         EraseWithClassBrush(hwnd, static_cast<HDC>(wParam));
