@@ -204,8 +204,12 @@ void Accept(HWND box, FileBox& fb)
     }
     if (fb.save && (o.Flags & OFN_OVERWRITEPROMPT) && Exists(full, false)) {
         std::string q = full + " already exists.\nDo you want to replace it?";
-        if (MessageBox(box, q.c_str(), fb.title.c_str(), MB_YESNO | MB_ICONEXCLAMATION) != IDYES)
+        if (MessageBox(box, q.c_str(), fb.title.c_str(), MB_YESNO | MB_ICONEXCLAMATION) != IDYES) {
+            // Back to the name, all of it selected, for another.
+            SetFocus(GetDlgItem(box, edt1));
+            SendDlgItemMessage(box, edt1, EM_SETSEL, 0, MAKELONG(0, 0xFFFF));
             return;
+        }
     }
     OPENFILENAME& out = *fb.ofn;
     if (!out.lpstrFile || full.size() + 1 > out.nMaxFile) {

@@ -308,3 +308,55 @@ TEST_F(FileDialogTest, SwitchingTheDriveShowsItsRoot)
     EXPECT_EQ(seen.path, "t:\\");
 }
 #endif
+
+// Save As over a file that exists asks first; No keeps the box open for another name.
+TEST_F(FileDialogTest, SaveAsAsksBeforeReplacingAFile)
+{
+    struct Case {
+        const char* name;
+        int answer;         // to "... already exists."
+        const char* typed;  // after the question, when the box is still open
+        const char* expected;
+    };
+    const Case cases[] = {
+        {"Yes replaces it", IDYES, nullptr, "zmgran16.8bf"},
+        {"No: another name", IDNO, "other.8bf\n", "other.8bf"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ZtTestClearMessageBoxLog();
+        ZtTestQueueMessageBoxAnswer(c.answer);
+        struct Script {
+            int step = 0;
+            const char* typed;
+        } script {0, c.typed};
+        ZtTestSetIdleHook(
+            [](void* p) {
+                auto* s = static_cast<Script*>(p);
+                switch (s->step++) {
+                case 0: ZtTestType("zmgran16.8bf\n"); break;
+                case 1:
+                    if (s->typed)
+                        ZtTestType(s->typed);
+                    break;
+                default: ZtTestKey(VK_ESCAPE); break;
+                }
+            },
+            &script);
+        char file[160] = "";
+        OPENFILENAME ofn {};
+        ofn.lStructSize = sizeof ofn;
+        ofn.lpstrFile = file;
+        ofn.nMaxFile = sizeof file;
+        std::string dir = dosRoot + "plugins";
+        ofn.lpstrInitialDir = dir.c_str();
+        ofn.Flags = OFN_OVERWRITEPROMPT | OFN_PATHMUSTEXIST;
+        ASSERT_TRUE(GetSaveFileName(&ofn));
+        ZtTestSetIdleHook(nullptr, nullptr);
+        EXPECT_EQ(std::string(file), dosRoot + "plugins\\" + c.expected);
+        ASSERT_EQ(ZtTestMessageBoxCount(), 1);
+        char text[256];
+        ZtTestMessageBoxEntry(0, nullptr, 0, text, sizeof text, nullptr, nullptr);
+        EXPECT_NE(std::string(text).find("already exists"), std::string::npos) << text;
+    }
+}
