@@ -140,4 +140,15 @@ TEST(GuiE2E, DrivenByTheKeyboardAndTheMouseOfTheDisplay)
     };
     EXPECT_TRUE(changed(3, 120)) << "the first run (whole image) left the left edge alone";
     EXPECT_TRUE(changed(70, 100)) << "the second run (the drawn selection) left its edge alone";
+
+    // The pointer stood at (600, 400) of the window (centred on the 1280 by 1024 screen): the
+    // platform's own arrow is drawn there, black tip, white inside.
+    Image shot;
+    if (ReadPng(std::string(ZT_GUI_OUT_DIR) + "/drive_select_menu.png", shot, error)) {
+        int x = (1280 - 1024) / 2 + 600, y = (1024 - 768) / 2 + 400;
+        const uint8_t* tip = Pixel(shot, x, y);
+        const uint8_t* inside = Pixel(shot, x + 1, y + 3);
+        EXPECT_EQ(tip[0] + tip[1] + tip[2], 0);
+        EXPECT_EQ(inside[0] + inside[1] + inside[2], 3 * 255);
+    }
 }
