@@ -152,3 +152,31 @@ TEST(GuiE2E, DrivenByTheKeyboardAndTheMouseOfTheDisplay)
         EXPECT_EQ(inside[0] + inside[1] + inside[2], 3 * 255);
     }
 }
+
+// `view` draws the main window with the menus of `gui`: the menu bars match pixel for pixel.
+TEST(GuiE2E, ViewShowsTheMenusOfGui)
+{
+    if (!HaveXvfbRun())
+        GTEST_SKIP() << "xvfb-run is not installed (scripts/deps installs it)";
+    std::string guiShot = std::string(ZT_GUI_OUT_DIR) + "/menus_gui.png";
+    std::string viewShot = std::string(ZT_GUI_OUT_DIR) + "/menus_view.png";
+    ASSERT_EQ(RunShell(GuiCommand(std::string(ZT_SAMPLE_PNG) + " --screenshot " + guiShot + " 2>/dev/null")),
+              0);
+    ASSERT_EQ(RunShell(std::string(ZT_PAINTHOST) + " view " + ZT_SAMPLE_PNG + " --screenshot " + viewShot +
+                       " 2>/dev/null"),
+              0);
+    Image a, b;
+    std::string error;
+    ASSERT_TRUE(ReadPng(guiShot, a, error)) << error;
+    ASSERT_TRUE(ReadPng(viewShot, b, error)) << error;
+    // The bar lies below the caption (frame 4, caption 19 and its line): rows 24 to 40, and its
+    // titles within the first 200 pixels.
+    int differing = 0;
+    for (int y = 24; y < 40; ++y)
+        for (int x = 4; x < 200; ++x) {
+            const uint8_t *p = Pixel(a, x, y), *q = Pixel(b, x, y);
+            if (p[0] != q[0] || p[1] != q[1] || p[2] != q[2])
+                ++differing;
+        }
+    EXPECT_EQ(differing, 0);
+}
