@@ -1,15 +1,18 @@
 // painthost apply: runs a filter over a PNG image and writes the result. Bad input is
-// refused before anything runs; the output is written only after a successful run, through
-// a temporary file, so a failure changes no file.
+// refused before anything runs; the output, then the parameter file, is written only after a
+// successful run, so a failure changes no file.
 #include <windows.h>
 
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <fstream>
-#include <iterator>
+#include <fcntl.h>
+#include <memory>
+#include <optional>
+#include <sys/stat.h>
 #include <unistd.h>
+#include <zt/file_write.h>
 
 #include "commands.h"
 #include "filter_run.h"
@@ -18,12 +21,13 @@
 #include "image.h"
 #include "plugin_module.h"
 #include "png_io.h"
+#include "result_names.h"
 
 namespace {
 
 struct ApplyArgs {
     std::string filter;
-    std::string select;
+    std::optional<std::string> select;  // given, even empty
     std::string maskFile;
     bool floating = false;
     std::string mode;
@@ -53,7 +57,19 @@ bool ParseInt64(const std::string& s, int64_t& v)
     return true;
 }
 
-// "L,T,R,B" into a selection rectangle.
+// A whole number written plainly: an optional "-" and digits, nothing else (no blanks, no "+").
+bool ParseWholeNumber(const std::string& s, int64_t& v)
+{
+    size_t digits = !s.empty() && s[0] == '-' ? 1 : 0;
+    if (s.size() == digits || s.size() > digits + 18)
+        return false;
+    for (size_t i = digits; i < s.size(); ++i)
+        if (s[i] < '0' || s[i] > '9')
+            return false;
+    return ParseInt64(s, v);
+}
+
+// "L,T,R,B" into a selection rectangle: four whole numbers, commas between, nothing else.
 bool ParseSelect(const std::string& text, Selection& sel)
 {
     int64_t v[4];
@@ -62,7 +78,7 @@ bool ParseSelect(const std::string& text, Selection& sel)
         size_t comma = text.find(',', start);
         if ((i < 3) != (comma != std::string::npos))
             return false;
-        if (!ParseInt64(text.substr(start, i < 3 ? comma - start : std::string::npos), v[i]))
+        if (!ParseWholeNumber(text.substr(start, i < 3 ? comma - start : std::string::npos), v[i]))
             return false;
         if (v[i] < -0x8000 || v[i] > 0x7FFF)
             return false;
@@ -92,7 +108,7 @@ std::string ParseArgs(const Args& args, ApplyArgs& a)
             if (!value(a.filter))
                 return "--filter needs a name";
         } else if (arg == "--select") {
-            if (!value(a.select))
+            if (!value(a.select.emplace()))
                 return "--select needs L,T,R,B";
         } else if (arg == "--mask") {
             if (!value(a.maskFile))
@@ -101,7 +117,7 @@ std::string ParseArgs(const Args& args, ApplyArgs& a)
             a.floating = true;
         } else if (arg == "--mode") {
             if (!value(a.mode))
-                return "--mode needs one of gray, rgb, cmyk, lab, multichannel, duotone";
+                return "--mode needs one of " + ModeNameList();
         } else if (arg == "--host-kind") {
             if (!value(a.hostKind))
                 return "--host-kind needs a kind";
@@ -158,9 +174,9 @@ std::string ParseArgs(const Args& args, ApplyArgs& a)
         return "--filter NAME is required";
     if (files.size() != 2)
         return "expected IN.png OUT.png";
-    if (!a.select.empty() && !a.maskFile.empty())
+    if (a.select && !a.maskFile.empty())
         return "--select and --mask exclude each other";
-    if (a.floating && a.select.empty() && a.maskFile.empty())
+    if (a.floating && !a.select && a.maskFile.empty())
         return "--float needs a selection (--select or --mask)";
     a.in = files[0];
     a.out = files[1];
@@ -191,167 +207,251 @@ bool MaskBounds(const Image& mask, Selection& sel)
     return true;
 }
 
-bool ReadFileBytes(const std::string& path, std::vector<uint8_t>& bytes)
+// The bytes of a parameter file, at most kMaxParameterFile of them: a device that never
+// ends (/dev/zero) is read only that far.
+constexpr size_t kMaxParameterFile = 0xFFFF;
+
+std::string ReadParameterFile(const std::string& path, std::vector<uint8_t>& bytes)
 {
-    std::ifstream f(path, std::ios::binary);
-    if (!f)
-        return false;
-    bytes.assign(std::istreambuf_iterator<char>(f), std::istreambuf_iterator<char>());
-    return !f.bad();
+    const std::string problem = "cannot read the parameter file " + path + ": ";
+    int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY);
+    if (fd < 0)
+        return problem + std::strerror(errno);
+    struct stat st {};
+    if (fstat(fd, &st) != 0 || S_ISDIR(st.st_mode)) {
+        const int failure = S_ISDIR(st.st_mode) ? EISDIR : errno;
+        close(fd);
+        return problem + std::strerror(failure);
+    }
+    bytes.resize(kMaxParameterFile + 1);
+    size_t have = 0;
+    int failure = 0;
+    while (have < bytes.size()) {
+        ssize_t n = read(fd, bytes.data() + have, bytes.size() - have);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n < 0)
+            failure = errno;
+        if (n <= 0)
+            break;
+        have += static_cast<size_t>(n);
+    }
+    close(fd);
+    bytes.resize(have);
+    if (failure)
+        return problem + std::strerror(failure);
+    if (bytes.empty())
+        return "the parameter file " + path + " is empty";
+    if (bytes.size() > kMaxParameterFile)
+        return "the parameter file " + path + " is too large (more than " +
+            std::to_string(kMaxParameterFile) + " bytes)";
+    return "";
 }
 
-bool WriteFileAtomically(const std::string& path, const void* data, size_t size)
+struct FileCloser {
+    void operator()(FILE* f) const { std::fclose(f); }
+};
+using ScopedFile = std::unique_ptr<FILE, FileCloser>;
+
+// What the steps of an apply share.
+struct ApplyJob {
+    ApplyArgs a;
+    int16_t mode = -1;  // the --mode asked for, -1 for the PNG's own
+    Image image;        // in the mode the plug-in gets
+    Selection selection;
+    ParameterBlocks parameters;
+    PluginInfo info;
+    ScopedModule module;
+    PluginEntryProc entry = nullptr;
+    ScopedFile trace;
+    Image result;
+    RunOutcome outcome;
+};
+
+// Each step answers "" or the message that ends the command.
+
+std::string SetUpHost(ApplyJob& job)
 {
-    std::string temp = path + ".tmp-" + std::to_string(getpid());
-    FILE* f = std::fopen(temp.c_str(), "wb");
-    if (!f)
-        return false;
-    bool ok = std::fwrite(data, 1, size, f) == size;
-    ok = std::fclose(f) == 0 && ok;
-    if (!ok || std::rename(temp.c_str(), path.c_str()) != 0) {
-        std::remove(temp.c_str());
-        return false;
+    std::string error;
+    if (!job.a.mode.empty() && (job.mode = ModeFromName(job.a.mode)) < 0)
+        return "unknown mode \"" + job.a.mode + "\" (" + ModeNameList() + ")";
+    if (!SelectHostKind(job.a.hostKind, error))
+        return error;
+    if (!job.a.windir.empty())
+        ZtSetWindowsDirectory(job.a.windir.c_str());
+    return "";
+}
+
+std::string LoadImage(ApplyJob& job)
+{
+    std::string error;
+    return ReadPng(job.a.in, job.image, error) ? "" : error;
+}
+
+std::string LoadSelection(ApplyJob& job)
+{
+    const ApplyArgs& a = job.a;
+    const Image& png = job.image;
+    Selection& selection = job.selection;
+    if (a.select) {
+        if (!ParseSelect(*a.select, selection))
+            return "--select needs four whole numbers L,T,R,B";
+        if (selection.left < 0 || selection.top < 0 || selection.right > png.width ||
+            selection.bottom > png.height || selection.left >= selection.right ||
+            selection.top >= selection.bottom)
+            return "the selection " + *a.select + " is empty or lies outside the " +
+                std::to_string(png.width) + " by " + std::to_string(png.height) + " image";
+        selection.kind = Selection::Rectangle;
     }
-    return true;
+    if (!a.maskFile.empty()) {
+        Image mask;
+        std::string error;
+        if (!ReadPng(a.maskFile, mask, error))
+            return error;
+        if (mask.width != png.width || mask.height != png.height)
+            return "the mask is " + std::to_string(mask.width) + " by " + std::to_string(mask.height) +
+                ", the image " + std::to_string(png.width) + " by " + std::to_string(png.height);
+        selection.mask = ConvertToMode(std::move(mask), kModeGrayScale);
+        if (!MaskBounds(selection.mask, selection))
+            return "the mask " + a.maskFile + " selects no pixel";
+        selection.kind = Selection::Mask;
+    }
+    selection.floating = a.floating;
+    return "";
+}
+
+// A missing file means the host keeps no block for the filter yet.
+std::string LoadParameters(ApplyJob& job)
+{
+    const std::string& path = job.a.paramsFile;
+    struct stat st {};
+    if (path.empty() || (stat(path.c_str(), &st) != 0 && errno == ENOENT))
+        return "";
+    std::vector<uint8_t> bytes;
+    if (std::string problem = ReadParameterFile(path, bytes); !problem.empty())
+        return problem;
+    job.parameters.loadedSize = static_cast<int64_t>(bytes.size());
+    job.parameters.loaded = job.parameters.current =
+        NewHostParameterBlock(bytes.data(), job.parameters.loadedSize);
+    return job.parameters.loaded ? "" : "out of memory for the parameter block";
+}
+
+std::string OpenPlugin(ApplyJob& job)
+{
+    std::string error;
+    const std::string dir = job.a.pluginDir.empty() ? DefaultPluginDir() : job.a.pluginDir;
+    job.module = ScopedModule(FindPlugin(dir, job.a.filter, job.info, error));
+    if (!job.module)
+        return error;
+    job.entry = reinterpret_cast<PluginEntryProc>(GetProcAddress(job.module.get(), kPluginEntryName));
+    if (!job.entry)
+        return job.info.file + " has no entry point " + kPluginEntryName;
+    job.image = ConvertToMode(std::move(job.image), job.mode >= 0 ? job.mode : job.image.mode);
+    if (!(job.info.modes & (1u << job.image.mode)))
+        return job.info.file + " does not accept the " + std::string(ModeName(job.image.mode)) + " mode";
+    return "";
+}
+
+std::string OpenTrace(ApplyJob& job)
+{
+    if (job.a.traceFile.empty())
+        return "";
+    // The trace is appended to, line by line, so that a test effect can write into it too.
+    job.trace.reset(std::fopen(job.a.traceFile.c_str(), "a"));
+    if (!job.trace)
+        return "cannot write the trace " + job.a.traceFile;
+    setvbuf(job.trace.get(), nullptr, _IOLBF, 0);
+    return "";
+}
+
+void Run(ApplyJob& job)
+{
+    job.a.run.trace = job.trace.get();
+    job.a.run.progressBar = isatty(STDERR_FILENO) != 0;
+    SetHostFilterMenuName(job.info.menuName);
+    job.outcome =
+        RunFilterAsHost(job.entry, job.image, job.result, job.selection, job.a.run, &job.parameters.current);
+    job.image = Image();  // the source is no longer needed: its memory goes before the output's conversion
+    job.trace.reset();
+}
+
+// Tells what the run came to; the exit status.
+int Report(const ApplyJob& job)
+{
+    const RunOutcome& outcome = job.outcome;
+    const std::string& file = job.info.file;
+    int status = kExitOK;
+    if (!outcome.error.empty()) {
+        std::fprintf(stderr, "painthost apply: %s\n", outcome.error.c_str());
+        status = kExitFilterFailed;
+    } else if (outcome.result != kResultOK) {
+        std::fprintf(stderr, "painthost apply: %s failed: %s\n", file.c_str(),
+                     DescribeResult(outcome.result).c_str());
+        status = kExitFilterFailed;
+    }
+    if (status == kExitOK && outcome.waitsToRunAgain && outcome.leakedBuffers == 0) {
+        // What it holds on the global heap is its run state, kept for that second run.
+        std::fprintf(
+            stderr,
+            "painthost apply: %s ran its first pass and waits to be run again, but this host gives it "
+            "no command to re-run it: nothing was written; use a host kind with a re-run command "
+            "(--host-kind 0, the default) or painthost gui\n",
+            file.c_str());
+        return kExitLeak;
+    }
+    if (outcome.leakedBuffers > 0 || outcome.leakedGlobalBlocks > 0) {
+        std::fprintf(stderr, "painthost apply: %s left %lld buffers and %lld global blocks allocated\n",
+                     file.c_str(), static_cast<long long>(outcome.leakedBuffers),
+                     static_cast<long long>(outcome.leakedGlobalBlocks));
+        if (status == kExitOK)
+            status = kExitLeak;
+    }
+    return status;
+}
+
+// The output first, then the parameters: a run whose output could not be written changes
+// no file.
+int Save(ApplyJob& job)
+{
+    std::string error;
+    if (!WritePng(job.a.out, ConvertToPng(std::move(job.result)), error)) {
+        std::fprintf(stderr, "painthost apply: %s\n", error.c_str());
+        return kExitWriteFailed;
+    }
+    if (job.a.paramsFile.empty() || !job.parameters.current)
+        return kExitOK;
+    const int64_t size = job.parameters.SizeToKeep();
+    if (size <= 0 ||
+        !ZtWriteFileBytes(job.a.paramsFile, job.parameters.current->data, static_cast<size_t>(size),
+                          &error)) {
+        std::fprintf(stderr, "painthost apply: the parameter file: %s\n",
+                     error.empty() ? ("cannot write " + job.a.paramsFile).c_str() : error.c_str());
+        return kExitWriteFailed;
+    }
+    return kExitOK;
 }
 
 }  // namespace
 
 int CommandApply(const Args& args)
 {
-    ApplyArgs a;
-    if (std::string problem = ParseArgs(args, a); !problem.empty())
+    ApplyJob job;
+    std::string problem = ParseArgs(args, job.a);
+    if (problem.empty())
+        problem = SetUpHost(job);
+    if (problem.empty())
+        problem = LoadImage(job);
+    if (problem.empty())
+        problem = LoadSelection(job);
+    if (problem.empty())
+        problem = LoadParameters(job);
+    if (problem.empty())
+        problem = OpenPlugin(job);
+    if (problem.empty())
+        problem = OpenTrace(job);
+    if (!problem.empty())
         return Fail(problem);
-
-    std::string error;
-    int16_t mode = -1;
-    if (!a.mode.empty() && (mode = ModeFromName(a.mode)) < 0)
-        return Fail("unknown mode \"" + a.mode + "\" (gray, rgb, cmyk, lab, multichannel, duotone)");
-    if (!SelectHostKind(a.hostKind, error))
-        return Fail(error);
-    if (!a.windir.empty())
-        ZtSetWindowsDirectory(a.windir.c_str());
-
-    Image png;
-    if (!ReadPng(a.in, png, error))
-        return Fail(error);
-    Selection selection;
-    if (!a.select.empty()) {
-        if (!ParseSelect(a.select, selection))
-            return Fail("--select needs four whole numbers L,T,R,B");
-        if (selection.left < 0 || selection.top < 0 || selection.right > png.width ||
-            selection.bottom > png.height || selection.left >= selection.right ||
-            selection.top >= selection.bottom)
-            return Fail("the selection " + a.select + " is empty or lies outside the " +
-                        std::to_string(png.width) + " by " + std::to_string(png.height) + " image");
-        selection.kind = Selection::Rectangle;
-    }
-    if (!a.maskFile.empty()) {
-        Image mask;
-        if (!ReadPng(a.maskFile, mask, error))
-            return Fail(error);
-        if (mask.width != png.width || mask.height != png.height)
-            return Fail("the mask is " + std::to_string(mask.width) + " by " + std::to_string(mask.height) +
-                        ", the image " + std::to_string(png.width) + " by " + std::to_string(png.height));
-        selection.mask = ConvertToMode(std::move(mask), 1);
-        if (!MaskBounds(selection.mask, selection))
-            return Fail("the mask " + a.maskFile + " selects no pixel");
-        selection.kind = Selection::Mask;
-    }
-    selection.floating = a.floating;
-
-    MemHandle parameters = nullptr;
-    int64_t paramsFileSize = 0;  // what goes back to a file the block came from
-    MemHandle loadedBlock = nullptr;
-    if (!a.paramsFile.empty() && access(a.paramsFile.c_str(), F_OK) == 0) {
-        std::vector<uint8_t> bytes;
-        if (!ReadFileBytes(a.paramsFile, bytes))
-            return Fail("cannot read the parameter file " + a.paramsFile);
-        if (bytes.empty() || bytes.size() > 0xFFFF)
-            return Fail("the parameter file " + a.paramsFile + " is empty or too large");
-        paramsFileSize = static_cast<int64_t>(bytes.size());
-        parameters = NewHostParameterBlock(bytes.data(), paramsFileSize);
-        loadedBlock = parameters;
-        if (!parameters)
-            return Fail("out of memory for the parameter block");
-    }
-
-    PluginInfo info;
-    std::string dir = a.pluginDir.empty() ? DefaultPluginDir() : a.pluginDir;
-    HINSTANCE module = FindPlugin(dir, a.filter, info, error);
-    if (!module) {
-        FreeHostParameterBlock(parameters);
-        return Fail(error);
-    }
-    auto entry = reinterpret_cast<PluginEntryProc>(GetProcAddress(module, kPluginEntryName));
-    if (!entry) {
-        FreeLibrary(module);
-        FreeHostParameterBlock(parameters);
-        return Fail(info.file + " has no entry point " + kPluginEntryName);
-    }
-
-    const int16_t targetMode = mode >= 0 ? mode : png.mode;
-    Image image = ConvertToMode(std::move(png), targetMode);
-    if (!(info.modes & (1u << image.mode))) {
-        FreeLibrary(module);
-        FreeHostParameterBlock(parameters);
-        return Fail(info.file + " does not accept the " + std::string(ModeName(image.mode)) + " mode");
-    }
-
-    FILE* trace = nullptr;
-    // The trace is appended to, line by line, so that a test effect can write into it too.
-    if (!a.traceFile.empty() && !(trace = std::fopen(a.traceFile.c_str(), "a"))) {
-        FreeLibrary(module);
-        FreeHostParameterBlock(parameters);
-        return Fail("cannot write the trace " + a.traceFile);
-    }
-    if (trace)
-        setvbuf(trace, nullptr, _IOLBF, 0);
-    a.run.trace = trace;
-    a.run.progressBar = isatty(STDERR_FILENO) != 0;
-
-    SetHostFilterMenuName(info.menuName);
-    Image result;
-    RunOutcome outcome = RunFilterAsHost(entry, image, result, selection, a.run, &parameters);
-    image = Image();  // the source is no longer needed: its memory goes before the output's conversion
-    if (trace)
-        std::fclose(trace);
-
-    int status = kExitOK;
-    if (!outcome.error.empty()) {
-        std::fprintf(stderr, "painthost apply: %s\n", outcome.error.c_str());
-        status = kExitFilterFailed;
-    } else if (outcome.result != 0) {
-        std::fprintf(stderr, "painthost apply: %s failed with result %d\n", info.file.c_str(),
-                     outcome.result);
-        status = kExitFilterFailed;
-    }
-    if (outcome.leakedBuffers > 0 || outcome.leakedGlobalBlocks > 0) {
-        std::fprintf(stderr, "painthost apply: %s left %lld buffers and %lld global blocks allocated\n",
-                     info.file.c_str(), static_cast<long long>(outcome.leakedBuffers),
-                     static_cast<long long>(outcome.leakedGlobalBlocks));
-        if (status == kExitOK)
-            status = kExitLeak;
-    }
-    if (status == kExitOK && !a.paramsFile.empty() && parameters) {
-        // A block the plug-in made is saved whole; one read from the file as long as it was.
-        int64_t size = parameters == loadedBlock ? paramsFileSize : HostParameterBlockSize(parameters);
-        if (size <= 0 || !WriteFileAtomically(a.paramsFile, parameters->data, static_cast<size_t>(size))) {
-            std::fprintf(stderr, "painthost apply: cannot write the parameter file %s\n",
-                         a.paramsFile.c_str());
-            status = kExitWriteFailed;
-        }
-    }
-    if (status == kExitOK) {
-        Image png = ConvertToPng(std::move(result));
-        if (!WritePng(a.out, png, error)) {
-            std::fprintf(stderr, "painthost apply: %s\n", error.c_str());
-            status = kExitWriteFailed;
-        }
-    }
-    if (loadedBlock && loadedBlock != parameters)
-        FreeHostParameterBlock(loadedBlock);  // the plug-in handed the host another block
-    FreeHostParameterBlock(parameters);
-    FreeLibrary(module);
-    return status;
+    Run(job);
+    const int status = Report(job);
+    return status == kExitOK ? Save(job) : status;
 }

@@ -23,20 +23,21 @@ int CommandList(const Args& args)
         std::fprintf(stderr, "painthost list: %s\n", error.c_str());
         return kExitUsage;
     }
+    if (files.empty())
+        std::fprintf(stderr, "painthost list: no plug-ins (.8bf files) in %s\n", dir.c_str());
     for (const std::string& file : files) {
         std::string path = dir + "/" + file;
-        HINSTANCE module = LoadPlugin(path, error);
+        ScopedModule module(LoadPlugin(path, error));
         if (!module) {
             std::fprintf(stderr, "painthost list: %s\n", error.c_str());
             continue;
         }
         PluginInfo info;
-        if (ReadPluginInfo(module, info, error))
+        if (ReadPluginInfo(module.get(), info, error))
             std::printf("%s\t%s\t%s\t0x%04X\n", file.c_str(), info.category.c_str(), info.menuName.c_str(),
                         info.modes);
         else
             std::fprintf(stderr, "painthost list: %s: %s\n", file.c_str(), error.c_str());
-        FreeLibrary(module);
     }
     return kExitOK;
 }

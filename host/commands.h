@@ -16,5 +16,6 @@ int CommandGui(const Args& args);
 inline constexpr int kExitOK = 0;
 inline constexpr int kExitUsage = 1;         // bad command line or bad input; nothing written
 inline constexpr int kExitFilterFailed = 2;  // the plug-in answered a non-zero result
-inline constexpr int kExitLeak = 3;          // the run left buffers allocated
+inline constexpr int kExitLeak = 3;          // the run left buffers allocated (or its state, waiting)
 inline constexpr int kExitWriteFailed = 4;   // the output could not be written
+inline constexpr int kExitOutOfMemory = 5;   // the host ran out of memory; nothing written

@@ -1,6 +1,7 @@
 #include "filter_run.h"
 
 #include <windows.h>
+#include <zt/tokens.h>
 
 #include <algorithm>
 #include <cstring>
@@ -425,6 +426,7 @@ RunOutcome RunOver(PluginEntryProc entry, const Image& source, Image& image, con
     current = &s;
     abortPolls = 0;
     const int globalBlocksBefore = ZtLiveGlobalBlocks();
+    const UINT tokensBefore = ZtLiveTokenCount();
     const MemHandle blockBefore = s.record.parameters;
     PrepareHostKind(s.record);
 
@@ -460,6 +462,7 @@ RunOutcome RunOver(PluginEntryProc entry, const Image& source, Image& image, con
 
     outcome.result = result;
     outcome.wroteOutput = result == 0 && OutputChanged(s);
+    outcome.waitsToRunAgain = result == 0 && ZtLiveTokenCount() > tokensBefore;
     const HostBufferStats stats = GetHostBufferStats();
     outcome.leakedBuffers = stats.liveBuffers;
     // A parameter block the plug-in made belongs to the host now: two blocks (master, data).
@@ -546,4 +549,16 @@ void FreeHostParameterBlock(MemHandle block)
     };
     release(block->data);
     release(block);
+}
+
+ParameterBlocks::~ParameterBlocks()
+{
+    if (loaded != current)
+        FreeHostParameterBlock(loaded);
+    FreeHostParameterBlock(current);
+}
+
+int64_t ParameterBlocks::SizeToKeep() const
+{
+    return current && current == loaded ? loadedSize : HostParameterBlockSize(current);
 }

@@ -42,6 +42,9 @@ struct RunOutcome {
     int64_t leakedGlobalBlocks = 0;  // blocks of the global heap the run left behind
     std::string error;               // a host-side failure (not a plug-in result)
     bool wroteOutput = false;  // the run succeeded and may have changed dest (else dest equals the source)
+    // The run succeeded and the plug-in keeps its run state for a second run that the host
+    // has not made (a first pass that waits for its re-run command).
+    bool waitsToRunAgain = false;
 };
 
 // Runs the plug-in's entry point over `source` (in its image mode), writing the result into
@@ -63,3 +66,19 @@ inline constexpr int64_t kMinParameterBlock = 1024;
 MemHandle NewHostParameterBlock(const void* data, int64_t size);
 int64_t HostParameterBlockSize(MemHandle block);
 void FreeHostParameterBlock(MemHandle block);
+
+// The blocks of one filter's parameters as the host holds them: the one it handed the
+// plug-in (`loaded`, may be null) and the one it keeps now (`current`, which the plug-in may
+// have made or replaced). Both are freed when the holder goes.
+struct ParameterBlocks {
+    MemHandle loaded = nullptr;
+    MemHandle current = nullptr;
+    int64_t loadedSize = 0;  // the bytes the loaded block came from
+    ParameterBlocks() = default;
+    ParameterBlocks(const ParameterBlocks&) = delete;
+    ParameterBlocks& operator=(const ParameterBlocks&) = delete;
+    ~ParameterBlocks();
+    // The bytes to keep of the current block: as many as it came from, the whole block
+    // when the plug-in made it.
+    int64_t SizeToKeep() const;
+};

@@ -9,6 +9,7 @@
 
 #include "image.h"
 #include "shell/grey_levels.h"
+#include "shell/host_detection.h"
 
 namespace {
 
@@ -33,7 +34,7 @@ HWND mainWindow;
 
 const char* const kClassOfKind[] = {"Photoshop", "MatisseMDIFrame", "PP4",      "CPPMainWindow",
                                     "PP5",       "ZMIMainWndClass", "Photoshop"};
-constexpr int kPatchKind = 7;
+constexpr int kPatchKind = kFirstPatchHostKind;
 const char kPatchClass[] = "PainthostPatchFrame";
 
 MenuItem Zeltramor()

@@ -28,6 +28,8 @@ struct ModeEntry {
 // The mode number of a --mode name, or -1.
 int16_t ModeFromName(const std::string& name);
 const char* ModeName(int16_t mode);
+// The names --mode takes, joined by ", " (for messages).
+const std::string& ModeNameList();
 
 // Converts a grey or RGB image (as read from PNG) into `mode`, and an image in any mode back
 // to grey (one plane) or RGB for writing. See image_modes.cpp for the conversions.

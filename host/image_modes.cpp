@@ -8,6 +8,9 @@
 //                 etc., which is exact.
 //   lab           three planes: CIE L*a*b* of sRGB (D65), L* scaled to 0-255, a* and b*
 //                 offset by 128; back through the inverse, rounded and clamped.
+//   hsl, hsb      three planes: hue (0-255 for a full turn from red), saturation, and
+//                 lightness (max + min) / 2 or brightness max; back through the inverse,
+//                 rounded. Greys keep hue and saturation 0 and come back exactly.
 //   multichannel  the PNG's own channels as independent planes; back as grey or RGB.
 //   duotone       one plane, the grey image as the one ink; back as grey.
 #include <algorithm>
@@ -15,11 +18,15 @@
 #include <cstring>
 
 #include "image.h"
+#include "shell/filter_record.h"
 
 namespace {
 
-constexpr ModeEntry kModes[] = {{"gray", 1}, {"grey", 1},         {"rgb", 3},    {"cmyk", 4},
-                                {"lab", 9},  {"multichannel", 7}, {"duotone", 8}};
+constexpr ModeEntry kModes[] = {{"gray", kModeGrayScale}, {"grey", kModeGrayScale},
+                                {"rgb", kModeRGBColor},   {"cmyk", kModeCMYKColor},
+                                {"hsl", kModeHSLColor},   {"hsb", kModeHSBColor},
+                                {"lab", kModeLabColor},   {"multichannel", kModeMultichannel},
+                                {"duotone", kModeDuotone}};
 
 uint8_t Luminance(const uint8_t* p)
 {
@@ -95,6 +102,65 @@ void CmykToRgb(const uint8_t* cmyk, uint8_t* rgb)
         rgb[i] = static_cast<uint8_t>(255 - std::min(255, (255 - cmyk[i]) + k));
 }
 
+// Hue, saturation and lightness (or brightness) in bytes. The hue takes 255 steps to the turn:
+// hue byte h stands for h * 360 / 255 degrees, so 0 and 255 are both red.
+enum class HueModel { Lightness, Brightness };
+
+void RgbToHue(HueModel model, const uint8_t* rgb, uint8_t* out)
+{
+    const int r = rgb[0], g = rgb[1], b = rgb[2];
+    const int hi = std::max({r, g, b}), lo = std::min({r, g, b});
+    const int chroma = hi - lo;
+    double hue = 0;  // in sixths of a turn
+    if (chroma > 0) {
+        if (hi == r)
+            hue = static_cast<double>(g - b) / chroma;
+        else if (hi == g)
+            hue = 2.0 + static_cast<double>(b - r) / chroma;
+        else
+            hue = 4.0 + static_cast<double>(r - g) / chroma;
+        if (hue < 0)
+            hue += 6.0;
+    }
+    out[0] = ClampByte(hue * 255.0 / 6.0);
+    if (model == HueModel::Brightness) {
+        out[1] = hi == 0 ? 0 : ClampByte(255.0 * chroma / hi);
+        out[2] = static_cast<uint8_t>(hi);
+        return;
+    }
+    const int sum = hi + lo;  // twice the lightness, 0-510
+    const int spread = sum <= 255 ? sum : 510 - sum;
+    out[1] = spread == 0 ? 0 : ClampByte(255.0 * chroma / spread);
+    out[2] = static_cast<uint8_t>((sum + 1) / 2);
+}
+
+void HueToRgb(HueModel model, const uint8_t* in, uint8_t* rgb)
+{
+    const double s = in[1] / 255.0, level = in[2] / 255.0;
+    const double chroma =
+        model == HueModel::Brightness ? level * s : (1.0 - std::fabs(2.0 * level - 1.0)) * s;
+    const double lo = model == HueModel::Brightness ? level - chroma : level - chroma / 2.0;
+    const double hue = std::fmod(in[0] * 6.0 / 255.0, 6.0);
+    const double x = chroma * (1.0 - std::fabs(std::fmod(hue, 2.0) - 1.0));
+    double r = 0, g = 0, b = 0;
+    switch (static_cast<int>(hue)) {
+    case 0: r = chroma, g = x; break;
+    case 1: r = x, g = chroma; break;
+    case 2: g = chroma, b = x; break;
+    case 3: g = x, b = chroma; break;
+    case 4: r = x, b = chroma; break;
+    default: r = chroma, b = x; break;
+    }
+    rgb[0] = ClampByte(255.0 * (r + lo));
+    rgb[1] = ClampByte(255.0 * (g + lo));
+    rgb[2] = ClampByte(255.0 * (b + lo));
+}
+
+HueModel HueModelOf(int16_t mode)
+{
+    return mode == kModeHSBColor ? HueModel::Brightness : HueModel::Lightness;
+}
+
 // Maps every pixel of `from` through `fn` into a new image of `planes` planes.
 template <typename Fn> Image MapPixels(const Image& from, int32_t planes, int16_t mode, Fn fn)
 {
@@ -128,6 +194,20 @@ int16_t ModeFromName(const std::string& name)
     return -1;
 }
 
+const std::string& ModeNameList()
+{
+    static const std::string list = [] {
+        std::string names;
+        for (const ModeEntry& m : kModes) {
+            if (std::string(m.name) == "grey")
+                continue;  // the other spelling of gray
+            names += (names.empty() ? "" : ", ") + std::string(m.name);
+        }
+        return names;
+    }();
+    return list;
+}
+
 const char* ModeName(int16_t mode)
 {
     for (const ModeEntry& m : kModes)
@@ -140,28 +220,34 @@ Image ConvertToMode(Image&& png, int16_t mode)
 {
     const bool grey = png.planes == 1;
     switch (mode) {
-    case 1:
-    case 8:
+    case kModeGrayScale:
+    case kModeDuotone:
         if (grey) {
             png.mode = mode;
             return std::move(png);
         }
         return MapPixels(png, 1, mode, [](const uint8_t* s, uint8_t* d) { d[0] = Luminance(s); });
-    case 3:
+    case kModeRGBColor:
         if (!grey) {
             png.mode = mode;
             return std::move(png);
         }
         return MapPixels(png, 3, mode, [](const uint8_t* s, uint8_t* d) { d[0] = d[1] = d[2] = s[0]; });
-    case 4:
+    case kModeCMYKColor:
         return MapPixels(png, 4, mode, [grey](const uint8_t* s, uint8_t* d) {
             uint8_t rgb[3] = {s[0], grey ? s[0] : s[1], grey ? s[0] : s[2]};
             RgbToCmyk(rgb, d);
         });
-    case 9:
+    case kModeLabColor:
         return MapPixels(png, 3, mode, [grey](const uint8_t* s, uint8_t* d) {
             uint8_t rgb[3] = {s[0], grey ? s[0] : s[1], grey ? s[0] : s[2]};
             RgbToLab(rgb, d);
+        });
+    case kModeHSLColor:
+    case kModeHSBColor:
+        return MapPixels(png, 3, mode, [grey, model = HueModelOf(mode)](const uint8_t* s, uint8_t* d) {
+            uint8_t rgb[3] = {s[0], grey ? s[0] : s[1], grey ? s[0] : s[2]};
+            RgbToHue(model, rgb, d);
         });
     default:  // multichannel: the channels as they are
         png.mode = mode;
@@ -172,14 +258,21 @@ Image ConvertToMode(Image&& png, int16_t mode)
 Image ConvertToPng(Image&& image)
 {
     switch (image.mode) {
-    case 4: return MapPixels(image, 3, 3, [](const uint8_t* s, uint8_t* d) { CmykToRgb(s, d); });
-    case 9: return MapPixels(image, 3, 3, [](const uint8_t* s, uint8_t* d) { LabToRgb(s, d); });
+    case kModeCMYKColor:
+        return MapPixels(image, 3, kModeRGBColor, [](const uint8_t* s, uint8_t* d) { CmykToRgb(s, d); });
+    case kModeLabColor:
+        return MapPixels(image, 3, kModeRGBColor, [](const uint8_t* s, uint8_t* d) { LabToRgb(s, d); });
+    case kModeHSLColor:
+    case kModeHSBColor:
+        return MapPixels(
+            image, 3, kModeRGBColor,
+            [model = HueModelOf(image.mode)](const uint8_t* s, uint8_t* d) { HueToRgb(model, s, d); });
     default:
         if (image.planes == 1 || image.planes == 3) {
-            image.mode = image.planes == 1 ? 1 : 3;
+            image.mode = image.planes == 1 ? kModeGrayScale : kModeRGBColor;
             return std::move(image);
         }
-        return MapPixels(image, 3, 3, [n = image.planes](const uint8_t* s, uint8_t* d) {
+        return MapPixels(image, 3, kModeRGBColor, [n = image.planes](const uint8_t* s, uint8_t* d) {
             for (int c = 0; c < 3; ++c)
                 d[c] = s[std::min(c, n - 1)];
         });
@@ -190,10 +283,12 @@ void RgbToModeBytes(int16_t mode, const uint8_t rgb[3], uint8_t out[4])
 {
     std::memset(out, 0, 4);
     switch (mode) {
-    case 1:
-    case 8: out[0] = Luminance(rgb); break;
-    case 4: RgbToCmyk(rgb, out); break;
-    case 9: RgbToLab(rgb, out); break;
+    case kModeGrayScale:
+    case kModeDuotone: out[0] = Luminance(rgb); break;
+    case kModeCMYKColor: RgbToCmyk(rgb, out); break;
+    case kModeLabColor: RgbToLab(rgb, out); break;
+    case kModeHSLColor:
+    case kModeHSBColor: RgbToHue(HueModelOf(mode), rgb, out); break;
     default: std::memcpy(out, rgb, 3); break;
     }
 }

@@ -122,21 +122,21 @@ HINSTANCE FindPlugin(const std::string& dir, const std::string& name, PluginInfo
         std::string stem = file.substr(0, file.size() - 4);
         std::string path = dir + "/" + file;
         std::string loadError;
-        HINSTANCE module = LoadPlugin(path, loadError);
+        ScopedModule module(LoadPlugin(path, loadError));
         if (!module)
             continue;
         PluginInfo candidate;
         std::string infoError;
-        bool haveInfo = ReadPluginInfo(module, candidate, infoError);
-        bool matches = strcasecmp(stem.c_str(), name.c_str()) == 0 ||
+        bool haveInfo = ReadPluginInfo(module.get(), candidate, infoError);
+        bool matches = strcasecmp(file.c_str(), name.c_str()) == 0 ||
+            strcasecmp(stem.c_str(), name.c_str()) == 0 ||
             (haveInfo && strcasecmp(candidate.menuName.c_str(), name.c_str()) == 0);
         if (matches && haveInfo) {
             candidate.file = file;
             candidate.path = path;
             info = candidate;
-            return module;
+            return module.Release();
         }
-        FreeLibrary(module);
         if (matches) {
             error = file + ": " + infoError;
             return 0;
@@ -144,4 +144,10 @@ HINSTANCE FindPlugin(const std::string& dir, const std::string& name, PluginInfo
     }
     error = "unknown filter \"" + name + "\" (see painthost list)";
     return 0;
+}
+
+ScopedModule::~ScopedModule()
+{
+    if (module_)
+        FreeLibrary(module_);
 }

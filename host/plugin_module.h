@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "shell/filter_record.h"
@@ -26,5 +27,29 @@ std::vector<std::string> ListPluginFiles(const std::string& dir, std::string& er
 HINSTANCE LoadPlugin(const std::string& path, std::string& error);
 // The plug-in directory beside the executable.
 std::string DefaultPluginDir();
-// Finds the module whose stem or menu name is `name` (any case); loads it and fills `info`.
+// Finds the module whose file name, stem or menu name is `name` (any case); loads it and
+// fills `info`.
 HINSTANCE FindPlugin(const std::string& dir, const std::string& name, PluginInfo& info, std::string& error);
+
+// The one owner of a loaded module: freed when the holder goes.
+class ScopedModule {
+public:
+    ScopedModule() = default;
+    explicit ScopedModule(HINSTANCE module) : module_(module) {}
+    ScopedModule(const ScopedModule&) = delete;
+    ScopedModule& operator=(const ScopedModule&) = delete;
+    ScopedModule(ScopedModule&& o) noexcept : module_(o.module_) { o.module_ = 0; }
+    ScopedModule& operator=(ScopedModule&& o) noexcept
+    {
+        std::swap(module_, o.module_);
+        return *this;
+    }
+    ~ScopedModule();
+    HINSTANCE get() const { return module_; }
+    // Hands the module on to a caller that frees it.
+    HINSTANCE Release() { return std::exchange(module_, HINSTANCE(0)); }
+    explicit operator bool() const { return module_ != 0; }
+
+private:
+    HINSTANCE module_ = 0;
+};

@@ -1,4 +1,5 @@
 #include "kernels/blur.h"
+#include "kernels/blur_detail.h"
 
 #include <algorithm>
 #include <cmath>
@@ -7,10 +8,9 @@
 #include "kernels/fft.h"
 #include "shell/numeric_utils.h"
 #include "shell/pixel_memory.h"
+#include "shell/result_codes.h"
 
 namespace {
-
-constexpr std::int16_t kResultStopped = 5;
 
 bool StopRequested(AbortProc abort)
 {
@@ -223,7 +223,7 @@ template <typename Real> std::int16_t DirectPasses(PixelBuffer* plane, Real w, A
     Real* out = CacheAligned(line + width + 2 * reach);
     for (std::int32_t y = r.top; y < r.bottom; ++y) {
         if (StopRequested(abort)) {
-            result = kResultStopped;
+            result = kResultCancelled;
             break;
         }
         const std::uint8_t* src = PixelAt(plane, r.left, y);
@@ -255,7 +255,7 @@ template <typename Real> std::int16_t DirectPasses(PixelBuffer* plane, Real w, A
         std::int32_t count = std::min(lanes, r.right - x0);
         for (std::int32_t l = 0; l < count; ++l) {
             if (StopRequested(abort)) {
-                result = kResultStopped;
+                result = kResultCancelled;
                 count = l;
                 break;
             }
@@ -301,6 +301,15 @@ template <typename Real> std::int16_t DirectPasses(PixelBuffer* plane, Real w, A
 }
 
 // ---- Spectral path -------------------------------------------------------------------------
+// The spectral path convolves with the direct path's kernel (cut at the reach, the line mirrored
+// at its ends), not with a circular Gaussian over the whole transform: a sample then depends only
+// on the samples within the reach, never on how far the plane extends beyond them, so tiles,
+// previews and one call over the whole image agree. Byte samples are convolved in integers: the
+// kernel in units of 2^-kExactKernelBits, the transform computed in double precision and each sum
+// rounded back to the integer it approximates, so not even the rounding depends on the
+// transform's length. The sums reach 255 * 2^24 < 2^32; the double transform's error on them is
+// of the order 2^32 * 2^-52 * log2(N), about 10^-5 at N = 8192, far below the half that would
+// round a sum to its neighbour.
 
 template <typename Real>
 std::int16_t SpectralPass(PixelBuffer* plane, Real w, std::int32_t reach, bool rows, AbortProc abort)
@@ -332,14 +341,16 @@ std::int16_t SpectralPass(PixelBuffer* plane, Real w, std::int32_t reach, bool r
     Real* work = static_cast<Real*>(workBlock);
     FftPlan<Real> plan;
     FftPlanInit(&plan, half, kernel + n);
-    MakeWrappedGaussKernel(kernel, w, n);
+    const bool exact = !isFloat;
+    const Real kernelSum = MakeCutSpectralKernel(kernel, w, reach, n, exact);
+    const std::int64_t units = exact ? static_cast<std::int64_t>(kernelSum) : 1;
+    const std::int32_t pad = std::max<std::int32_t>(reach - 1, 0);  // the kernel's taps beyond the centre
     RealFFT(plan, kernel, 1);
 
     std::int16_t result = 0;
-    const Real byteScale = Real(255.0);
     for (std::int32_t line = 0; line < lines; ++line) {
         if (StopRequested(abort)) {
-            result = kResultStopped;
+            result = kResultCancelled;
             break;
         }
         std::uint8_t* first =
@@ -348,11 +359,9 @@ std::int16_t SpectralPass(PixelBuffer* plane, Real w, std::int32_t reach, bool r
             return rows ? first + static_cast<std::int64_t>(i) * bytes
                         : PixelAt(plane, r.left + line, r.top + i);
         };
-        for (std::int32_t i = 0; i < length; ++i) {
-            const Real v = LoadSample<Real>(sampleAt(i), isFloat);
-            work[i] = isFloat ? v : v / byteScale;
-        }
-        FillWrappedLine(work, n, length, reach);
+        for (std::int32_t i = 0; i < length; ++i)
+            work[i] = LoadSample<Real>(sampleAt(i), isFloat);
+        FillWrappedLine(work, n, length, pad);
         RealFFT(plan, work, 1);
         work[0] = work[0] * kernel[0];
         work[1] = work[1] * kernel[1];
@@ -370,8 +379,9 @@ std::int16_t SpectralPass(PixelBuffer* plane, Real w, std::int32_t reach, bool r
                 const float f = static_cast<float>(v);
                 std::memcpy(p, &f, sizeof f);
             } else {
-                const Real clamped = std::min(std::max(v, Real(0)), Real(1));
-                *p = static_cast<std::uint8_t>(static_cast<std::int32_t>(byteScale * clamped));
+                // The whole sum of kernel units times byte values, over the kernel's total.
+                const std::int64_t sum = std::max<std::int64_t>(std::llround(v), 0);
+                *p = static_cast<std::uint8_t>(std::min<std::int64_t>(sum / units, 255));
             }
         }
     }
@@ -388,6 +398,13 @@ template <typename Real> std::int16_t SpectralPasses(PixelBuffer* plane, Real w,
     if (width <= 0 || height <= 0)
         return 0;
     const std::int32_t reach = FitReach(w, width, height);
+    if (plane->bytesPerChannel == 1 && sizeof(Real) < sizeof(double)) {
+        // Whole sums of byte values need the double transform's precision to come back exact.
+        const double wide = static_cast<double>(w);
+        if (std::int16_t code = SpectralPass(plane, wide, reach, true, abort); code != 0)
+            return code;
+        return SpectralPass(plane, wide, reach, false, abort);
+    }
     if (std::int16_t code = SpectralPass(plane, w, reach, true, abort); code != 0)
         return code;
     return SpectralPass(plane, w, reach, false, abort);
@@ -429,6 +446,26 @@ template <typename Real> std::int32_t MakeGaussKernel(Real* kernel, Real w, std:
     return taps;
 }
 
+// The cut kernel laid circularly over N entries for the transform: k[0], k[j] = k[N - j] for
+// 0 < j < taps, 0 between. With `exact`, entries are whole units of 2^-kExactKernelBits; returns
+// the sum of the entries (1 without `exact`, up to rounding).
+template <typename Real>
+Real MakeCutSpectralKernel(Real* kernel, Real w, std::int32_t reach, std::int32_t n, bool exact)
+{
+    const std::int32_t taps = MakeGaussKernel(kernel, w, reach);
+    const Real unit = std::ldexp(Real(1), kExactKernelBits);
+    Real sum = Real(0);
+    for (std::int32_t j = 0; j < taps; ++j) {
+        if (exact)
+            kernel[j] = std::nearbyint(kernel[j] * unit);
+        sum = sum + (j == 0 ? kernel[j] : Real(2) * kernel[j]);
+    }
+    std::fill(kernel + taps, kernel + n, Real(0));
+    for (std::int32_t j = 1; j < taps; ++j)
+        kernel[n - j] = kernel[j];
+    return sum;
+}
+
 template <typename Real>
 void ConvolveLineMirrored(std::int32_t length, std::int32_t taps, const Real* kernel, const Real* in,
                           Real* out)
@@ -447,24 +484,6 @@ void ConvolveLineMirrored(std::int32_t length, std::int32_t taps, const Real* ke
         }
         out[i] = acc;
     }
-}
-
-template <typename Real> void MakeWrappedGaussKernel(Real* kernel, Real w, std::int32_t n)
-{
-    const Real a = DivideSafe(Real(2), w);
-    kernel[0] = Real(1);
-    for (std::int32_t i = 1; i <= n / 2; ++i) {
-        const Real t = static_cast<Real>(i) * a;
-        const Real v = std::exp(-(t * t));
-        kernel[i] = v;
-        kernel[n - i] = v;
-    }
-    Real sum = Real(0);
-    for (std::int32_t i = 0; i < n; ++i)
-        sum = sum + kernel[i];
-    const Real scale = SafeReciprocal(sum);
-    for (std::int32_t i = 0; i < n; ++i)
-        kernel[i] = kernel[i] * scale;
 }
 
 template <typename Real>
@@ -508,7 +527,7 @@ template <typename Real> std::int16_t BlurPlane(PixelBuffer* plane, Real s, Abor
     template std::int16_t BlurPlaneSpectral<Real>(PixelBuffer*, Real, AbortProc);                            \
     template std::int32_t MakeGaussKernel<Real>(Real*, Real, std::int32_t);                                  \
     template void ConvolveLineMirrored<Real>(std::int32_t, std::int32_t, const Real*, const Real*, Real*);   \
-    template void MakeWrappedGaussKernel<Real>(Real*, Real, std::int32_t);                                   \
+    template Real MakeCutSpectralKernel<Real>(Real*, Real, std::int32_t, std::int32_t, bool);                \
     template void FillWrappedLine<Real>(Real*, std::int32_t, std::int32_t, std::int32_t);
 ZT_BLUR_INSTANTIATE(float)
 ZT_BLUR_INSTANTIATE(double)

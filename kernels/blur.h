@@ -1,9 +1,12 @@
 // Gaussian blur of a one-channel pixel plane in place: every row, then every column.
 //
 // BlurPlane(plane, s, abort): nothing for s < 1; a direct convolution with mirrored edges for
-// s up to 25; a convolution through the Fourier transform above. Samples are bytes or
-// single-precision floats. Results: 0 done, 5 the abort procedure (may be null; polled once per
-// row and per column) asked to stop, leaving the lines finished so far; -108 no work memory.
+// s up to 25; the same convolution through the Fourier transform above. Samples are bytes or
+// single-precision floats. Both paths use one kernel cut at the reach, so each output depends only
+// on the samples within the reach: a plane that extends at least the reach beyond an area gives
+// that area the same result whatever its extent (byte planes exactly, in the spectral path too).
+// Results (shell/result_codes.h): 0 done, 5 the abort procedure (may be null; polled once per row
+// and per column) asked to stop, leaving the lines finished so far; -108 no work memory.
 // All work memory is released before the call returns.
 //
 // Real is the precision of the arithmetic: float in the single-precision modules, double in the
@@ -12,7 +15,7 @@
 
 #include <cstdint>
 
-#include "shell/filter_record.h"
+#include "shell/abort_proc.h"
 #include "shell/pixel_buffer.h"
 
 template <typename Real> std::int16_t BlurPlane(PixelBuffer* plane, Real s, AbortProc abort);
@@ -20,24 +23,3 @@ template <typename Real> std::int16_t BlurPlane(PixelBuffer* plane, Real s, Abor
 // The two paths, with the kernel width w = s + 1 (reduced to fit the plane as BlurPlane does).
 template <typename Real> std::int16_t BlurPlaneDirect(PixelBuffer* plane, Real w, AbortProc abort);
 template <typename Real> std::int16_t BlurPlaneSpectral(PixelBuffer* plane, Real w, AbortProc abort);
-
-// Building blocks of the two paths, for the tests.
-
-// One-sided normalised kernel of the direct path: k[0] = 1, k[i] = exp(-(2i/w)^2) for
-// i < count, cut where it falls below 1/300, scaled so the 2T - 1 taps sum to 1. Returns T.
-template <typename Real> std::int32_t MakeGaussKernel(Real* kernel, Real w, std::int32_t count);
-
-// out[i] = k[0] in[i] + right-hand taps + left-hand taps, each side in ascending order, the
-// line mirrored about its outer edges (position L reads L - 1, position -1 reads 0). T <= L.
-template <typename Real>
-void ConvolveLineMirrored(std::int32_t length, std::int32_t taps, const Real* kernel, const Real* in,
-                          Real* out);
-
-// Circular normalised Gaussian of N entries for the spectral path (no cut-off).
-template <typename Real> void MakeWrappedGaussKernel(Real* kernel, Real w, std::int32_t n);
-
-// Fills the spectral path's work line of N entries from a line of L samples with reach n:
-// the samples, the end mirrored, the start mirrored around the array's end, the first sample
-// in between.
-template <typename Real>
-void FillWrappedLine(Real* work, std::int32_t n, std::int32_t length, std::int32_t reach);

@@ -6,6 +6,7 @@
 #include <limits>
 
 #include "shell/pixel_memory.h"
+#include "shell/result_codes.h"
 
 // Two sweeps over the rows keep, per column, the distance to the nearest source above and below
 // (capped at the window), which gives for every row of the rectangle and every column within
@@ -15,8 +16,6 @@
 // exhaustive scan would find.
 
 namespace {
-
-constexpr std::int16_t kResultStopped = 5;
 
 enum class Pass { kOutside, kInside };
 
@@ -137,7 +136,7 @@ std::int16_t RunPass(Pass pass, const PixelBuffer* mask, const Rect32* rect, std
     if (a <= 0 || cols.begin >= cols.end) {
         for (std::int32_t y = r.top; y < r.bottom; ++y) {
             if (StopRequested(abort))
-                return kResultStopped;
+                return kResultCancelled;
             for (std::int32_t x = r.left; x < r.right; ++x)
                 callback(context, x, y, cap);
         }
@@ -181,7 +180,7 @@ std::int16_t RunPass(Pass pass, const PixelBuffer* mask, const Rect32* rect, std
     std::fill(run, run + count, a16);
     for (std::int32_t y = upStart; y >= r.top; --y) {
         if (StopRequested(abort)) {
-            result = kResultStopped;
+            result = kResultCancelled;
             break;
         }
         SweepRow(pass, mask, y, cols, a16, run);
@@ -197,7 +196,7 @@ std::int16_t RunPass(Pass pass, const PixelBuffer* mask, const Rect32* rect, std
         std::fill(run, run + count, a16);
     for (std::int32_t y = downStart; result == 0 && y < r.bottom; ++y) {
         if (StopRequested(abort)) {
-            result = kResultStopped;
+            result = kResultCancelled;
             break;
         }
         SweepRow(pass, mask, y, cols, a16, run);

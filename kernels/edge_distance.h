@@ -16,7 +16,7 @@
 
 #include <cstdint>
 
-#include "shell/filter_record.h"
+#include "shell/abort_proc.h"
 #include "shell/pixel_buffer.h"
 #include "shell/rect32.h"
 

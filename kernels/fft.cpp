@@ -223,14 +223,26 @@ template <typename Real> struct Block8 {
         Exchange<2>(v, Mask {0, 1, 8, 9, 4, 5, 12, 13}, Mask {2, 3, 10, 11, 6, 7, 14, 15});
         Exchange<4>(v, Mask {0, 1, 2, 3, 8, 9, 10, 11}, Mask {4, 5, 6, 7, 12, 13, 14, 15});
     }
+    // Lanes of a (indices 0-7) and b (8-15) picked by m: a pure move, so both forms give the same bits.
+    [[gnu::always_inline]] static Vec Shuffle(const Vec& a, const Vec& b, const Mask& m)
+    {
+#if defined(__clang__)
+        Vec r;
+        for (int k = 0; k < 8; ++k)
+            r[k] = m[k] < 8 ? a[m[k]] : b[m[k] - 8];
+        return r;
+#else
+        return __builtin_shuffle(a, b, m);
+#endif
+    }
     template <int D> [[gnu::always_inline]] static void Exchange(Vec (&v)[8], const Mask& lo, const Mask& hi)
     {
         for (int i = 0; i < 8; ++i) {
             if (i & D)
                 continue;
             const Vec a = v[i], b = v[i + D];
-            v[i] = __builtin_shuffle(a, b, lo);
-            v[i + D] = __builtin_shuffle(a, b, hi);
+            v[i] = Shuffle(a, b, lo);
+            v[i + D] = Shuffle(a, b, hi);
         }
     }
 };

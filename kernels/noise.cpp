@@ -143,25 +143,25 @@ std::int16_t NoiseDirectionField(PixelBuffer** out, const Rect32* rect, std::int
     Real* current = above + (width + 2);
     Real* below = current + (width + 2);
 
+    // Each lattice coordinate is the pixel's own index times 1 / spacing, never a running sum
+    // from the call's corner: a sum rounds differently in every tile and preview.
     const Real d = SafeReciprocal(static_cast<Real>(spacing));
-    const Real x0 = static_cast<Real>(r.left) * d;
-    Real y = static_cast<Real>(r.top) * d;
+    const auto lattice = [d](std::int32_t index) { return static_cast<Real>(index) * d; };
     const Real theta = static_cast<Real>(twist) * Real(0.017453292);
     const Real sinT = std::sin(theta);
     const Real cosT = std::cos(theta);
 
     for (std::int32_t l = r.left; l < r.right; ++l)
-        above[l] = Noise2D<Real>(x0 + static_cast<Real>(l - r.left) * d, y - d);
+        above[l] = Noise2D<Real>(lattice(l), lattice(r.top - 1));
     for (std::int32_t py = r.top; py < r.bottom; ++py) {
-        const Real yBelow = y + d;
-        current[r.left - 1] = Noise2D<Real>(x0 - d, y);
-        current[r.left] = Noise2D<Real>(x0, y);
-        Real u = x0;
+        const Real y = lattice(py);
+        const Real yBelow = lattice(py + 1);
+        current[r.left - 1] = Noise2D<Real>(lattice(r.left - 1), y);
+        current[r.left] = Noise2D<Real>(lattice(r.left), y);
         std::uint8_t* px = PixelAt(field, r.left, py);
         for (std::int32_t l = r.left; l < r.right; ++l) {
-            below[l] = Noise2D<Real>(u, yBelow);
-            u = u + d;
-            current[l + 1] = Noise2D<Real>(u, y);
+            below[l] = Noise2D<Real>(lattice(l), yBelow);
+            current[l + 1] = Noise2D<Real>(lattice(l + 1), y);
             Real dx = current[l + 1] - current[l - 1];
             Real dy = below[l] - above[l];
             const Real sq = dx * dx + dy * dy;
@@ -179,7 +179,6 @@ std::int16_t NoiseDirectionField(PixelBuffer** out, const Rect32* rect, std::int
         above = current;
         current = below;
         below = reused;
-        y = yBelow;
     }
     BufferFree(block);
     *out = field;
@@ -208,18 +207,17 @@ void NoiseAddFlaws(PixelBuffer* plane, Real cap, std::int16_t spacing, std::int1
     const Rect32& r = plane->rect;
     const Real d = SafeReciprocal(static_cast<Real>(spacing));
     const Real g = cap * (static_cast<Real>(amount) / Real(60.0));
-    const Real x0 = static_cast<Real>(r.left) * d;
-    Real v = static_cast<Real>(r.top) * d;
+    // Each lattice coordinate is the pixel's own index times d, never a sum stepped from the
+    // plane's corner: a sum rounds differently from each corner, and tiles would not join.
     for (std::int32_t y = r.top; y < r.bottom; ++y) {
-        float* h = FloatPixelAt(plane, r.left, y);
-        Real u = x0;
+        float* h = FloatPixelAt(plane, 0, y);
+        const Real v = static_cast<Real>(y) * d;
         for (std::int32_t x = r.left; x < r.right; ++x) {
-            const Real sample = static_cast<Real>(h[x - r.left]);
+            const Real sample = static_cast<Real>(h[x]);
             if (sample < Real(0.01))
-                h[x - r.left] = static_cast<float>(std::min(sample + g * Noise2D<Real>(u, v), cap));
-            u = u + d;
+                h[x] = static_cast<float>(
+                    std::min(sample + g * Noise2D<Real>(static_cast<Real>(x) * d, v), cap));
         }
-        v = v + d;
     }
 }
 

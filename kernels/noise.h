@@ -41,7 +41,9 @@ std::int16_t NoiseDirectionField(PixelBuffer** out, const Rect32* r, std::int16_
 // *out := a new one-channel byte buffer over r holding offset[NoiseHash(x, y)] as a signed byte.
 template <typename Real> std::int16_t NoiseStreakBytes(PixelBuffer** out, const Rect32* r);
 
-// Adds noise to the flat part (samples below 0.01) of a single-precision height plane, capped
-// above at cap.
+// Adds cap * amount / 60 * Noise2D(x / spacing, y / spacing) to the flat part (samples below
+// 0.01) of a single-precision height plane, capped above at cap. The lattice coordinates are
+// each pixel's own column and row times 1 / spacing, so a sample's flaw does not depend on
+// the plane it lies in: planes of adjacent tiles join without seams.
 template <typename Real>
 void NoiseAddFlaws(PixelBuffer* plane, Real cap, std::int16_t spacing, std::int16_t amount);

@@ -107,7 +107,7 @@ bool DoDialogStep(PixelBuffer* previewImage)
                                 &gRun.filterRect, record->imageMode, hostWindow);
     ComputeAffectedRect();
     switch (step) {
-    case 0: {
+    case kSetupStepOK: {
         int16_t code = StartFinalRun();
         if (code != 0) {
             gRun.result = code;
@@ -115,9 +115,9 @@ bool DoDialogStep(PixelBuffer* previewImage)
         }
         break;
     }
-    case 1: gRun.result = kResultCancelled; return false;
-    case 2: gRun.runState = kRunPreviewRender; break;
-    case 3: gRun.runState = kRunPreviewViewMoved; break;
+    case kSetupStepCancel: gRun.result = kResultCancelled; return false;
+    case kSetupStepRefresh: gRun.runState = kRunPreviewRender; break;
+    case kSetupStepViewMoved: gRun.runState = kRunPreviewViewMoved; break;
     default: break;
     }
     return true;

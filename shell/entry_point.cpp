@@ -5,6 +5,7 @@
 #include "host_detection.h"
 #include "pixel_memory.h"
 #include "preview.h"
+#include "scoped_memory.h"
 #include "shell_run.h"
 #include "show_message.h"
 #include "two_pass.h"
@@ -13,17 +14,23 @@ extern "C" void ENTRYPOINT1(int16_t selector, FilterRecord* record, int32_t* dat
 {
     (void)data;
     gRun.record = record;
-    gRun.result = 0;
-    switch (selector) {
-    case kSelectorAbout: DoAbout(); break;
-    case kSelectorParameters: DoParameters(); break;
-    case kSelectorPrepare: DoPrepare(); break;
-    case kSelectorStart: DoStart(); break;
-    case kSelectorContinue: DoContinue(); break;
-    case kSelectorFinish: DoFinish(); break;
-    default: gRun.result = kResultBadSelector; break;
+    gRun.result = kResultOK;
+    // No exception leaves the module: the host's interface has no way to carry one. The only
+    // ones the shell and its effects can meet are the standard library's allocation failures.
+    try {
+        switch (selector) {
+        case kSelectorAbout: DoAbout(); break;
+        case kSelectorParameters: DoParameters(); break;
+        case kSelectorPrepare: DoPrepare(); break;
+        case kSelectorStart: DoStart(); break;
+        case kSelectorContinue: DoContinue(); break;
+        case kSelectorFinish: DoFinish(); break;
+        default: gRun.result = kResultBadSelector; break;
+        }
+    } catch (...) {
+        gRun.result = kResultOutOfMemory;
     }
-    if (gRun.result != 0) {
+    if (gRun.result != kResultOK) {
         // The host calls no Finish after a non-zero result: the run ends here.
         ReleaseRun();
         gRun.runState = kRunIdle;
@@ -57,21 +64,20 @@ void DoParameters()
     if (record->parameters)
         return;  // the host kept a block from an earlier run: it stays as it is
     BindHostCallbacks(record);
-    void* defaults = nullptr;
+    void* newDefaults = nullptr;
     int16_t size = 0;
-    int16_t code = DefaultParams(&defaults, &size);
+    int16_t code = DefaultParams(&newDefaults, &size);
+    ScopedBlock<void> defaults(newDefaults);
     if (code != 0) {
         gRun.result = code;
         return;
     }
     MemHandle handle = NewMemHandle(size);
     if (!handle) {
-        BufferFree(defaults);
         gRun.result = kResultOutOfMemory;
         return;
     }
-    std::memcpy(handle->data, defaults, static_cast<size_t>(size > 0 ? size : 0));
-    BufferFree(defaults);
+    std::memcpy(handle->data, defaults.get(), static_cast<size_t>(size > 0 ? size : 0));
     if (size >= static_cast<int16_t>(sizeof(FilterParamsHead)))
         static_cast<FilterParamsHead*>(handle->data)->head = 0;
     record->parameters = handle;

@@ -7,20 +7,16 @@
 #include <cstddef>
 #include <cstdint>
 
-// ---- Selectors and result codes ------------------------------------------------------------
+#include "abort_proc.h"
+#include "result_codes.h"
+
+// ---- Selectors -----------------------------------------------------------------------------
 inline constexpr int16_t kSelectorAbout = 0;
 inline constexpr int16_t kSelectorParameters = 1;
 inline constexpr int16_t kSelectorPrepare = 2;
 inline constexpr int16_t kSelectorStart = 3;
 inline constexpr int16_t kSelectorContinue = 4;
 inline constexpr int16_t kSelectorFinish = 5;
-
-inline constexpr int16_t kResultOK = 0;
-inline constexpr int16_t kResultRefused = 1;    // refused after telling the user (or the silent re-run step)
-inline constexpr int16_t kResultCancelled = 5;  // user cancel, host abort, or after a refusal message
-inline constexpr int16_t kResultOutOfMemory = -108;
-inline constexpr int16_t kResultBadHandle = -109;  // the handle service's own error, never a run result
-inline constexpr int16_t kResultBadSelector = -30100;
 
 // Host image mode numbers.
 inline constexpr int16_t kModeBitmap = 0;
@@ -50,8 +46,6 @@ struct HostPoint {
 };
 
 // ---- Host procedures -----------------------------------------------------------------------
-using AbortProc = uint8_t (*)();  // non-zero: stop
-using ProgressProc = void (*)(int32_t done, int32_t total);
 
 // A buffer id from the host's allocate procedure. Pointer-sized, so that a host (or the
 // shell's own service) can use an address as its id.

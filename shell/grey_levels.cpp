@@ -80,19 +80,26 @@ void GreyToNative(int16_t imageMode, int16_t count, int16_t grey, uint8_t* out)
     if (count <= 0 || out == nullptr) {
         return;
     }
+    // The table is built at the first call of the module's life, whatever its mode, so that
+    // it holds what the host's service answered then.
+    if (!greyTableBuilt) {
+        greyTableBuilt = true;  // before building: a failing service is not asked again
+        BuildGreyTable();
+    }
     uint8_t g = static_cast<uint8_t>(std::clamp<int16_t>(grey, 0, 255));
     uint8_t lab[3] = {g, 127, 127};
+    // Hue and saturation 0: a grey level in every plane would be a saturated red.
+    uint8_t hueSaturationLevel[3] = {0, 0, g};
     const uint8_t* bytes = nullptr;
     int available = 0;
-    if (imageMode == 4) {
-        if (!greyTableBuilt) {
-            greyTableBuilt = true;  // before building: a failing service is not asked again
-            BuildGreyTable();
-        }
+    if (imageMode == kModeCMYKColor) {
         bytes = greyTable[g];
         available = 4;
-    } else if (imageMode == 9) {
+    } else if (imageMode == kModeLabColor) {
         bytes = lab;
+        available = 3;
+    } else if (imageMode == kModeHSLColor || imageMode == kModeHSBColor) {
+        bytes = hueSaturationLevel;
         available = 3;
     }
     if (bytes == nullptr) {

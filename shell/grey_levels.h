@@ -26,7 +26,9 @@ inline constexpr int16_t kColourSpaceCMYK = 2;
 inline constexpr int16_t kColourSpaceGrey = 4;
 
 // Writes at most `count` bytes (none when count <= 0): CMYK (4) takes the four bytes of the
-// module's grey table, Lab (9) grey, 127, 127, any other mode the grey level in every byte.
+// module's grey table, Lab (9) grey, 127, 127, HSL (5) and HSB (6) hue 0, saturation 0 and the
+// grey as lightness or brightness (three bytes at most in these three modes), any other mode the
+// grey level in every byte.
 // Grey levels outside 0 to 255 are clamped.
 void GreyToNative(int16_t imageMode, int16_t count, int16_t grey, uint8_t* out);
 

@@ -336,8 +336,9 @@ void PostHostCommand(HWND window, UINT id)
 
 void PostCommandList(HWND window, const char* list, const char* name)
 {
+    // n commas make n + 1 pieces, an empty one (leading, between, or trailing) reading as 0.
     const char* piece = list;
-    while (piece != nullptr && *piece != '\0') {
+    while (piece != nullptr) {
         const char* comma = std::strchr(piece, ',');
         const char* end = comma != nullptr ? comma : piece + std::strlen(piece);
         while (piece < end && *piece == ' ') {

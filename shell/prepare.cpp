@@ -13,7 +13,6 @@
 namespace {
 
 constexpr int16_t kHostKindRerunFirst = 3;
-constexpr int16_t kAnswerNo = 7;
 
 }  // namespace
 
@@ -121,7 +120,7 @@ void DoPrepare()
             gRun.result = kResultCancelled;
             return;
         }
-        if (record->isFloating && ShowMessage(kMsgDrawsOutsideFloating) == kAnswerNo) {
+        if (record->isFloating && ShowMessage(kMsgDrawsOutsideFloating) == IDNO) {
             gRun.result = kResultCancelled;
             return;
         }

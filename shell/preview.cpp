@@ -22,5 +22,5 @@ int16_t BuildSourcePreview(PixelBuffer** previewImage)
 int16_t RunSetupStep(void*, Rect32*, PixelBuffer* previewImage, const Rect32*, const Rect32*, int16_t, HWND)
 {
     DeleteBuffer(previewImage);
-    return 0;
+    return kSetupStepOK;
 }

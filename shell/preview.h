@@ -16,7 +16,12 @@ uint8_t PreviewInterrupt();
 int16_t RenderPreview(PixelBuffer** previewImage);
 // State 3: the unfiltered source of the current view as a new preview image.
 int16_t BuildSourcePreview(PixelBuffer** previewImage);
-// One dialog step: 0 OK, 1 Cancel, 2 refresh the preview, 3 the view moved, -1 the resource
-// library is missing. Takes over `previewImage`.
+// What one dialog step answers.
+inline constexpr int16_t kSetupStepOK = 0;
+inline constexpr int16_t kSetupStepCancel = 1;
+inline constexpr int16_t kSetupStepRefresh = 2;     // render the preview again
+inline constexpr int16_t kSetupStepViewMoved = 3;   // show the source of the moved view first
+inline constexpr int16_t kSetupStepNoLibrary = -1;  // the resource library is missing
+// One dialog step (an answer above). Takes over `previewImage`.
 int16_t RunSetupStep(void* params, Rect32* view, PixelBuffer* previewImage, const Rect32* bounds,
                      const Rect32* filterRect, int16_t imageMode, HWND hostWindow);

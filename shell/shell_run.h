@@ -51,6 +51,7 @@ void FreeConstantMask();
 
 // Message ids.
 inline constexpr int16_t kMsgDrawsOutsideFloating = 16990;
+inline constexpr int16_t kMsgEditsTransparency = 16991;
 inline constexpr int16_t kMsgNeedsSelection = 16992;
 inline constexpr int16_t kMsgTransparencyMask = 17006;
 inline constexpr const char* kRerunAtomName = "VNCOREQTW";

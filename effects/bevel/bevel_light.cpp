@@ -72,10 +72,10 @@ void BevelLight(const float* colour, int n, int16_t mode, float gx, float gy, fl
             out[p] = black[p];
         return;
     }
-    if (mode == kBevelCmykMode) {
+    if (mode == kModeCMYKColor) {
         for (int p = 0; p < n; ++p)
             out[p] = colour[p] * dot + black[p] * (1 - dot);
-    } else if (mode == kBevelLabMode) {
+    } else if (mode == kModeLabColor) {
         // Only the lightness is shaded.
         for (int p = 0; p < n; ++p)
             out[p] = p == 0 ? colour[0] * dot : colour[p];
@@ -87,11 +87,11 @@ void BevelLight(const float* colour, int n, int16_t mode, float gx, float gy, fl
     if (r <= 0)
         return;
     const float h = r > 1 ? strength : strength * BevelHighlightPower(r, exponent);
-    if (mode == kBevelCmykMode) {
+    if (mode == kModeCMYKColor) {
         // Toward byte 255, which is no ink in the host's CMYK bytes.
         for (int p = 0; p < n; ++p)
             out[p] = out[p] * (1 - h) + h;
-    } else if (mode == kBevelLabMode) {
+    } else if (mode == kModeLabColor) {
         // The highlight whitens the lightness and pulls the colour planes toward neutral.
         for (int p = 0; p < n; ++p)
             out[p] = p == 0 ? out[0] + h : (out[p] - 0.5f) * (1 - h) + 0.5f;
@@ -108,10 +108,10 @@ namespace {
 void DarkenDeep(const BevelShading& s, int n, float centre, float* out)
 {
     const float d = 1 - (1 - centre / s.height) * s.darkening;
-    if (s.mode == kBevelCmykMode) {
+    if (s.mode == kModeCMYKColor) {
         for (int p = 0; p < n; ++p)
             out[p] = out[p] * d + s.black[p] * (1 - d);
-    } else if (s.mode == kBevelLabMode) {
+    } else if (s.mode == kModeLabColor) {
         if (n > 0)
             out[0] *= d;
     } else {

@@ -6,11 +6,10 @@
 #include <cstdint>
 
 #include "bevel_params.h"
+#include "shell/filter_record.h"
 
-// Host image modes that need colour arithmetic of their own; every other mode is
-// handled like greyscale and RGB.
-inline constexpr int16_t kBevelCmykMode = 4;
-inline constexpr int16_t kBevelLabMode = 9;
+// CMYK (kModeCMYKColor) and Lab (kModeLabColor) need colour arithmetic of their own;
+// every other mode is handled like greyscale and RGB.
 
 // More colour planes than any mode the modules accept; a source with more has only its
 // first planes shaded.

@@ -12,6 +12,7 @@
 #include "shell/effect_hooks.h"
 #include "shell/pixel_buffer.h"
 #include "shell/pixel_memory.h"
+#include "shell/scoped_memory.h"
 
 namespace {
 
@@ -189,33 +190,31 @@ int16_t BevelRender(BevelKind kind, const RenderArgs* args)
     shading.height = u;
     shading.darkening = static_cast<float>(p.darkenDeep) / 100.0f;
 
-    float* table = nullptr;
+    float* newTable = nullptr;
     const int16_t shrink = kind == BevelKind::kOuter ? p.smoothness : 0;
-    int16_t code = MakeDropoffTable(&table, p.width, shrink, u, ProfileShape(kind, p.dropoff));
+    int16_t code = MakeDropoffTable(&newTable, p.width, shrink, u, ProfileShape(kind, p.dropoff));
+    ScopedBlock<float> table(newTable);
     if (code != 0)
         return code;
 
-    PixelBuffer* plane = nullptr;
+    PixelBuffer* newPlane = nullptr;
     const Rect32 planeRect = Grown(out, p.smoothness + 1);
-    code = NewBuffer(&plane, &planeRect, 1, 4);
-    if (code != 0) {
-        BufferFree(table);
+    code = NewBuffer(&newPlane, &planeRect, 1, 4);
+    ScopedPixelBuffer plane(newPlane);
+    if (code != 0)
         return code;
-    }
 
-    float* bySquare = nullptr;
-    code = MakeHeightsBySquare(&bySquare, table, p.width, plane->rect);
-    if (code != 0) {
-        DeleteBuffer(plane);
-        BufferFree(table);
+    float* newBySquare = nullptr;
+    code = MakeHeightsBySquare(&newBySquare, table.get(), p.width, plane->rect);
+    ScopedBlock<float> bySquare(newBySquare);
+    if (code != 0)
         return code;
-    }
-    HeightFromDistance heights {table, p.width, static_cast<uint32_t>(p.width * p.width), bySquare,
-                                plane->rows};
+    HeightFromDistance heights {table.get(), p.width, static_cast<uint32_t>(p.width * p.width),
+                                bySquare.get(), plane->rows};
     const DistanceCallback heightFromDistance = bySquare ? HeightFromSquareTable : HeightFromProfile;
     if (args->mask == nullptr) {
         // No selection at all: a flat plane, which shades to the source.
-        FillPlaneAround(plane, Rect32 {}, kind == BevelKind::kOuter ? 0.0f : u);
+        FillPlaneAround(plane.get(), Rect32 {}, kind == BevelKind::kOuter ? 0.0f : u);
     } else if (kind == BevelKind::kOuter) {
         // Every sample of the plane gets its distance to the nearest selected pixel.
         code = DistanceOutsideSelection(args->mask, &plane->rect, p.width, heightFromDistance, &heights,
@@ -223,19 +222,18 @@ int16_t BevelRender(BevelKind kind, const RenderArgs* args)
     } else {
         Rect32 reach;
         IntersectRect32(&args->mask->rect, &plane->rect, &reach);
-        FillPlaneAround(plane, reach, u);  // beyond the mask buffer everything is unselected
+        FillPlaneAround(plane.get(), reach, u);  // beyond the mask buffer everything is unselected
         if (!HasNoArea(reach))
             code = DistanceInsideSelection(args->mask, &reach, p.width, heightFromDistance, &heights,
                                            args->abortProc);
     }
-    if (bySquare != nullptr)
-        BufferFree(bySquare);
-    BufferFree(table);
+    // The distance pass is done with them: their memory goes before the blur's.
+    bySquare.reset();
+    table.reset();
     if (code == 0)
-        code = BlurPlane<float>(plane, static_cast<float>(p.smoothness), args->abortProc);
+        code = BlurPlane<float>(plane.get(), static_cast<float>(p.smoothness), args->abortProc);
     if (code == 0)
-        BevelShadeRect(shading, args->source, args->dest, plane, out);
-    DeleteBuffer(plane);
+        BevelShadeRect(shading, args->source, args->dest, plane.get(), out);
     return code;
 }
 

@@ -3,6 +3,7 @@
 #include "gdi/screen_dc.h"
 #include "user/cursor_data.h"
 #include "zt/display.h"
+#include "zt/file_write.h"
 
 #include <png.h>
 
@@ -139,24 +140,19 @@ BOOL DeleteScreenDC(HDC h)
 
 // ---- PNG ----------------------------------------------------------------------------------------
 
-bool WritePng(const char* path, const std::uint32_t* pixels, int stride, int width, int height)
+namespace {
+
+bool EncodeScreenPng(FILE* f, const std::uint32_t* pixels, int stride, int width, int height)
 {
-    if (!path || width <= 0 || height <= 0)
-        return false;
-    FILE* f = std::fopen(path, "wb");
-    if (!f)
-        return false;
     png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
     png_infop info = png ? png_create_info_struct(png) : nullptr;
     if (!png || !info) {
         png_destroy_write_struct(&png, &info);
-        std::fclose(f);
         return false;
     }
     std::vector<png_byte> row(static_cast<std::size_t>(width) * 3);
     if (setjmp(png_jmpbuf(png))) {
         png_destroy_write_struct(&png, &info);
-        std::fclose(f);
         return false;
     }
     png_init_io(png, f);
@@ -174,7 +170,16 @@ bool WritePng(const char* path, const std::uint32_t* pixels, int stride, int wid
     }
     png_write_end(png, info);
     png_destroy_write_struct(&png, &info);
-    return std::fclose(f) == 0;
+    return true;
+}
+
+}  // namespace
+
+bool WritePng(const char* path, const std::uint32_t* pixels, int stride, int width, int height)
+{
+    if (!path || width <= 0 || height <= 0)
+        return false;
+    return ZtWriteFile(path, [&](FILE* f) { return EncodeScreenPng(f, pixels, stride, width, height); });
 }
 
 }  // namespace zt::gdi

@@ -1,19 +1,22 @@
-// Private profile (INI) files. Every call reads the file afresh and every write goes straight
-// to the file, so a write is seen by the next call and by other processes at once. A write
-// changes only the lines it must: every other section, key, comment, blank line and line
-// ending stays as it was, byte for byte.
+// Private profile (INI) files. Every call looks at the file afresh (it is parsed again only
+// when it changed) and every write goes straight to the file, so a write is seen by the next
+// call and by other processes at once. A write changes only the lines it must: every other
+// section, key, comment, blank line and line ending stays as it was, byte for byte.
 #include "kernel_internal.h"
 
 #include "win/kernel.h"
+#include "zt/file_write.h"
 #include "zt/kernel_ext.h"
 
 #include <dirent.h>
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <cstdio>
 #include <cstring>
-#include <fstream>
+#include <memory>
+#include <mutex>
 #include <optional>
 #include <sstream>
 #include <vector>
@@ -30,6 +33,7 @@ struct Line {
 struct IniFile {
     std::vector<Line> lines;
     std::string newline = "\r\n";  // for lines we add: the file's own, CRLF for a new file
+    bool utf8Mark = false;         // the file starts with a UTF-8 byte-order mark, kept on writing
 };
 
 std::string_view trim(std::string_view s)
@@ -143,13 +147,61 @@ std::string profilePath(LPCSTR file)
     return cut == std::string::npos ? host : entryInDirectory(host.substr(0, cut), host.substr(cut + 1));
 }
 
-IniFile readIni(const std::string& path)
+// What tells one state of a file from another: its identity, size and change times.
+struct FileKey {
+    dev_t device = 0;
+    ino_t inode = 0;
+    off_t size = -1;
+    timespec modified {}, changed {};
+    bool operator==(const FileKey& o) const
+    {
+        return device == o.device && inode == o.inode && size == o.size &&
+            modified.tv_sec == o.modified.tv_sec && modified.tv_nsec == o.modified.tv_nsec &&
+            changed.tv_sec == o.changed.tv_sec && changed.tv_nsec == o.changed.tv_nsec;
+    }
+};
+
+// Opens a regular file and tells its state; false for a missing, unreadable or non-regular
+// one (a directory, a FIFO): a settings file that cannot be read reads as empty.
+bool openForReading(const std::string& path, int& fd, FileKey& key)
+{
+    fd = open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
+    if (fd < 0)
+        return false;
+    struct stat st {};
+    if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+        close(fd);
+        fd = -1;
+        return false;
+    }
+    key = FileKey {st.st_dev, st.st_ino, st.st_size, st.st_mtim, st.st_ctim};
+    return true;
+}
+
+std::string readAll(int fd)
+{
+    std::string bytes;
+    char chunk[65536];
+    for (;;) {
+        ssize_t n = read(fd, chunk, sizeof chunk);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0)
+            break;
+        bytes.append(chunk, static_cast<std::size_t>(n));
+    }
+    return bytes;
+}
+
+constexpr std::string_view kUtf8Mark = "\xEF\xBB\xBF";
+
+IniFile parseIni(std::string bytes)
 {
     IniFile ini;
-    std::ifstream in(path, std::ios::binary);
-    if (!in)
-        return ini;
-    std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    if (bytes.compare(0, kUtf8Mark.size(), kUtf8Mark) == 0) {
+        bytes.erase(0, kUtf8Mark.size());
+        ini.utf8Mark = true;
+    }
     bool sawEnding = false;
     std::size_t at = 0;
     while (at < bytes.size()) {
@@ -174,29 +226,58 @@ IniFile readIni(const std::string& path)
     return ini;
 }
 
+// The last file parsed: callers ask for one key at a time, often many in a row, and a large
+// file is read and parsed once per change rather than once per key.
+struct ParsedFile {
+    std::string path;
+    FileKey key;
+    std::shared_ptr<const IniFile> ini;
+};
+
+std::mutex& cacheLock()
+{
+    static auto* lock = new std::mutex;
+    return *lock;
+}
+
+ParsedFile& cache()
+{
+    static auto* parsed = new ParsedFile;
+    return *parsed;
+}
+
+long parses;
+
+std::shared_ptr<const IniFile> readIni(const std::string& path)
+{
+    static const auto* empty = new std::shared_ptr<const IniFile>(std::make_shared<const IniFile>());
+    int fd = -1;
+    FileKey key;
+    if (!openForReading(path, fd, key))
+        return *empty;
+    std::lock_guard<std::mutex> hold(cacheLock());
+    ParsedFile& last = cache();
+    if (last.ini && last.path == path && last.key == key) {
+        close(fd);
+        return last.ini;
+    }
+    std::string bytes = readAll(fd);
+    close(fd);
+    ++parses;
+    last.ini = std::make_shared<const IniFile>(parseIni(std::move(bytes)));
+    last.path = path;
+    last.key = key;
+    return last.ini;
+}
+
 bool writeIni(const std::string& path, const IniFile& ini)
 {
     std::string bytes;
+    if (ini.utf8Mark)
+        bytes += kUtf8Mark;
     for (const Line& line : ini.lines)
         bytes += line.text + line.ending;
-    // Through a temporary file beside it, so that a reader never sees half a file.
-    std::string temporary = path + ".zt-tmp";
-    {
-        std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
-        if (!out)
-            return false;
-        out << bytes;
-        out.flush();
-        if (!out) {
-            std::remove(temporary.c_str());
-            return false;
-        }
-    }
-    if (std::rename(temporary.c_str(), path.c_str()) != 0) {
-        std::remove(temporary.c_str());
-        return false;
-    }
-    return true;
+    return ZtWriteFileBytes(path, bytes.data(), bytes.size());
 }
 
 // Index of the header of `section`, or -1.
@@ -272,15 +353,11 @@ bool hasLineBreak(std::string_view s)
     return s.find_first_of("\r\n") != std::string_view::npos;
 }
 
-}  // namespace
-
-int GetPrivateProfileString(LPCSTR section, LPCSTR key, LPCSTR defaultValue, LPSTR buffer, int size,
-                            LPCSTR file)
+int getString(LPCSTR section, LPCSTR key, LPCSTR defaultValue, LPSTR buffer, int size, LPCSTR file)
 {
-    if (!buffer || size <= 0)
-        return 0;
     std::string path = profilePath(file);
-    IniFile ini = path.empty() ? IniFile {} : readIni(path);
+    const std::shared_ptr<const IniFile> parsed = readIni(path);
+    const IniFile& ini = *parsed;
     if (!section) {
         std::vector<std::string> names;
         for (const Line& line : ini.lines)
@@ -305,35 +382,8 @@ int GetPrivateProfileString(LPCSTR section, LPCSTR key, LPCSTR defaultValue, LPS
     return copyString(valueOf(ini.lines[static_cast<std::size_t>(line)].text), buffer, size);
 }
 
-UINT GetPrivateProfileInt(LPCSTR section, LPCSTR key, int defaultValue, LPCSTR file)
+BOOL writeString(LPCSTR section, LPCSTR key, LPCSTR value, LPCSTR file)
 {
-    if (!section || !key)
-        return static_cast<UINT>(defaultValue);
-    char value[256];
-    const char* marker = "\x01";
-    GetPrivateProfileString(section, key, marker, value, sizeof value, file);
-    if (std::strcmp(value, marker) == 0)
-        return static_cast<UINT>(defaultValue);
-    const char* p = value;
-    bool negative = false;
-    if (*p == '-') {
-        negative = true;
-        ++p;
-    }
-    if (*p < '0' || *p > '9')
-        return static_cast<UINT>(defaultValue);
-    long n = 0;
-    while (*p >= '0' && *p <= '9' && n < 1000000)
-        n = n * 10 + (*p++ - '0');
-    return static_cast<UINT>(negative ? -n : n);
-}
-
-BOOL WritePrivateProfileString(LPCSTR section, LPCSTR key, LPCSTR value, LPCSTR file)
-{
-    if (!section && !key && !value)
-        return TRUE;  // flush: every write has already reached the file
-    if (!section)
-        return FALSE;
     // Names and values that would change the file's structure are refused.
     std::string_view sectionName = trim(section);
     if (sectionName.empty() || hasLineBreak(sectionName) || sectionName.find(']') != std::string_view::npos)
@@ -349,7 +399,7 @@ BOOL WritePrivateProfileString(LPCSTR section, LPCSTR key, LPCSTR value, LPCSTR 
     std::string path = profilePath(file);
     if (path.empty())
         return FALSE;
-    IniFile ini = readIni(path);
+    IniFile ini = *readIni(path);
     int header = findSection(ini, sectionName);
 
     if (!key) {
@@ -394,6 +444,59 @@ BOOL WritePrivateProfileString(LPCSTR section, LPCSTR key, LPCSTR value, LPCSTR 
     return writeIni(path, ini) ? TRUE : FALSE;
 }
 
+}  // namespace
+
+// No exception leaves these calls: a file too large for memory reads as empty and is not
+// written.
+int GetPrivateProfileString(LPCSTR section, LPCSTR key, LPCSTR defaultValue, LPSTR buffer, int size,
+                            LPCSTR file)
+{
+    if (!buffer || size <= 0)
+        return 0;
+    try {
+        return getString(section, key, defaultValue, buffer, size, file);
+    } catch (...) {
+        buffer[0] = '\0';
+        return 0;
+    }
+}
+
+BOOL WritePrivateProfileString(LPCSTR section, LPCSTR key, LPCSTR value, LPCSTR file)
+{
+    if (!section && !key && !value)
+        return TRUE;  // flush: every write has already reached the file
+    if (!section)
+        return FALSE;
+    try {
+        return writeString(section, key, value, file);
+    } catch (...) {
+        return FALSE;
+    }
+}
+
+UINT GetPrivateProfileInt(LPCSTR section, LPCSTR key, int defaultValue, LPCSTR file)
+{
+    if (!section || !key)
+        return static_cast<UINT>(defaultValue);
+    char value[256];
+    const char* marker = "\x01";
+    GetPrivateProfileString(section, key, marker, value, sizeof value, file);
+    if (std::strcmp(value, marker) == 0)
+        return static_cast<UINT>(defaultValue);
+    const char* p = value;
+    bool negative = false;
+    if (*p == '-') {
+        negative = true;
+        ++p;
+    }
+    if (*p < '0' || *p > '9')
+        return static_cast<UINT>(defaultValue);
+    long n = 0;
+    while (*p >= '0' && *p <= '9' && n < 1000000)
+        n = n * 10 + (*p++ - '0');
+    return static_cast<UINT>(negative ? -n : n);
+}
+
 int GetProfileString(LPCSTR section, LPCSTR key, LPCSTR defaultValue, LPSTR buffer, int size)
 {
     return GetPrivateProfileString(section, key, defaultValue, buffer, size, "WIN.INI");
@@ -407,4 +510,10 @@ UINT GetProfileInt(LPCSTR section, LPCSTR key, int defaultValue)
 BOOL WriteProfileString(LPCSTR section, LPCSTR key, LPCSTR value)
 {
     return WritePrivateProfileString(section, key, value, "WIN.INI");
+}
+
+long ZtProfileFileParses()
+{
+    std::lock_guard<std::mutex> hold(cacheLock());
+    return parses;
 }

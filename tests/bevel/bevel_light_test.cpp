@@ -99,11 +99,11 @@ TEST(BevelLight, FullHighlightPerMode)
     const BevelLighting l = MakeBevelLighting(Params(0, 90, 100));
     const float colour[4] = {0.2f, 0.3f, 0.9f, 0.4f};
     float lab[3], cmyk[4], grey[1];
-    BevelLight(colour, 3, kBevelLabMode, 0, 0, l.exponent, l.strength, l.light, kLabBlack, lab);
+    BevelLight(colour, 3, kModeLabColor, 0, 0, l.exponent, l.strength, l.light, kLabBlack, lab);
     EXPECT_NEAR(lab[0], 1.2f, 1e-6);  // lightness + 1, clipped later
     EXPECT_NEAR(lab[1], 0.5f, 1e-6);  // colour planes pulled to neutral
     EXPECT_NEAR(lab[2], 0.5f, 1e-6);
-    BevelLight(colour, 4, kBevelCmykMode, 0, 0, l.exponent, l.strength, l.light, kCmykBlack, cmyk);
+    BevelLight(colour, 4, kModeCMYKColor, 0, 0, l.exponent, l.strength, l.light, kCmykBlack, cmyk);
     for (int p = 0; p < 4; ++p)
         EXPECT_NEAR(cmyk[p], 1.0f, 1e-6);  // no ink
     BevelLight(colour, 1, 1, 0, 0, l.exponent, l.strength, l.light, kRgbBlack, grey);
@@ -122,8 +122,8 @@ TEST(BevelLight, DiffusePerModeWithoutHighlight)
     const float colour[4] = {0.5f, 0.6f, 0.7f, 0.8f};
     float rgb[3], cmyk[4], lab[3];
     BevelLight(colour, 3, 3, gx, 0, 64, 0, l.light, kRgbBlack, rgb);
-    BevelLight(colour, 4, kBevelCmykMode, gx, 0, 64, 0, l.light, kCmykBlack, cmyk);
-    BevelLight(colour, 3, kBevelLabMode, gx, 0, 64, 0, l.light, kLabBlack, lab);
+    BevelLight(colour, 4, kModeCMYKColor, gx, 0, 64, 0, l.light, kCmykBlack, cmyk);
+    BevelLight(colour, 3, kModeLabColor, gx, 0, 64, 0, l.light, kLabBlack, lab);
     for (int p = 0; p < 3; ++p)
         EXPECT_FLOAT_EQ(rgb[p], colour[p] * dot);
     for (int p = 0; p < 4; ++p)

@@ -80,9 +80,10 @@ TEST_F(ApplyTest, BadInputIsRefusedAndChangesNoFile)
     }
 }
 
-TEST_F(ApplyTest, FilterNameIsTheStemOrTheMenuNameInAnyCase)
+TEST_F(ApplyTest, FilterNameIsTheFileTheStemOrTheMenuNameInAnyCase)
 {
-    for (const char* name : {"zttest16", "ZTTEST16", "'test EFFECT 2.0/16...'"}) {
+    for (const char* name :
+         {"zttest16", "ZTTEST16", "zttest16.8bf", "ZtTest16.8BF", "'test EFFECT 2.0/16...'"}) {
         HostRun run = RunPainthost("apply --plugins " + Quote(ZT_TEST_PLUGIN_DIR) + " --filter " + name +
                                        " " + Quote(in) + " " + Quote(out),
                                    scratch);
@@ -98,14 +99,15 @@ TEST_F(ApplyTest, FailedAndCancelledRunsLeakNothing)
         const char* what;
         int16_t failRender, failBegin, failCode;
         const char* extra;
-        int result;
+        const char* told;  // the result as painthost names it
         int ends;
     };
     const Case cases[] = {
-        {"Render fails", 2, 0, 7, "", 7, 1},
-        {"Begin fails", 0, 1, -4000, "", -4000, 0},
-        {"host abort", 0, 0, 0, "--abort-after 3", 5, 1},
-        {"host abort, own memory", 0, 0, 0, "--abort-after 3 --buffer-procs none", 5, 1},
+        {"Render fails", 2, 0, 7, "", "failed: result 7", 1},
+        {"Begin fails", 0, 1, -4000, "", "failed: result -4000", 0},
+        {"host abort", 0, 0, 0, "--abort-after 3", "failed: cancelled (5)", 1},
+        {"host abort, own memory", 0, 0, 0, "--abort-after 3 --buffer-procs none", "failed: cancelled (5)",
+         1},
     };
     for (const Case& c : cases) {
         TestEffectParams p = kTestEffectDefaults;
@@ -118,8 +120,7 @@ TEST_F(ApplyTest, FailedAndCancelledRunsLeakNothing)
         HostRun run = RunPainthost(
             Apply("--params " + Quote(scratch + "/params.bin") + " " + c.extra, in, out), scratch, log);
         EXPECT_EQ(run.status, 2) << c.what << ": " << run.err;
-        EXPECT_NE(run.err.find("result " + std::to_string(c.result)), std::string::npos)
-            << c.what << ": " << run.err;
+        EXPECT_NE(run.err.find(c.told), std::string::npos) << c.what << ": " << run.err;
         EXPECT_EQ(run.err.find("left"), std::string::npos) << c.what << ": " << run.err;
         EXPECT_EQ(Count(ReadText(log), "End"), c.ends) << c.what;
         EXPECT_TRUE(OutputUntouched()) << c.what;
@@ -140,7 +141,8 @@ TEST_F(ApplyTest, InjectedAllocationFailuresGiveOutOfMemoryAndLeakNothing)
                 break;
             }
             EXPECT_EQ(run.status, 2) << procs << " " << n << ": " << run.err;
-            EXPECT_NE(run.err.find("result -108"), std::string::npos) << procs << " " << n << ": " << run.err;
+            EXPECT_NE(run.err.find("failed: out of memory (-108)"), std::string::npos)
+                << procs << " " << n << ": " << run.err;
             EXPECT_EQ(run.err.find("left"), std::string::npos) << procs << " " << n << ": " << run.err;
             EXPECT_TRUE(OutputUntouched()) << procs << " " << n;
         }

@@ -120,6 +120,35 @@ TEST(PainthostList, BadDirectoriesAndModules)
     run = RunPainthost("list --plugins " + Quote(scratch + "/missing"), scratch);
     EXPECT_NE(run.status, 0);
     EXPECT_NE(run.err.find("missing"), std::string::npos) << run.err;
+
+    std::string empty = scratch + "/empty";
+    ASSERT_EQ(std::system(("mkdir " + Quote(empty)).c_str()), 0);
+    run = RunPainthost("list --plugins " + Quote(empty) + " >" + Quote(out), scratch);
+    EXPECT_EQ(run.status, 0);
+    EXPECT_EQ(run.err, "painthost list: no plug-ins (.8bf files) in " + empty + "\n");
+    EXPECT_EQ(ReadText(out), "");
+}
+
+// --help tells every option each command takes, on standard output.
+TEST(PainthostHelp, EveryOptionIsExplained)
+{
+    std::string scratch = ScratchDir();
+    const char* options[] = {"--plugins",        "--windir",       "--filter",     "--select",
+                             "--mask",           "--float",        "--mode",       "--host-kind",
+                             "--host-class",     "--german-menus", "--host-32bit", "--menu-state",
+                             "--color-services", "--params",       "--dialog",     "--screenshot"};
+    for (const char* ask : {"--help", "-h", "help", "apply --help", "list -h"}) {
+        SCOPED_TRACE(ask);
+        std::string out = scratch + "/help.txt";
+        HostRun run = RunPainthost(std::string(ask) + " >" + Quote(out), scratch);
+        EXPECT_EQ(run.status, 0) << run.err;
+        std::string text = ReadText(out);
+        for (const char* option : options)
+            EXPECT_NE(text.find("\n  " + std::string(option) + " "), std::string::npos) << option;
+    }
+    HostRun run = RunPainthost("", scratch);
+    EXPECT_EQ(run.status, 1);
+    EXPECT_NE(run.err.find("painthost --help"), std::string::npos) << run.err;
 }
 
 }  // namespace

@@ -53,13 +53,13 @@ inline std::string ScratchDir()
 }
 
 // Runs painthost with `args` (already quoted as needed); the test effect logs into `effectLog`
-// when it is given.
+// when it is given; `shellPrefix` runs before it in the same shell (a ulimit).
 inline HostRun RunPainthost(const std::string& args, const std::string& scratch,
-                            const std::string& effectLog = "")
+                            const std::string& effectLog = "", const std::string& shellPrefix = "")
 {
     HostRun run;
     std::string errFile = scratch + "/stderr.txt";
-    std::string cmd;
+    std::string cmd = shellPrefix;
     if (!effectLog.empty())
         cmd += "ZT_TEST_EFFECT_LOG=" + Quote(effectLog) + " ";
     cmd += Quote(ZT_PAINTHOST) + " " + args + " 2>" + Quote(errFile) + " </dev/null";

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <cstring>
@@ -7,6 +8,7 @@
 #include <vector>
 
 #include "kernels/blur.h"
+#include "kernels/blur_detail.h"
 #include "shell/numeric_utils.h"
 #include "test_memory.h"
 
@@ -227,65 +229,62 @@ TEST_F(BlurTest, TheSwitchBetweenThePathsIsAt25)
 
 // ---- Spectral path -------------------------------------------------------------------------
 
-// One line through the spectral path written out directly: the work line, then the circular
-// convolution with the wrapped Gaussian, evaluated sample by sample in double precision.
-std::vector<double> CircularLine(const std::vector<double>& line, std::int32_t reach, double w)
-{
-    const std::int32_t length = static_cast<std::int32_t>(line.size());
-    const std::int32_t n = std::int32_t {1} << (HighestBit(2 * reach + length) + 1);
-    std::vector<double> work(n, line[0]);
-    for (std::int32_t i = 0; i < length; ++i)
-        work[i] = line[i];
-    for (std::int32_t t = 0; t < reach; ++t)
-        work[length + t] = line[length - 1 - t];
-    for (std::int32_t t = 0; t < reach; ++t)
-        work[n - 1 - t] = line[t];
-    std::vector<double> k(n);
-    double sum = 0;
-    for (std::int32_t i = 0; i < n; ++i) {
-        const std::int32_t d = std::min(i, n - i);
-        k[i] = std::exp(-std::pow(2.0 * d / w, 2));
-        sum += k[i];
-    }
-    std::vector<double> out(length);
-    for (std::int32_t i = 0; i < length; ++i) {
-        double acc = 0;
-        for (std::int32_t j = 0; j < n; ++j)
-            acc += k[j] / sum * work[((i - j) % n + n) % n];
-        out[i] = acc;
-    }
-    return out;
-}
-
-std::vector<double> PlainSpectralBlur(const PixelBuffer* p, double w)
+// The spectral path's convolution written out directly, sample by sample: the cut kernel over
+// the mirrored line, bytes in whole kernel units (exact) and floats in double precision.
+std::vector<double> PlainCutSpectralBlur(const PixelBuffer* p, double s)
 {
     const std::int32_t width = p->rect.right - p->rect.left;
     const std::int32_t height = p->rect.bottom - p->rect.top;
+    double w = s + 1;
     const std::int32_t whole = static_cast<std::int32_t>(std::trunc(w));
     const std::int32_t reach = std::min({whole, width, height});
     if (whole > reach)
         w = reach;
     const bool isFloat = p->bytesPerChannel == 4;
-    std::vector<double> s = Samples(p);
-    auto in = [&](double v) { return isFloat ? v : v / 255.0; };
-    auto out = [&](double v) { return isFloat ? v : std::trunc(255.0 * std::clamp(v, 0.0, 1.0)); };
+    std::vector<double> k(2 * reach);
+    double total;
+    if (isFloat) {
+        std::vector<float> kf(2 * reach);
+        total = MakeCutSpectralKernel<float>(kf.data(), static_cast<float>(w), reach, 2 * reach, false);
+        k.assign(kf.begin(), kf.end());
+    } else {
+        total = MakeCutSpectralKernel<double>(k.data(), w, reach, 2 * reach, true);
+    }
+    std::vector<double> v = Samples(p);
+    auto line = [&](std::int32_t count, auto at) {
+        std::vector<double> in(count), out(count);
+        for (std::int32_t i = 0; i < count; ++i)
+            in[i] = at(i);
+        auto mirrored = [&](std::int32_t q) {
+            return in[q < 0 ? -1 - q : (q >= count ? 2 * count - 1 - q : q)];
+        };
+        for (std::int32_t i = 0; i < count; ++i) {
+            if (isFloat) {
+                double acc = k[0] * in[i];
+                for (std::int32_t j = 1; j < reach; ++j)
+                    acc += k[j] * (mirrored(i + j) + mirrored(i - j));
+                out[i] = static_cast<float>(acc);
+            } else {
+                std::int64_t acc = static_cast<std::int64_t>(k[0]) * static_cast<std::int64_t>(in[i]);
+                for (std::int32_t j = 1; j < reach; ++j)
+                    acc += static_cast<std::int64_t>(k[j]) *
+                        static_cast<std::int64_t>(mirrored(i + j) + mirrored(i - j));
+                out[i] = static_cast<double>(acc / static_cast<std::int64_t>(total));
+            }
+        }
+        return out;
+    };
     for (std::int32_t y = 0; y < height; ++y) {
-        std::vector<double> line(width);
+        const auto o = line(width, [&](std::int32_t x) { return v[y * width + x]; });
         for (std::int32_t x = 0; x < width; ++x)
-            line[x] = in(s[y * width + x]);
-        const auto o = CircularLine(line, reach, w);
-        for (std::int32_t x = 0; x < width; ++x)
-            s[y * width + x] = out(o[x]);
+            v[y * width + x] = o[x];
     }
     for (std::int32_t x = 0; x < width; ++x) {
-        std::vector<double> line(height);
+        const auto o = line(height, [&](std::int32_t y) { return v[y * width + x]; });
         for (std::int32_t y = 0; y < height; ++y)
-            line[y] = in(s[y * width + x]);
-        const auto o = CircularLine(line, reach, w);
-        for (std::int32_t y = 0; y < height; ++y)
-            s[y * width + x] = out(o[y]);
+            v[y * width + x] = o[y];
     }
-    return s;
+    return v;
 }
 
 TEST_F(BlurTest, FillWrappedLineBuildsTheWorkLine)
@@ -297,7 +296,7 @@ TEST_F(BlurTest, FillWrappedLineBuildsTheWorkLine)
     EXPECT_EQ(work, (std::vector<float> {1, 2, 3, 4, 5, 5, 4, 3, 1, 1, 1, 1, 1, 3, 2, 1}));
 }
 
-TEST_F(BlurTest, SpectralPathEqualsTheCircularConvolution)
+TEST_F(BlurTest, SpectralPathEqualsTheCutConvolution)
 {
     struct Case {
         Rect32 r;
@@ -310,25 +309,79 @@ TEST_F(BlurTest, SpectralPathEqualsTheCircularConvolution)
     std::uint32_t seed = 20;
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << "s " << c.s);
-        // Float planes: close agreement.
+        // Float planes: the same up to the transform's rounding.
         PixelBuffer* f = Plane(c.r, 4, seed);
-        const auto want = PlainSpectralBlur(f, c.s + 1);
+        const auto want = PlainCutSpectralBlur(f, c.s);
         ASSERT_EQ(BlurPlane<float>(f, float(c.s), nullptr), 0);
         const auto got = Samples(f);
         for (std::size_t i = 0; i < got.size(); ++i)
             ASSERT_NEAR(got[i], want[i], 2e-5) << i;
-        // Byte planes in double precision: the same up to a truncation step that may land either side.
-        PixelBuffer* b = Plane(c.r, 1, seed);
-        const auto wantBytes = PlainSpectralBlur(b, c.s + 1);
-        ASSERT_EQ(BlurPlane<double>(b, c.s, nullptr), 0);
-        const auto gotBytes = Samples(b);
-        int differ = 0;
-        for (std::size_t i = 0; i < gotBytes.size(); ++i) {
-            ASSERT_NEAR(gotBytes[i], wantBytes[i], 1.0) << i;
-            differ += gotBytes[i] != wantBytes[i];
+        // Byte planes, in either build: exactly the integer convolution.
+        for (bool single : {false, true}) {
+            PixelBuffer* b = Plane(c.r, 1, seed);
+            const auto wantBytes = PlainCutSpectralBlur(b, c.s);
+            ASSERT_EQ(single ? BlurPlane<float>(b, float(c.s), nullptr) : BlurPlane<double>(b, c.s, nullptr),
+                      0);
+            ASSERT_EQ(Samples(b), wantBytes) << (single ? "single" : "double");
         }
-        EXPECT_LT(differ, static_cast<int>(gotBytes.size() / 50));
         ++seed;
+    }
+}
+
+// A tile, a preview and the whole image hand the blur planes of different extents around the
+// same pixels; with at least the reach around them, those pixels come out the same.
+TEST_F(BlurTest, SpectralResultDoesNotDependOnThePlanesExtent)
+{
+    struct Case {
+        double s;
+        Rect32 area;  // inside the whole plane, at least the reach from its edges
+    };
+    const Rect32 whole {0, 0, 420, 500};
+    const Case cases[] = {{26.0, {40, 60, 90, 100}},
+                          {60.0, {100, 130, 228, 258}},
+                          {150.0, {160, 170, 260, 330}}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "s " << c.s);
+        const std::int32_t reach = static_cast<std::int32_t>(c.s + 1);
+        for (int bytes : {1, 4}) {
+            PixelBuffer* all = Plane(whole, bytes, 7);
+            ASSERT_EQ(BlurPlane<double>(all, c.s, nullptr), 0);
+            // Planes from just the reach around the area up to far more, with their transform
+            // lengths changing along the way.
+            for (std::int32_t extra : {0, 3, 17, 40}) {
+                Rect32 r = c.area;
+                GrowRect32(&r, reach + extra);
+                IntersectRect32(&r, &whole, &r);
+                PixelBuffer* part = Plane(r, bytes, 0);
+                PixelBuffer* source = Plane(whole, bytes, 7);
+                for (std::int32_t y = r.top; y < r.bottom; ++y)
+                    std::memcpy(PixelAt(part, r.left, y), PixelAt(source, r.left, y),
+                                static_cast<std::size_t>(r.right - r.left) * bytes);
+                ASSERT_EQ(BlurPlane<double>(part, c.s, nullptr), 0);
+                for (std::int32_t y = c.area.top; y < c.area.bottom; ++y)
+                    for (std::int32_t x = c.area.left; x < c.area.right; ++x) {
+                        if (bytes == 1) {
+                            ASSERT_EQ(PixelAt(part, x, y)[0], PixelAt(all, x, y)[0])
+                                << x << "," << y << " extra " << extra;
+                        } else {
+                            ASSERT_NEAR(FloatPixelAt(part, x, y)[0], FloatPixelAt(all, x, y)[0], 1e-5)
+                                << x << "," << y << " extra " << extra;
+                        }
+                    }
+            }
+        }
+    }
+}
+
+TEST_F(BlurTest, SpectralConstantBytePlaneKeepsItsValue)
+{
+    for (std::uint8_t v : {std::uint8_t {0}, std::uint8_t {1}, std::uint8_t {128}, std::uint8_t {255}}) {
+        PixelBuffer* p = Plane({0, 0, 90, 70}, 1, 1);
+        for (std::int32_t y = 0; y < 90; ++y)
+            std::memset(PixelAt(p, 0, y), v, 70);
+        ASSERT_EQ(BlurPlane<double>(p, 33.0, nullptr), 0);
+        for (double got : Samples(p))
+            ASSERT_EQ(got, v);
     }
 }
 
@@ -361,10 +414,8 @@ TEST_F(BlurTest, SpectralLinesLongerThanAnyTileFitTheirTransform)
     for (std::int32_t y = 0; y < 2; ++y)
         std::memset(PixelAt(p, 0, y), 100, 40000);
     ASSERT_EQ(BlurPlane<double>(p, 30.0, nullptr), 0);
-    for (double v : Samples(p)) {
-        ASSERT_LE(v, 100);
-        ASSERT_GE(v, 98);
-    }
+    for (double v : Samples(p))
+        ASSERT_EQ(v, 100);
 }
 
 // ---- Abort and memory ----------------------------------------------------------------------

@@ -5,6 +5,7 @@
 
 #include "kernels/dropoff.h"
 #include "shell/pixel_memory.h"
+#include "shell/result_codes.h"
 #include "test_memory.h"
 
 namespace {
@@ -103,11 +104,11 @@ TEST_F(DropoffTest, OutOfMemoryLeavesTheOutputAlone)
 {
     float* table = reinterpret_cast<float*>(0x1);
     test_memory::FailAfter(0);
-    EXPECT_EQ(MakeDropoffTable(&table, 10, 0, 1.0f, 0), -108);
+    EXPECT_EQ(MakeDropoffTable(&table, 10, 0, 1.0f, 0), kResultOutOfMemory);
     EXPECT_EQ(table, reinterpret_cast<float*>(0x1));
     std::uint8_t* bytes = reinterpret_cast<std::uint8_t*>(0x1);
     test_memory::FailAfter(0);
-    EXPECT_EQ(MakeDropoffBytes(&bytes, 10, 0), -108);
+    EXPECT_EQ(MakeDropoffBytes(&bytes, 10, 0), kResultOutOfMemory);
     EXPECT_EQ(bytes, reinterpret_cast<std::uint8_t*>(0x1));
 }
 

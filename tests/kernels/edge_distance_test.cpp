@@ -7,6 +7,7 @@
 
 #include "kernels/edge_distance.h"
 #include "shell/pixel_buffer.h"
+#include "shell/result_codes.h"
 #include "test_memory.h"
 
 namespace {
@@ -346,7 +347,7 @@ TEST_F(EdgeDistanceTest, OutOfMemoryReportsNothing)
     for (Pass pass : {Pass::kOutside, Pass::kInside}) {
         test_memory::FailAfter(0);
         std::vector<Report> got;
-        EXPECT_EQ(RunPass(pass, mask, {0, 0, 8, 8}, 5, &got), -108);
+        EXPECT_EQ(RunPass(pass, mask, {0, 0, 8, 8}, 5, &got), kResultOutOfMemory);
         EXPECT_TRUE(got.empty());
         EXPECT_EQ(test_memory::LiveBlocks(), live);
     }

@@ -8,6 +8,7 @@
 
 #include "kernels/noise.h"
 #include "shell/random.h"
+#include "shell/result_codes.h"
 #include "test_memory.h"
 
 namespace {
@@ -181,7 +182,7 @@ TEST_F(NoiseTest, DirectionFieldJoinsAcrossTilesAndTheImageOrigin)
         for (std::int32_t y = tile.top; y < tile.bottom; ++y)
             for (std::int32_t x = tile.left; x < tile.right; ++x)
                 for (int c = 0; c < 2; ++c)
-                    ASSERT_NEAR(Signed(PixelAt(part, x, y)[c]), Signed(PixelAt(big, x, y)[c]), 1)
+                    ASSERT_EQ(PixelAt(part, x, y)[c], PixelAt(big, x, y)[c])
                         << "tile " << tile.top << "," << tile.left << " pixel " << x << "," << y;
     }
 }
@@ -241,6 +242,35 @@ TEST_F(NoiseTest, FlawsTouchOnlyTheFlatPartAndStayBelowTheCap)
     EXPECT_TRUE(changed);
 }
 
+// Planes of adjacent tiles, each with its own corner, must give every pixel the same flaw: the
+// lattice coordinate is the pixel's index times 1 / spacing (a spacing whose reciprocal is not
+// exact in binary, and corners far from the origin, where a sum stepped from the corner drifts).
+TEST_F(NoiseTest, FlawsDependOnThePixelNotOnThePlaneAroundIt)
+{
+    Init<float>(30, 0);
+    const float d = 1.0f / 30.0f;
+    const Rect32 whole {-6, -6, 400, 400};
+    const Rect32 tiles[] = {{-6, 122, 140, 262}, {250, 250, 400, 400}, {101, -6, 233, 77}};
+    PixelBuffer* reference = Keep(test_memory::NewPlane(whole, 1, 4));
+    for (std::int32_t y = whole.top; y < whole.bottom; ++y)
+        for (std::int32_t x = whole.left; x < whole.right; ++x)
+            FloatPixelAt(reference, x, y)[0] = 0.0f;
+    NoiseAddFlaws<float>(reference, 3.0f, 30, 100);
+    for (const Rect32& r : tiles) {
+        PixelBuffer* tile = Keep(test_memory::NewPlane(r, 1, 4));
+        for (std::int32_t y = r.top; y < r.bottom; ++y)
+            for (std::int32_t x = r.left; x < r.right; ++x)
+                FloatPixelAt(tile, x, y)[0] = 0.0f;
+        NoiseAddFlaws<float>(tile, 3.0f, 30, 100);
+        for (std::int32_t y = r.top; y < r.bottom; ++y)
+            for (std::int32_t x = r.left; x < r.right; ++x) {
+                const float expected = std::min(3.0f * (100.0f / 60.0f) * Noise2D<float>(x * d, y * d), 3.0f);
+                ASSERT_EQ(FloatPixelAt(tile, x, y)[0], expected) << x << "," << y;
+                ASSERT_EQ(FloatPixelAt(reference, x, y)[0], expected) << x << "," << y;
+            }
+    }
+}
+
 TEST_F(NoiseTest, DegenerateRequestsStayDefined)
 {
     Init<double>(6, 50);
@@ -268,7 +298,7 @@ TEST_F(NoiseTest, OutOfMemoryKeepsNothing)
 {
     SeedRandom(1);
     test_memory::FailAfter(0);
-    EXPECT_EQ(NoiseInit<float>(1.0f, 0), -108);
+    EXPECT_EQ(NoiseInit<float>(1.0f, 0), kResultOutOfMemory);
     EXPECT_EQ(CurrentNoiseTables<float>().permutation, nullptr);
     Init<float>(1, 20);
     const int live = test_memory::LiveBlocks();
@@ -281,14 +311,14 @@ TEST_F(NoiseTest, OutOfMemoryKeepsNothing)
         if (code == 0)
             Keep(out);
         else
-            EXPECT_EQ(code, -108);
+            EXPECT_EQ(code, kResultOutOfMemory);
         EXPECT_EQ(test_memory::LiveBlocks(), live + (code == 0 ? 3 : 0)) << successes;
         if (code == 0)
             break;
     }
     test_memory::FailAfter(0);
     PixelBuffer* streaks = nullptr;
-    EXPECT_EQ(NoiseStreakBytes<float>(&streaks, &r), -108);
+    EXPECT_EQ(NoiseStreakBytes<float>(&streaks, &r), kResultOutOfMemory);
     test_memory::FailAfter(-1);
     EXPECT_EQ(test_memory::LiveBlocks(), live + 3);
 }

@@ -5,6 +5,7 @@
 #include <unordered_map>
 
 #include "shell/pixel_memory.h"
+#include "shell/result_codes.h"
 
 namespace test_memory {
 namespace {
@@ -18,15 +19,15 @@ int16_t Allocate(int64_t size, BufferID* id)
 {
     if (failAfter == 0) {
         failAfter = -1;
-        return -108;
+        return kResultOutOfMemory;
     }
     if (failAfter > 0)
         --failAfter;
     if (size < 0)
-        return -108;
+        return kResultOutOfMemory;
     void* p = std::aligned_alloc(16, static_cast<std::size_t>((size + 15) / 16 * 16 + 16));
     if (p == nullptr)
-        return -108;
+        return kResultOutOfMemory;
     std::memset(p, 0xA5, static_cast<std::size_t>(size));  // host blocks are not zero-filled
     ++allocations;
     *id = nextId++;

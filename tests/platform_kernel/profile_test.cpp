@@ -9,6 +9,7 @@
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace fs = std::filesystem;
@@ -178,6 +179,102 @@ TEST_F(Profile, WriteIsReadBackAtOnce)
     EXPECT_EQ(GetPrivateProfileString("Swirl", "Last Used", "", buffer, sizeof buffer, "Vornell2.INI"), 5);
     EXPECT_STREQ(buffer, "30, 3");
     EXPECT_EQ(get("Vornell2.INI").find("LAST USED"), std::string::npos) << "the key keeps its first spelling";
+}
+
+TEST_F(Profile, ASettingsFileThatIsNoFileReadsAsEmptyAndADirectoryIsNotReplaced)
+{
+    enum class Kind { Directory, Fifo, LinkToDirectory };
+    struct Case {
+        const char* name;
+        Kind kind;
+    } cases[] = {{"directory", Kind::Directory},
+                 {"FIFO", Kind::Fifo},
+                 {"link to a directory", Kind::LinkToDirectory}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const fs::path path = windir / "Vornell2.INI";
+        fs::remove_all(path);
+        switch (c.kind) {
+        case Kind::Directory: fs::create_directory(path); break;
+        case Kind::Fifo: ASSERT_EQ(mkfifo(path.c_str(), 0600), 0); break;
+        case Kind::LinkToDirectory:
+            fs::create_directories(windir / "elsewhere");
+            fs::create_directory_symlink(windir / "elsewhere", path);
+            break;
+        }
+        char buffer[32] = "unchanged";
+        EXPECT_EQ(
+            GetPrivateProfileString("Glass 2.0", "Typical", "dflt", buffer, sizeof buffer, "Vornell2.INI"),
+            4);
+        EXPECT_STREQ(buffer, "dflt");
+        EXPECT_EQ(GetPrivateProfileInt("Glass 2.0", "Typical", 7, "Vornell2.INI"), 7u);
+        // A FIFO would be written directly, as every FIFO is (and wait for its reader).
+        if (c.kind != Kind::Fifo)
+            EXPECT_FALSE(WritePrivateProfileString("Glass 2.0", "Typical", "1", "Vornell2.INI"));
+        EXPECT_EQ(fs::is_directory(path), c.kind != Kind::Fifo);
+        EXPECT_EQ(fs::is_fifo(path), c.kind == Kind::Fifo);
+        fs::remove_all(path);
+    }
+}
+
+TEST_F(Profile, WritesGoThroughALinkToItsTargetAndNeverThroughAPlantedOne)
+{
+    fs::create_directories(windir / "real");
+    fs::rename(windir / "Vornell2.INI", windir / "real" / "settings.ini");
+    fs::create_symlink("real/settings.ini", windir / "Vornell2.INI");
+    put("victim", "precious");
+    fs::create_symlink(windir / "victim", windir / "Vornell2.INI.zt-tmp");
+
+    ASSERT_TRUE(WritePrivateProfileString("Other", "x", "2", "Vornell2.INI"));
+    EXPECT_TRUE(fs::is_symlink(windir / "Vornell2.INI"));
+    EXPECT_EQ(get("real/settings.ini").substr(get("real/settings.ini").size() - 3), "x=2");
+    EXPECT_EQ(get("victim"), "precious");
+    EXPECT_EQ(std::distance(fs::directory_iterator(windir / "real"), {}), 1) << "no temporary left";
+}
+
+TEST_F(Profile, AUtf8ByteOrderMarkHidesNothingAndIsKept)
+{
+    put("bom.ini", "\xEF\xBB\xBF[First]\r\nkey=value\r\n");
+    char buffer[32];
+    EXPECT_EQ(GetPrivateProfileString("First", "key", "", buffer, sizeof buffer, "bom.ini"), 5);
+    EXPECT_STREQ(buffer, "value");
+    ASSERT_TRUE(WritePrivateProfileString("First", "key", "other", "bom.ini"));
+    EXPECT_EQ(get("bom.ini"), "\xEF\xBB\xBF[First]\r\nkey=other\r\n");
+}
+
+TEST_F(Profile, AFileIsParsedOncePerChange)
+{
+    char buffer[32];
+    auto readAll = [&] {
+        for (int i = 0; i < 16; ++i)
+            GetPrivateProfileString("Glass 2.0", "Typical", "", buffer, sizeof buffer, "Vornell2.INI");
+        GetPrivateProfileInt("Other", "x", 0, "Vornell2.INI");
+    };
+    const long before = ZtProfileFileParses();
+    readAll();
+    EXPECT_EQ(ZtProfileFileParses() - before, 1);
+    ASSERT_TRUE(WritePrivateProfileString("Other", "x", "2", "Vornell2.INI"));  // reads it (unchanged)
+    readAll();
+    EXPECT_EQ(ZtProfileFileParses() - before, 2);  // and once more after the write
+    EXPECT_EQ(GetPrivateProfileInt("Other", "x", 0, "Vornell2.INI"), 2u);
+}
+
+TEST_F(Profile, AChangeByAnotherWriterIsSeenAtTheNextRead)
+{
+    char buffer[32];
+    put("c.ini", "[S]\nk=aaaa\n");
+    EXPECT_EQ(GetPrivateProfileString("S", "k", "", buffer, sizeof buffer, "c.ini"), 4);
+    // The same size, written in place: only the change time tells it apart.
+    {
+        std::fstream f(windir / "c.ini", std::ios::in | std::ios::out | std::ios::binary);
+        f.seekp(6);
+        f << "bbbb";
+    }
+    GetPrivateProfileString("S", "k", "", buffer, sizeof buffer, "c.ini");
+    EXPECT_STREQ(buffer, "bbbb");
+    put("c.ini", "[S]\nk=c\n");
+    GetPrivateProfileString("S", "k", "", buffer, sizeof buffer, "c.ini");
+    EXPECT_STREQ(buffer, "c");
 }
 
 TEST_F(Profile, NewFilesUseCrLfAndOldFilesKeepTheirEndings)

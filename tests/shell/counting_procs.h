@@ -6,6 +6,7 @@
 #include <set>
 
 #include "filter_record.h"
+#include "shell/result_codes.h"
 
 struct CountingProcs {
     static inline std::set<void*> live;
@@ -15,7 +16,7 @@ struct CountingProcs {
     static int16_t Allocate(int64_t size, BufferID* id)
     {
         if (failAfter >= 0 && allocations >= failAfter)
-            return -108;
+            return kResultOutOfMemory;
         void* p = std::aligned_alloc(16, static_cast<size_t>((size + 15) / 16 * 16 + 16));
         live.insert(p);
         ++allocations;

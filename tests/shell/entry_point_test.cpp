@@ -193,13 +193,17 @@ TEST_F(EntryPointTest, FailedRunsReleaseWhatTheyHold)
     struct Case {
         const char* what;
         int16_t failBegin, failRender, failCode;
+        int16_t result;
         int expectedEnds;
     };
     const Case cases[] = {
-        {"Render fails on the first tile", 0, 1, 7, 1},
-        {"Render fails on a later tile", 0, 3, -4242, 1},
-        {"Render is cancelled", 0, 2, 5, 1},
-        {"Begin fails", 1, 0, 9, 0},
+        {"Render fails on the first tile", 0, 1, 7, 7, 1},
+        {"Render fails on a later tile", 0, 3, -4242, -4242, 1},
+        {"Render is cancelled", 0, 2, kResultCancelled, kResultCancelled, 1},
+        {"Begin fails", 1, 0, 9, 9, 0},
+        // No exception leaves the entry point: running out of memory is the result that says so.
+        {"Render throws for want of memory", 0, 2, kTestEffectThrows, kResultOutOfMemory, 1},
+        {"Begin throws for want of memory", 1, 0, kTestEffectThrows, kResultOutOfMemory, 0},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -211,7 +215,7 @@ TEST_F(EntryPointTest, FailedRunsReleaseWhatTheyHold)
         p.failCode = c.failCode;
         MemHandle params = Block(p);
         host.record.parameters = params;
-        EXPECT_EQ(host.Run(), c.failCode);
+        EXPECT_EQ(host.Run(), c.result);
         EXPECT_EQ(gRun.runState, kRunIdle);
         EXPECT_EQ(gTestEffectEnds, c.expectedEnds);
         EXPECT_TRUE(CountingProcs::live.empty());

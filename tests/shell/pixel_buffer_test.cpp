@@ -5,6 +5,7 @@
 #include "counting_procs.h"
 #include "pixel_buffer.h"
 #include "pixel_memory.h"
+#include "shell/result_codes.h"
 
 namespace {
 
@@ -130,7 +131,7 @@ TEST_F(PixelBufferTest, EveryAllocationFailureLeavesNothing)
         if (code == 0) {
             DeleteBuffer(b);
         } else {
-            EXPECT_EQ(code, -108);
+            EXPECT_EQ(code, kResultOutOfMemory);
         }
         EXPECT_TRUE(CountingProcs::live.empty()) << "NewBuffer failing at " << failAt;
 
@@ -139,7 +140,7 @@ TEST_F(PixelBufferTest, EveryAllocationFailureLeavesNothing)
         if (code == 0)
             DeleteBuffer(b);
         else
-            EXPECT_EQ(code, -108);
+            EXPECT_EQ(code, kResultOutOfMemory);
         EXPECT_TRUE(CountingProcs::live.empty()) << "NewConstantBuffer failing at " << failAt;
 
         CountingProcs::Reset(failAt);
@@ -148,7 +149,7 @@ TEST_F(PixelBufferTest, EveryAllocationFailureLeavesNothing)
         if (code == 0)
             FreeBufferData(&header);
         else
-            EXPECT_EQ(code, -108);
+            EXPECT_EQ(code, kResultOutOfMemory);
         EXPECT_TRUE(CountingProcs::live.empty()) << "InitBuffer failing at " << failAt;
     }
 }

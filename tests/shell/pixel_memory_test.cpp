@@ -6,6 +6,7 @@
 #include "counting_procs.h"
 #include "filter_record.h"
 #include "pixel_memory.h"
+#include "shell/result_codes.h"
 #include "zt/kernel_ext.h"
 
 namespace {
@@ -70,10 +71,10 @@ TEST(PixelMemory, FailuresAnswerOutOfMemory)
     BufferProcs table = CountingProcs::Table();
     InstallBufferProcs(&table);
     void* p = reinterpret_cast<void*>(1);
-    EXPECT_EQ(BufferNew(&p, 10), -108);
+    EXPECT_EQ(BufferNew(&p, 10), kResultOutOfMemory);
     EXPECT_EQ(p, nullptr);
     CountingProcs::Reset();
-    EXPECT_EQ(BufferNew(&p, -1), -108);
+    EXPECT_EQ(BufferNew(&p, -1), kResultOutOfMemory);
     EXPECT_TRUE(CountingProcs::live.empty());
     ResetPixelMemory();
 }
@@ -98,7 +99,7 @@ TEST(PixelMemory, OwnHandles)
     for (int failing : {1, 2}) {
         ZtFailGlobalAllocAfter(failing);
         EXPECT_EQ(NewMemHandle(16), nullptr) << failing;
-        EXPECT_EQ(MemHandleLastError(), -108) << failing;
+        EXPECT_EQ(MemHandleLastError(), kResultOutOfMemory) << failing;
         ZtFailGlobalAllocAfter(-1);
         EXPECT_EQ(ZtLiveGlobalBlocks(), blocksBefore) << failing;
     }
@@ -108,7 +109,7 @@ TEST(PixelMemory, OwnHandles)
     EXPECT_EQ(GetMemHandleSize(nullptr), 0);
     EXPECT_EQ(MemHandleLastError(), -109);
     EXPECT_EQ(NewMemHandle(-5), nullptr);
-    EXPECT_EQ(MemHandleLastError(), -108);
+    EXPECT_EQ(MemHandleLastError(), kResultOutOfMemory);
 }
 
 }  // namespace

@@ -188,18 +188,24 @@ TEST_F(HostKindRun, Refusals)
         const char* stderrHas;
         const char* result;
     };
+    const char* needsSelection = "message 16992: You must make a selection so this filter will know where to "
+                                 "work.  Please select something "
+                                 "and re-run the filter.\n";
     const Case cases[] = {
-        {"draws outside without a selection", "ztshifta", "--host-kind 2", 2, "message 16992", "result 5"},
+        {"draws outside without a selection", "ztshifta", "--host-kind 2", 2, needsSelection,
+         "cancelled (5)"},
         {"draws outside, the selection as large as the image", "ztshifta",
-         "--select 0,0,300,200 --host-kind 2", 2, "message 16992", "result 5"},
+         "--select 0,0,300,200 --host-kind 2", 2, needsSelection, "cancelled (5)"},
         {"the 32-bit version of kind 0", "ztshift1", kSelect + " --host-kind 0 --host-32bit", 2,
-         "Cannot run 16-bit filter:", "result 5"},
+         "Cannot run 16-bit filter:", "cancelled (5)"},
         {"kind 3 with a greyed transparency-mask command", "ztshift1",
-         kSelect + " --host-kind 3 --menu-state 114=grey", 2, "message 17006", "result 1"},
+         kSelect + " --host-kind 3 --menu-state 114=grey", 2,
+         "message 17006: Please make your mask into a trasparency mask and re-run the filter.\n",
+         "refused (1)"},
         {"kind 3 with a disabled transparency-mask command runs", "ztshift1",
          kSelect + " --host-kind 3 --menu-state 114=disabled", 0, "", ""},
         {"kind 3 removes the mask before the two-pass run can start", "ztshifta",
-         "--mask " + Quote(maskFile) + " --host-kind 3", 2, "message 16992", "result 5"},
+         "--mask " + Quote(maskFile) + " --host-kind 3", 2, needsSelection, "cancelled (5)"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -230,6 +236,11 @@ TEST_F(HostKindRun, HostsWithoutTheCommandsEndAfterTheFirstPass)
         run = Apply("ztshifta", "--mask " + Quote(maskFile) + " " + options);
         EXPECT_EQ(run.status, 3) << run.err;
         EXPECT_TRUE(ReadTrace(trace).commands.empty());
+        // Told as what it is, not as memory left behind.
+        EXPECT_NE(run.err.find("ztshifta.8bf ran its first pass and waits to be run again"),
+                  std::string::npos)
+            << run.err;
+        EXPECT_EQ(run.err.find("left"), std::string::npos) << run.err;
     }
     // Without a deselect (disabled, or kind 6, which the filters take for kind 0 by its class
     // and which has no select menu) only the re-run is posted: it restores the state all the

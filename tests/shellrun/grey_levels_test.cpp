@@ -79,6 +79,44 @@ TEST_F(GreyLevels, CmykTableFromColourServicesIsBuiltOnce)
     EXPECT_EQ(serviceCalls, 257);
 }
 
+// The first call of the module's life builds the table, whatever its mode: a host that offers
+// its service only then still gives CMYK grey its own answers later, and a service that
+// appears later is not asked.
+TEST_F(GreyLevels, TheTableIsBuiltAtTheFirstCallInAnyMode)
+{
+    FilterRecord record {};
+    gRun.record = &record;
+    struct Case {
+        const char* what;
+        int16_t firstMode;
+        bool serviceAtFirstCall;
+        bool serviceLater;
+        int calls;
+        Bytes cmykOf90;
+    } cases[] = {
+        {"RGB first, with the service", kModeRGBColor, true, false, 257, {90, 165, 45, 200, 0xEE, 0xEE}},
+        {"Lab first, with the service", kModeLabColor, true, false, 257, {90, 165, 45, 200, 0xEE, 0xEE}},
+        {"grey first, without, the service later",
+         kModeGrayScale,
+         false,
+         true,
+         0,
+         {156, 172, 172, 90, 0xEE, 0xEE}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ResetGreyTable();
+        serviceCalls = 0;
+        serviceAnswer = 0;
+        record.colorServices = c.serviceAtFirstCall ? FakeColourService : nullptr;
+        Grey(c.firstMode, 3, 10);
+        EXPECT_EQ(serviceCalls, c.calls);
+        record.colorServices = c.serviceLater ? FakeColourService : nullptr;
+        EXPECT_EQ(Grey(kModeCMYKColor, 4, 90), c.cmykOf90);
+        EXPECT_EQ(serviceCalls, c.calls);
+    }
+}
+
 TEST_F(GreyLevels, RefusingColourServiceIsAskedOnceAndTheFormulaUsed)
 {
     FilterRecord record {};
@@ -111,6 +149,11 @@ TEST_F(GreyLevels, OtherModesAndByteCounts)
         {"RGB with a fourth byte", kModeRGBColor, 4, {90, 90, 90, 90, 0xEE, 0xEE}},
         {"grey", kModeGrayScale, 1, {90, 0xEE, 0xEE, 0xEE, 0xEE, 0xEE}},
         {"multichannel", kModeMultichannel, 5, {90, 90, 90, 90, 90, 0xEE}},
+        // Hue and saturation 0, the level as lightness or brightness (not a saturated hue).
+        {"HSL", kModeHSLColor, 3, {0, 0, 90, 0xEE, 0xEE, 0xEE}},
+        {"HSB", kModeHSBColor, 3, {0, 0, 90, 0xEE, 0xEE, 0xEE}},
+        {"HSB asked for more", kModeHSBColor, 4, {0, 0, 90, 0xEE, 0xEE, 0xEE}},
+        {"HSL asked for less", kModeHSLColor, 2, {0, 0, 0xEE, 0xEE, 0xEE, 0xEE}},
         {"nothing asked", kModeCMYKColor, 0, {0xEE, 0xEE, 0xEE, 0xEE, 0xEE, 0xEE}},
         {"negative count", kModeRGBColor, -2, {0xEE, 0xEE, 0xEE, 0xEE, 0xEE, 0xEE}},
     };

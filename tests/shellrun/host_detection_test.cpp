@@ -28,16 +28,31 @@ TEST_F(HostDetection, ClassTableComparesWithoutCase)
     }
 }
 
-TEST_F(HostDetection, FindsTheHostFromTheFocusUpward)
+// With two hosts' windows open, the one that holds the focus is the host, wherever the other
+// lies in the window order: the walk up from the focus comes before any enumeration.
+TEST_F(HostDetection, FindsTheHostFromTheFocusUpwardBeforeAnyOther)
 {
-    HWND other = MakeHostWindow("SomeToolWindow", {});
-    HWND host = MakeHostWindow("pp5", {});
-    HWND child = CreateWindow("SomeToolWindow", "", WS_CHILD | WS_VISIBLE, 0, 0, 10, 10, host, 0, 0, nullptr);
-    (void)other;
-    SetFocus(child);
-    EXPECT_EQ(GetHostKind(), 4);
-    EXPECT_EQ(GetHostWindow(), host);
-    EXPECT_TRUE(IsHostKind(4));
+    for (bool focusedMadeFirst : {true, false}) {
+        SCOPED_TRACE(focusedMadeFirst ? "focused host made first" : "focused host made last");
+        ZtTestResetWindows();
+        ForgetHost();
+        HWND other = focusedMadeFirst ? 0 : MakeHostWindow("MatisseMDIFrame", {});
+        HWND host = MakeHostWindow("pp5", {});
+        if (focusedMadeFirst)
+            other = MakeHostWindow("MatisseMDIFrame", {});
+        HWND child = CreateWindow("STATIC", "", WS_CHILD | WS_VISIBLE, 0, 0, 10, 10, host, 0, 0, nullptr);
+        ASSERT_NE(child, 0);
+        ASSERT_NE(other, 0);
+        SetFocus(child);
+        ASSERT_EQ(GetFocus(), child);
+        // The other host's window above it, so that an enumeration would meet it first.
+        SetWindowPos(other, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+        ASSERT_EQ(GetWindow(GetDesktopWindow(), GW_CHILD), other);
+        ASSERT_EQ(GetFocus(), child);
+        EXPECT_EQ(GetHostKind(), 4);
+        EXPECT_EQ(GetHostWindow(), host);
+        EXPECT_TRUE(IsHostKind(4));
+    }
 }
 
 TEST_F(HostDetection, EnumeratesTopLevelWindowsWithoutAFocusedHost)
@@ -215,6 +230,12 @@ TEST_F(HostDetection, PatchListsReplaceTheBuiltInPaths)
          "PP4",
          {kCmdMaskRemoveMask, kCmdSelectNone},
          {kCmdEffectsRerun, kCmdPluginsRerun, kCmdFilterRerun},
+         {}},
+        {"a trailing empty piece is 0 as well as a leading one",
+         "[Vornelle patch 2]\nSelect=112,\nRerun=,123\n",
+         "PP4",
+         {kCmdMaskRemoveMask, kCmdFileOpen},  // deselect has no name: 0 finds the first item
+         {kCmdPluginsRerun, kCmdEffectsRerun},
          {}},
         {"undo mask of a built-in kind without one stays silent",
          "[Vornelle patch 2]\nUndo_mask=113\n",

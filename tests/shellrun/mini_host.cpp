@@ -9,6 +9,7 @@
 
 #include "effect/shift_effect.h"
 #include "pixel_memory.h"
+#include "shell/result_codes.h"
 #include "shell_run.h"
 
 namespace {
@@ -36,12 +37,12 @@ int16_t MiniAllocate(int64_t size, BufferID* id)
     if (current != nullptr) {
         int n = current->allocations++;
         if (current->failAllocationsAfter >= 0 && n >= current->failAllocationsAfter) {
-            return -108;
+            return kResultOutOfMemory;
         }
     }
     void* block = ::operator new(static_cast<size_t>(size), std::align_val_t(16), std::nothrow);
     if (block == nullptr) {
-        return -108;
+        return kResultOutOfMemory;
     }
     std::memset(block, 0xA5, static_cast<size_t>(size));  // host memory is not zero-filled
     if (current != nullptr) {

@@ -1,6 +1,8 @@
 // Prepare's refusals, mask modes, tile counts and floating selections, through the entry point.
 #include "shellrun_fixture.h"
 
+#include <array>
+
 #include "shell_run.h"
 #include "zt/dialog_driver.h"
 
@@ -47,28 +49,31 @@ TEST_F(Prepare, RefusalTable)
         int16_t message;
     };
     const Case cases[] = {
-        {"outside, no selection", 1, Selection::None, 1, "PP4", 0, 5, 16992},
-        {"outside, selection as large as the image", 1, Selection::WholeImageRect, 1, "PP4", 0, 5, 16992},
-        {"outside, rectangle", 1, Selection::Rect, 1, "PP4", 0, 0, 0},
-        {"outside, mask", 1, Selection::Mask, 1, "PP4", 0, 0, 0},
-        {"outside, floating, No", 1, Selection::Floating, 7, "PP4", 0, 5, 16990},
-        {"outside, floating, Yes", 1, Selection::Floating, 6, "PP4", 0, 0, 16990},
-        {"inside, no selection", 0, Selection::None, 1, "PP4", 0, 0, 0},
-        {"inside, floating", 0, Selection::Floating, 7, "PP4", 0, 0, 0},
-        {"kind 0 without the 16-bit module", 0, Selection::Rect, 1, "Photoshop", 0, 5, 0},
-        {"kind 3, greyed transparency-mask item", 0, Selection::Mask, 1, "CPPMainWindow",
-         kCmdRemoveTransparencyMask, 1, 17006},
-        {"kind 3, first invocation", 0, Selection::Mask, 1, "CPPMainWindow", 0, 1, 0},
-        {"kind 2 ignores a greyed transparency-mask item", 0, Selection::Mask, 1, "PP4",
-         kCmdRemoveTransparencyMask, 0, 0},
-        {"unknown host", 1, Selection::Rect, 1, "SomeToolWindow", 0, 0, 0},
+        {"outside, no selection", 1, Selection::None, IDOK, "PP4", 0, kResultCancelled, kMsgNeedsSelection},
+        {"outside, selection as large as the image", 1, Selection::WholeImageRect, IDOK, "PP4", 0,
+         kResultCancelled, kMsgNeedsSelection},
+        {"outside, rectangle", 1, Selection::Rect, IDOK, "PP4", 0, kResultOK, 0},
+        {"outside, mask", 1, Selection::Mask, IDOK, "PP4", 0, kResultOK, 0},
+        {"outside, floating, No", 1, Selection::Floating, IDNO, "PP4", 0, kResultCancelled,
+         kMsgDrawsOutsideFloating},
+        {"outside, floating, Yes", 1, Selection::Floating, IDYES, "PP4", 0, kResultOK,
+         kMsgDrawsOutsideFloating},
+        {"inside, no selection", 0, Selection::None, IDOK, "PP4", 0, kResultOK, 0},
+        {"inside, floating", 0, Selection::Floating, IDNO, "PP4", 0, kResultOK, 0},
+        {"kind 0 without the 16-bit module", 0, Selection::Rect, IDOK, "Photoshop", 0, kResultCancelled, 0},
+        {"kind 3, greyed transparency-mask item", 0, Selection::Mask, IDOK, "CPPMainWindow",
+         kCmdRemoveTransparencyMask, kResultRefused, kMsgTransparencyMask},
+        {"kind 3, first invocation", 0, Selection::Mask, IDOK, "CPPMainWindow", 0, kResultRefused, 0},
+        {"kind 2 ignores a greyed transparency-mask item", 0, Selection::Mask, IDOK, "PP4",
+         kCmdRemoveTransparencyMask, kResultOK, 0},
+        {"unknown host", 1, Selection::Rect, IDOK, "SomeToolWindow", 0, kResultOK, 0},
     };
     for (const Case& c : cases) {
         ZtTestResetWindows();
         ForgetHost();
         gMessagesShown.clear();
         gRun = ShellRun {};
-        if (ATOM atom = GlobalFindAtom("VNCOREQTW")) {
+        if (ATOM atom = GlobalFindAtom(kRerunAtomName)) {
             GlobalDeleteAtom(atom);
         }
         gShiftDrawsOutside = c.drawsOutside;
@@ -122,15 +127,15 @@ TEST_F(Prepare, HostRefusalsWhenParametersIsCalled)
         int boxes;
     };
     const Case cases[] = {
-        {"kind 0 without the 16-bit module", "Photoshop", 0, 5, kSelectorParameters, {}, 1},
+        {"kind 0 without the 16-bit module", "Photoshop", 0, kResultCancelled, kSelectorParameters, {}, 1},
         {"kind 3, greyed transparency-mask item",
          "CPPMainWindow",
          kCmdRemoveTransparencyMask,
-         1,
+         kResultRefused,
          kSelectorParameters,
-         {17006},
+         {kMsgTransparencyMask},
          0},
-        {"kind 3, first invocation", "CPPMainWindow", 0, 1, kSelectorPrepare, {}, 0},
+        {"kind 3, first invocation", "CPPMainWindow", 0, kResultRefused, kSelectorPrepare, {}, 0},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -139,7 +144,7 @@ TEST_F(Prepare, HostRefusalsWhenParametersIsCalled)
         ForgetHost();
         gMessagesShown.clear();
         gRun = ShellRun {};
-        if (ATOM atom = GlobalFindAtom("VNCOREQTW")) {
+        if (ATOM atom = GlobalFindAtom(kRerunAtomName)) {
             GlobalDeleteAtom(atom);
         }
         gShiftDrawsOutside = 0;
@@ -188,15 +193,15 @@ TEST_F(Prepare, KindThreeMakesTheHostRemoveItsMaskAndRunAgainFirst)
     host.image = PatternImage(80, 60, 3);
     host.window = MakeHostWindow("CPPMainWindow", FullHostMenus(kTestFilterMenuName));
     Select(host, Selection::Mask);
-    EXPECT_EQ(host.Run(), 1);
+    EXPECT_EQ(host.Run(), kResultRefused);
     EXPECT_TRUE(gMessagesShown.empty());
-    EXPECT_NE(GlobalFindAtom("VNCOREQTW"), 0);
+    EXPECT_NE(GlobalFindAtom(kRerunAtomName), 0);
     EXPECT_EQ(TakePostedCommands(host.window), (std::vector<UINT> {kCmdMaskRemove, kCmdEffectsRerun}));
     EXPECT_EQ(gShiftLog.renderCalls, 0);
 
     host.Deselect();
     EXPECT_EQ(host.Run(), 0);
-    EXPECT_EQ(GlobalFindAtom("VNCOREQTW"), 0);
+    EXPECT_EQ(GlobalFindAtom(kRerunAtomName), 0);
     EXPECT_TRUE(TakePostedCommands(host.window).empty());
     EXPECT_GT(gShiftLog.renderCalls, 0);
 }
@@ -286,6 +291,67 @@ TEST_F(Prepare, FloatingSelectionIsRequestedRelativeToItsCorner)
     EXPECT_EQ(out.left, 0);
     EXPECT_EQ(out.bottom, 20);
     EXPECT_EQ(out.right, 30);
+}
+
+// Start asks for one pixel at the filter rectangle's corner, in and out alike, with every plane.
+TEST_F(Prepare, StartAsksForTheSamePixelInAndOut)
+{
+    struct Case {
+        Selection selection;
+        HostRect expected;  // in the record's coordinates (a float's own)
+    } cases[] = {
+        {Selection::None, {0, 0, 1, 1}},
+        {Selection::Rect, {10, 12, 11, 13}},
+        {Selection::Mask, {10, 12, 11, 13}},
+        {Selection::Floating, {0, 0, 1, 1}},
+    };
+    gShiftDrawsOutside = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(static_cast<int>(c.selection));
+        ZtTestResetWindows();
+        ForgetHost();
+        MiniHost host;
+        host.image = PatternImage(80, 60, 3);
+        host.window = MakeHostWindow("PP4", FullHostMenus(kTestFilterMenuName));
+        Select(host, c.selection);
+        ASSERT_EQ(host.Run(), kResultOK);
+        ASSERT_FALSE(host.inRequests.empty());
+        const HostRect& in = host.inRequests[0];
+        const HostRect& out = host.outRequests[0];
+        EXPECT_EQ(
+            (std::array<int16_t, 4> {in.top, in.left, in.bottom, in.right}),
+            (std::array<int16_t, 4> {c.expected.top, c.expected.left, c.expected.bottom, c.expected.right}));
+        EXPECT_EQ((std::array<int16_t, 4> {out.top, out.left, out.bottom, out.right}),
+                  (std::array<int16_t, 4> {in.top, in.left, in.bottom, in.right}));
+    }
+}
+
+// Host kind 3's buffer procedures are never used, whatever table it offers: the shell's own
+// serve the run. Every other host with a full table gets its own procedures used.
+TEST_F(Prepare, HostKindThreeAlwaysGetsTheShellsOwnBufferProcedures)
+{
+    struct Case {
+        const char* hostClass;
+        bool hostProceduresUsed;
+    } cases[] = {
+        {"CPPMainWindow", false},
+        {"PP4", true},
+        {"ZMIMainWndClass", true},
+    };
+    gShiftDrawsOutside = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.hostClass);
+        ZtTestResetWindows();
+        ForgetHost();
+        GlobalAddAtom(kRerunAtomName);  // kind 3's remove-mask-and-run-again step is behind us
+        MiniHost host;
+        host.image = PatternImage(80, 60, 3);
+        host.window = MakeHostWindow(c.hostClass, FullHostMenus(kTestFilterMenuName));
+        Select(host, Selection::Mask);
+        ASSERT_EQ(host.Run(), kResultOK);
+        EXPECT_EQ(host.allocations > 0, c.hostProceduresUsed) << host.allocations;
+        EXPECT_EQ(host.liveBlocks, 0);
+    }
 }
 
 }  // namespace

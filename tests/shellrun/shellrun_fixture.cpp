@@ -1,5 +1,7 @@
 #include "shellrun_fixture.h"
 
+#include "shell_run.h"
+
 #include <cstdlib>
 #include <filesystem>
 #include <string>
@@ -29,7 +31,7 @@ void ShellRunTest::SetUp()
     gMessageAnswer = 1;
     gShiftLog = ShiftEffectLog {};
     gShiftDrawsOutside = -1;
-    if (ATOM atom = GlobalFindAtom("VNCOREQTW")) {
+    if (ATOM atom = GlobalFindAtom(kRerunAtomName)) {
         GlobalDeleteAtom(atom);
     }
 }

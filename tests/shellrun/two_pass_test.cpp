@@ -5,6 +5,7 @@
 #include <regex>
 #include <string>
 
+#include "shell_run.h"
 #include "two_pass.h"
 #include "zt/kernel_ext.h"
 #include "zt/tokens.h"
@@ -67,6 +68,11 @@ int32_t Head(const MiniHost& host)
 
 using Progress = std::vector<std::pair<int32_t, int32_t>>;
 
+bool Same(const Rect32& a, const Rect32& b)
+{
+    return a.top == b.top && a.left == b.left && a.bottom == b.bottom && a.right == b.right;
+}
+
 TEST_F(TwoPass, EachHostKindDeselectsRerunsAndRestores)
 {
     struct Case {
@@ -94,7 +100,7 @@ TEST_F(TwoPass, EachHostKindDeselectsRerunsAndRestores)
         ForgetHost();
         WriteSettingsFile(c.settings);
         if (std::string(c.className) == "CPPMainWindow") {
-            GlobalAddAtom("VNCOREQTW");  // the remove-mask-and-run-again step is behind us
+            GlobalAddAtom(kRerunAtomName);  // the remove-mask-and-run-again step is behind us
         }
         gShiftLog = ShiftEffectLog {};
         MiniHost host;
@@ -266,9 +272,64 @@ TEST_F(TwoPass, StaleForgedAndForeignTokensStartANormalRun)
         }
         gMessagesShown.clear();
         int renders = gShiftLog.renderCalls;
-        EXPECT_EQ(host.Run(), 5);
-        EXPECT_EQ(gMessagesShown, std::vector<int16_t> {16992});
+        EXPECT_EQ(host.Run(), kResultCancelled);
+        EXPECT_EQ(gMessagesShown, std::vector<int16_t> {kMsgNeedsSelection});
         EXPECT_EQ(gShiftLog.renderCalls, renders);
+    }
+}
+
+int16_t strayResult;
+int16_t stateBeforeStray;
+int16_t stateAfterStray;
+void SendStraySelector()
+{
+    stateBeforeStray = gRun.runState;
+    int32_t data = 0;
+    ENTRYPOINT1(6, gRun.record, &data, &strayResult);
+    stateAfterStray = gRun.runState;
+}
+
+// A selector the interface does not have, sent in the middle of a run, ends the run: the
+// module answers it as unknown, releases what the run holds and is idle; the Finish that a
+// careless host still sends stores nothing.
+TEST_F(TwoPass, AnUnknownSelectorInTheMiddleOfARunLeavesTheModuleIdle)
+{
+    struct Case {
+        const char* what;
+        int16_t drawsOutside;
+        int16_t busyState;
+        int ends;
+    } cases[] = {
+        {"in the mask pass", 1, kRunMaskPass, 0},
+        {"in the final render", 0, kRunFinalRender, 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ZtTestResetWindows();
+        ForgetHost();
+        gShiftDrawsOutside = c.drawsOutside;
+        gShiftLog = ShiftEffectLog {};
+        MiniHost host;
+        SetUpHost(host, "PP4", true, FullHostMenus(kTestFilterMenuName));
+        host.beforeFinish = SendStraySelector;
+        ASSERT_EQ(host.Run(), kResultOK);
+        EXPECT_EQ(strayResult, kResultBadSelector);
+        EXPECT_EQ(stateBeforeStray, c.busyState);
+        EXPECT_EQ(stateAfterStray, kRunIdle);
+        EXPECT_EQ(gShiftLog.endCalls, c.ends);
+        EXPECT_TRUE(TakePostedCommands(host.window).empty());
+        EXPECT_EQ(ZtLiveTokenCount(), 0u);
+        // The next run is an ordinary one.
+        host.beforeFinish = nullptr;
+        host.image = PatternImage(kWidth, kHeight, 3);
+        ASSERT_EQ(host.Run(), kResultOK);
+        EXPECT_EQ(TakePostedCommands(host.window).empty(), c.drawsOutside == 0);
+        if (c.drawsOutside) {
+            host.Deselect();
+            ASSERT_EQ(host.Run(), kResultOK);
+        }
+        EXPECT_EQ(host.liveBlocks, 0);
+        EXPECT_EQ(ZtLiveTokenCount(), 0u);
     }
 }
 
@@ -287,12 +348,12 @@ TEST_F(TwoPass, CancelledOrFailedFirstPassLeavesNothingBehind)
         int failAt;  // 0: cancel in the mask pass; n: the n-th global allocation of Finish fails
         int16_t result;
     };
-    std::vector<Case> cases = {{"PP4", 0, 5}, {"PP5", 0, 5}};
+    std::vector<Case> cases = {{"PP4", 0, kResultCancelled}, {"PP5", 0, kResultCancelled}};
     for (int n = 1; n <= 4; ++n) {
-        cases.push_back({"PP4", n, -108});
+        cases.push_back({"PP4", n, kResultOutOfMemory});
     }
     for (int n = 1; n <= 6; ++n) {
-        cases.push_back({"PP5", n, -108});
+        cases.push_back({"PP5", n, kResultOutOfMemory});
     }
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.className) + " fail at " + std::to_string(c.failAt));
@@ -393,15 +454,59 @@ TEST_F(TwoPass, RestoredRunStaysInsideTheCurrentImage)
     EXPECT_EQ(host.liveBlocks, 0);
 }
 
-TEST_F(TwoPass, SavedRunStateLayout)
+// What Finish of the mask pass stores for the second invocation, read back where the host
+// keeps it, for a mask and a rectangle, a host that keeps it in the block and one that keeps
+// it in the settings file.
+TEST_F(TwoPass, FinishStoresTheRunStateOfTheMaskPass)
 {
-    EXPECT_EQ(sizeof(SavedRunState), 74u);
-    EXPECT_EQ(offsetof(SavedRunState, maskDataToken), 20u);
-    EXPECT_EQ(offsetof(SavedRunState, totalTiles), 28u);
-    EXPECT_EQ(offsetof(SavedRunState, filterRect), 36u);
-    EXPECT_EQ(offsetof(SavedRunState, affectedRect), 52u);
-    EXPECT_EQ(offsetof(SavedRunState, maskMode), 68u);
-    EXPECT_EQ(offsetof(SavedRunState, paramsToken), 70u);
+    const Rect32 selection {kSelection.top, kSelection.left, kSelection.bottom, kSelection.right};
+    const Rect32 affected {kSelection.top, kSelection.left, kSelection.bottom + kDefaultShift,
+                           kSelection.right + kDefaultShift};
+    struct Case {
+        const char* className;
+        bool withMask;
+        int16_t maskMode;
+        int32_t doneTiles;  // the mask pass's tiles; none without a mask to copy
+        bool paramsCopied;  // the settings-file hosts keep a copy of the block
+    } cases[] = {
+        {"PP4", true, kMaskHost, 2, false},
+        {"PP4", false, kMaskRectangular, 0, false},
+        {"PP5", true, kMaskHost, 2, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.className) + (c.withMask ? " mask" : " rectangle"));
+        ZtTestResetWindows();
+        ForgetHost();
+        MiniHost host;
+        SetUpHost(host, c.className, c.withMask, FullHostMenus(kTestFilterMenuName));
+        ASSERT_EQ(host.Run(), kResultOK);
+        gRun.record = &host.record;
+        MemHandle stored = static_cast<MemHandle>(FetchSavedRunState());
+        ASSERT_NE(stored, nullptr);
+        ASSERT_EQ(GetMemHandleSize(stored), static_cast<int64_t>(sizeof(SavedRunState)));
+        const SavedRunState state = *static_cast<const SavedRunState*>(MemHandleData(stored));
+        EXPECT_EQ(state.totalTiles, 4);
+        EXPECT_EQ(state.doneTiles, c.doneTiles);
+        EXPECT_TRUE(Same(state.filterRect, selection));
+        EXPECT_TRUE(Same(state.affectedRect, affected));
+        EXPECT_EQ(state.maskMode, c.maskMode);
+        EXPECT_EQ(state.reserved, 0u);
+        if (c.withMask) {
+            EXPECT_TRUE(Same(state.maskRect, selection));
+            EXPECT_EQ(state.maskPlanes, 1);
+            EXPECT_EQ(state.maskBytesPerChannel, 1);
+            EXPECT_NE(state.maskDataToken, 0u);
+        } else {
+            EXPECT_EQ(state.maskDataToken, 0u);
+        }
+        EXPECT_EQ(state.paramsToken != 0, c.paramsCopied);
+        // The second invocation takes all of it back and leaves nothing.
+        TakePostedCommands(host.window);
+        host.Deselect();
+        ASSERT_EQ(host.Run(), kResultOK);
+        EXPECT_EQ(host.liveBlocks, 0);
+        EXPECT_EQ(ZtLiveTokenCount(), 0u);
+    }
 }
 
 TEST_F(TwoPass, CopyMaskTileCopiesOnlyInsideTheSavedMask)

@@ -174,7 +174,7 @@ constexpr COLORREF PALETTEINDEX(int i)
 // Resource names: a number below 65536 in place of a string pointer.
 #define MAKEINTRESOURCE(i) (reinterpret_cast<LPCSTR>(static_cast<std::uintptr_t>(static_cast<WORD>(i))))
 #define MAKEINTATOM(i)     MAKEINTRESOURCE(i)
-constexpr bool IS_INTRESOURCE(LPCSTR p)
+inline bool IS_INTRESOURCE(LPCSTR p)
 {
     return (reinterpret_cast<std::uintptr_t>(p) >> 16) == 0;
 }

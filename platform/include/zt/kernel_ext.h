@@ -69,3 +69,8 @@ WINAPI_EXPORT DWORD ZtPeekTickCount();  // the clock without advancing it
 WINAPI_EXPORT void ZtFailGlobalAllocAfter(int n);
 // Number of live blocks made by GlobalAlloc (not counting loaded resources).
 WINAPI_EXPORT int ZtLiveGlobalBlocks();
+
+// ---- Profile test hook -------------------------------------------------------------------
+// How many times a profile file has been read and parsed in this process: once per change of
+// the file, however many keys are asked for in between.
+WINAPI_EXPORT long ZtProfileFileParses();

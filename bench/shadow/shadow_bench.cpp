@@ -1,0 +1,441 @@
+// Glow, Cutout and Drop shadow through the host on a 4096 by 4096 RGB image with an elliptical
+// selection at their default settings, beside the time of their kernels alone over the same
+// tiles: Glow's distance pass with its width as window, the shadows' blur of the shape plane.
+// Target: each filter takes at most 1.5 times its kernels' time.
+//
+// Then Drop shadow with a blur of 20 on a 2048 by 2048 image beside ImageMagick's
+// `-shadow 80x20` (the same offset, laid under the image and merged), run as an external command
+// on the same pixels and selection in this run. Target: ours is faster. ImageMagick reads raw
+// RGBA (no decoding to speak of) and writes nowhere, so its figure is its shadow and merge plus
+// its start.
+//
+//   shadow_bench [--plugins DIR] [google benchmark flags]
+#include <benchmark/benchmark.h>
+
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdio>
+#include <cstring>
+#include <fstream>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "filter_run.h"
+#include "glow_render.h"
+#include "host_commands.h"
+#include "host_kinds.h"
+#include "image.h"
+#include "kernels/blur.h"
+#include "kernels/edge_distance.h"
+#include "plugin_module.h"
+#include "shadow_params.h"
+#include "shadow_render.h"
+#include "shell/effect_hooks.h"
+#include "shell/pixel_buffer.h"
+#include "win/kernel.h"
+
+namespace {
+
+constexpr int32_t kSide = 4096;
+constexpr int32_t kCompareSide = 2048;
+constexpr int32_t kTile = 128;
+constexpr double kTarget = 1.5;
+constexpr int kIterations = 5;  // each figure the best of its runs: a busy machine slows single runs
+
+enum class Kernel { kDistance, kBlur };
+struct Filter {
+    const char* module;
+    Kernel kernel;
+    int16_t (*render)(const RenderArgs*);
+    void (*affectedRect)(Rect32*, const Rect32*, const void*);
+    const void* defaults;
+    bool savedMask;  // draws outside: its final pass reads the saved copy of the whole mask
+};
+// The filters that draw outside first: the host's menus are made for the first filter run in
+// the process, and those need them to run themselves again.
+const Filter kFilters[] = {
+    {"zmhalo16", Kernel::kDistance, GlowRender, GlowAffectedRect, &kGlowDefaultRecord, true},
+    {"zmshdw16", Kernel::kBlur, DropShadowRender, DropShadowAffectedRect, &kDropShadowDefaultRecord, true},
+    {"zmpnch16", Kernel::kBlur, CutoutRender, CutoutAffectedRect, &kCutoutDefaultRecord, false}};
+
+std::string gPluginDir;
+std::map<std::string, double> gSeconds;  // best time per benchmark name
+
+void Record(const std::string& name, double seconds)
+{
+    auto it = gSeconds.find(name);
+    if (it == gSeconds.end() || seconds < it->second)
+        gSeconds[name] = seconds;
+}
+
+struct Scene {
+    Image image;  // RGB
+    Selection selection;
+};
+
+Scene MakeScene(int32_t side)
+{
+    Scene s;
+    ResizeImage(s.image, side, side, 3, 3);
+    for (int32_t y = 0; y < side; ++y) {
+        uint8_t* row = s.image.Row(y);
+        for (int32_t x = 0; x < side; ++x) {
+            const bool flat = ((x >> 8) + (y >> 8)) % 2 == 0;
+            row[3 * x + 0] = flat ? 200 : static_cast<uint8_t>(x >> 4);
+            row[3 * x + 1] = flat ? 120 : static_cast<uint8_t>(y >> 4);
+            row[3 * x + 2] = flat ? 60 : static_cast<uint8_t>((x + y) >> 5);
+        }
+    }
+    ResizeImage(s.selection.mask, side, side, 1, 1);
+    const double c = side / 2.0, rx = side * 0.4, ry = side * 0.3;
+    Rect32 r {side, side, 0, 0};
+    for (int32_t y = 0; y < side; ++y)
+        for (int32_t x = 0; x < side; ++x) {
+            const double a = (x + 0.5 - c) / rx, b = (y + 0.5 - c) / ry;
+            const bool in = a * a + b * b <= 1;
+            s.selection.mask.Row(y)[x] = in ? 255 : 0;
+            if (in) {
+                r.top = std::min(r.top, y), r.bottom = std::max(r.bottom, y + 1);
+                r.left = std::min(r.left, x), r.right = std::max(r.right, x + 1);
+            }
+        }
+    s.selection.kind = Selection::Mask;
+    s.selection.top = r.top, s.selection.left = r.left, s.selection.bottom = r.bottom,
+    s.selection.right = r.right;
+    return s;
+}
+
+const Scene& TheScene()
+{
+    static const Scene scene = MakeScene(kSide);
+    return scene;
+}
+const Scene& CompareScene()
+{
+    static const Scene scene = MakeScene(kCompareSide);
+    return scene;
+}
+
+// One run of the module through the host; false (with the reason in *error) when it failed.
+bool RunThroughHost(const std::string& module, const Scene& scene, const void* params, size_t paramsSize,
+                    double* seconds, std::string* error)
+{
+    PluginInfo info;
+    HINSTANCE instance = FindPlugin(gPluginDir, module, info, *error);
+    if (!instance)
+        return false;
+    auto entry = reinterpret_cast<PluginEntryProc>(GetProcAddress(instance, kPluginEntryName));
+    // The 16-bit host whose menus carry the second pass.
+    if (!SelectHostKind("0", *error)) {
+        FreeLibrary(instance);
+        return false;
+    }
+    SetHostFilterMenuName(info.menuName);
+    Selection selection = scene.selection;  // the run's deselect clears it
+    MemHandle parameters = params ? NewHostParameterBlock(params, static_cast<int64_t>(paramsSize)) : nullptr;
+    Image image;
+    RunOptions options;
+    const auto start = std::chrono::steady_clock::now();
+    const RunOutcome outcome = RunFilterAsHost(entry, scene.image, image, selection, options, &parameters);
+    *seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    FreeHostParameterBlock(parameters);
+    FreeLibrary(instance);
+    if (outcome.result != 0 || !outcome.error.empty() || outcome.leakedBuffers != 0 ||
+        outcome.leakedGlobalBlocks != 0) {
+        *error = "the filter failed: " + outcome.error;
+        return false;
+    }
+    // Glow and Drop shadow draw outside the selection: without their second run its
+    // surroundings stay as they were.
+    const int32_t y = (scene.selection.top + scene.selection.bottom) / 2 + 20;
+    const int32_t x = module == "zmhalo16" ? scene.selection.left - 3 : scene.selection.right + 3;
+    if (module != "zmpnch16" && std::memcmp(image.Row(y) + x * 3, scene.image.Row(y) + x * 3, 3) == 0) {
+        *error = module + " did not run its second pass";
+        return false;
+    }
+    return true;
+}
+
+void BM_Filter(benchmark::State& state, Filter filter)
+{
+    for (auto _ : state) {
+        double seconds = 0;
+        std::string error;
+        if (!RunThroughHost(filter.module, TheScene(), nullptr, 0, &seconds, &error)) {
+            state.SkipWithError(error.c_str());
+            break;
+        }
+        state.SetIterationTime(seconds);
+        Record(std::string("filter/") + filter.module, seconds);
+    }
+}
+
+void IgnoreDistance(void* context, int32_t x, int32_t y, int32_t d2)
+{
+    *static_cast<int32_t*>(context) += d2;
+}
+
+Rect32 Grown(Rect32 r, int32_t n)
+{
+    GrowRect32(&r, n);
+    return r;
+}
+
+// The kernels alone over the render tiles of the affected rectangle, with the mask each tile
+// sees: Glow's distance pass over the tile, or the shadows' blur of the tile's shape plane.
+void BM_Kernels(benchmark::State& state, Filter filter)
+{
+    const Scene& scene = TheScene();
+    const Rect32 bounds {0, 0, kSide, kSide};
+    const Rect32 filterRect {scene.selection.top, scene.selection.left, scene.selection.bottom,
+                             scene.selection.right};
+    const GlowParams& glow = kGlowDefaultRecord;
+    const DropShadowParams& drop = kDropShadowDefaultRecord;  // Cutout's defaults share its shape
+    Rect32 affected = filterRect;
+    if (filter.kernel == Kernel::kDistance) {
+        affected = Grown(filterRect, glow.width);
+    } else if (std::strcmp(filter.module, "zmshdw16") == 0) {
+        OffsetRect32(&affected, drop.xOffset, drop.yOffset);
+        GrowRect32(&affected, drop.blur);
+    }
+    IntersectRect32(&affected, &bounds, &affected);
+    const Image& maskImage = scene.selection.mask;
+    for (auto _ : state) {
+        double seconds = 0;
+        int32_t sink = 0;
+        for (int32_t top = affected.top; top < affected.bottom; top += kTile)
+            for (int32_t left = affected.left; left < affected.right; left += kTile) {
+                Rect32 tile {top, left, top + kTile, left + kTile};
+                IntersectRect32(&tile, &affected, &tile);
+                PixelBuffer mask {};
+                ResetBuffer(&mask, 1, 1);
+                AttachBuffer(&mask, &filterRect,
+                             const_cast<uint8_t*>(maskImage.Row(filterRect.top)) + filterRect.left,
+                             static_cast<int32_t>(maskImage.RowBytes()));
+                if (filter.kernel == Kernel::kDistance) {
+                    const auto start = std::chrono::steady_clock::now();
+                    DistanceOutsideSelection(&mask, &tile, glow.width, IgnoreDistance, &sink, nullptr);
+                    seconds +=
+                        std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+                } else {
+                    Rect32 shapeRect = tile;
+                    OffsetRect32(&shapeRect, -drop.xOffset, -drop.yOffset);
+                    GrowRect32(&shapeRect, drop.blur);
+                    PixelBuffer* plane = nullptr;
+                    if (NewAlphaBuffer(&plane, &shapeRect, &mask) != 0) {
+                        state.SkipWithError("no memory for the plane");
+                        return;
+                    }
+                    const auto start = std::chrono::steady_clock::now();
+                    BlurPlane<double>(plane, static_cast<double>(drop.blur), nullptr);
+                    seconds +=
+                        std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+                    DeleteBuffer(plane);
+                }
+                FreeRowTable(&mask);
+            }
+        benchmark::DoNotOptimize(sink);
+        state.SetIterationTime(seconds);
+        Record(std::string("kernels/") + filter.module, seconds);
+    }
+}
+
+// The effect's Render calls alone over the same tiles, in this process, without the host:
+// tells the effect's own share from the host's serving of the tiles.
+void BM_Render(benchmark::State& state, Filter filter)
+{
+    const Scene& scene = TheScene();
+    const Rect32 bounds {0, 0, kSide, kSide};
+    const Rect32 filterRect {scene.selection.top, scene.selection.left, scene.selection.bottom,
+                             scene.selection.right};
+    Rect32 affected;
+    filter.affectedRect(&affected, &filterRect, filter.defaults);
+    IntersectRect32(&affected, &bounds, &affected);
+    const Image& maskImage = scene.selection.mask;
+    Image output = scene.image;
+    const uint8_t black[4] = {0, 0, 0, 0}, white[4] = {255, 255, 255, 0};
+    for (auto _ : state) {
+        double seconds = 0;
+        for (int32_t top = affected.top; top < affected.bottom; top += kTile)
+            for (int32_t left = affected.left; left < affected.right; left += kTile) {
+                Rect32 tile {top, left, top + kTile, left + kTile};
+                IntersectRect32(&tile, &affected, &tile);
+                Rect32 maskRect = filterRect;
+                if (!filter.savedMask) {
+                    Rect32 input {};
+                    ShadowNeededRects(&tile, &input, &maskRect, filter.defaults, 2);
+                    IntersectRect32(&maskRect, &filterRect, &maskRect);
+                }
+                PixelBuffer mask {}, source {}, dest {};
+                ResetBuffer(&mask, 1, 1);
+                ResetBuffer(&source, 3, 1);
+                ResetBuffer(&dest, 3, 1);
+                AttachBuffer(&mask, &maskRect,
+                             const_cast<uint8_t*>(maskImage.Row(maskRect.top)) + maskRect.left,
+                             static_cast<int32_t>(maskImage.RowBytes()));
+                AttachBuffer(&source, &tile, const_cast<uint8_t*>(scene.image.Row(tile.top)) + tile.left * 3,
+                             static_cast<int32_t>(scene.image.RowBytes()));
+                AttachBuffer(&dest, &tile, output.Row(tile.top) + tile.left * 3,
+                             static_cast<int32_t>(output.RowBytes()));
+                RenderArgs args {
+                    &bounds, &filterRect, &tile, &source, &dest, &mask, const_cast<void*>(filter.defaults),
+                    nullptr, 2,           0,     3,       black, white};
+                const auto start = std::chrono::steady_clock::now();
+                filter.render(&args);
+                seconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+                FreeRowTable(&mask);
+                FreeRowTable(&source);
+                FreeRowTable(&dest);
+            }
+        state.SetIterationTime(seconds);
+        Record(std::string("render/") + filter.module, seconds);
+    }
+}
+
+// ---- Beside ImageMagick --------------------------------------------------------------------
+
+constexpr DropShadowParams kCompareRecord = {0, 10, 10, 20, 80, 2};
+
+void BM_OursBlur20(benchmark::State& state)
+{
+    for (auto _ : state) {
+        double seconds = 0;
+        std::string error;
+        if (!RunThroughHost("zmshdw16", CompareScene(), &kCompareRecord, sizeof kCompareRecord, &seconds,
+                            &error)) {
+            state.SkipWithError(error.c_str());
+            break;
+        }
+        state.SetIterationTime(seconds);
+        Record("compare/ours", seconds);
+    }
+}
+
+std::string ImageMagick()
+{
+    for (const char* path : {"/usr/bin/convert-im6.q16", "/usr/bin/magick", "/usr/bin/convert"})
+        if (access(path, X_OK) == 0)
+            return path;
+    return "";
+}
+
+// The image with its selection as transparency, as raw RGBA for ImageMagick.
+std::string WriteCompareInput()
+{
+    const Scene& scene = CompareScene();
+    const std::string path = "/tmp/shadow_bench_" + std::to_string(getpid()) + ".rgba";
+    std::ofstream out(path, std::ios::binary);
+    std::vector<uint8_t> row(static_cast<size_t>(kCompareSide) * 4);
+    for (int32_t y = 0; y < kCompareSide; ++y) {
+        for (int32_t x = 0; x < kCompareSide; ++x) {
+            std::memcpy(&row[4 * x], scene.image.Row(y) + 3 * x, 3);
+            row[4 * x + 3] = scene.selection.mask.Row(y)[x];
+        }
+        out.write(reinterpret_cast<const char*>(row.data()), static_cast<std::streamsize>(row.size()));
+    }
+    return out ? path : "";
+}
+
+void BM_ImageMagickShadow(benchmark::State& state)
+{
+    const std::string tool = ImageMagick();
+    if (tool.empty()) {
+        state.SkipWithError("ImageMagick is not installed (scripts/deps --bench)");
+        return;
+    }
+    const std::string input = WriteCompareInput();
+    if (input.empty()) {
+        state.SkipWithError("cannot write the input");
+        return;
+    }
+    const std::string side = std::to_string(kCompareSide);
+    const std::string command = tool + " -size " + side + "x" + side + " -depth 8 rgba:" + input +
+        " \\( +clone -background black -shadow 80x20+10+10 \\) +swap -background none -layers merge +repage "
+        "null:";
+    for (auto _ : state) {
+        const auto start = std::chrono::steady_clock::now();
+        const int status = std::system(command.c_str());
+        const double seconds =
+            std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) {
+            state.SkipWithError("ImageMagick failed");
+            break;
+        }
+        state.SetIterationTime(seconds);
+        Record("compare/imagemagick", seconds);
+    }
+    unlink(input.c_str());
+}
+
+}  // namespace
+
+int main(int argc, char** argv)
+{
+    std::vector<char*> rest;
+    for (int i = 0; i < argc; ++i) {
+        if (std::strcmp(argv[i], "--plugins") == 0 && i + 1 < argc)
+            gPluginDir = argv[++i];
+        else
+            rest.push_back(argv[i]);
+    }
+    if (gPluginDir.empty())
+        gPluginDir = DefaultPluginDir();
+    for (const Filter& f : kFilters) {
+        benchmark::RegisterBenchmark((std::string("filter/") + f.module).c_str(), BM_Filter, f)
+            ->UseManualTime()
+            ->Unit(benchmark::kMillisecond)
+            ->Iterations(kIterations);
+        benchmark::RegisterBenchmark((std::string("kernels/") + f.module).c_str(), BM_Kernels, f)
+            ->UseManualTime()
+            ->Unit(benchmark::kMillisecond)
+            ->Iterations(kIterations);
+        benchmark::RegisterBenchmark((std::string("render/") + f.module).c_str(), BM_Render, f)
+            ->UseManualTime()
+            ->Unit(benchmark::kMillisecond)
+            ->Iterations(kIterations);
+    }
+    benchmark::RegisterBenchmark("compare/ours", BM_OursBlur20)
+        ->UseManualTime()
+        ->Unit(benchmark::kMillisecond)
+        ->Iterations(kIterations);
+    benchmark::RegisterBenchmark("compare/imagemagick", BM_ImageMagickShadow)
+        ->UseManualTime()
+        ->Unit(benchmark::kMillisecond)
+        ->Iterations(kIterations);
+    int count = static_cast<int>(rest.size());
+    benchmark::Initialize(&count, rest.data());
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+
+    std::printf("\n%-10s %12s %12s %8s %12s %8s  (best of %d runs; target: filter <= %.1f x kernels)\n",
+                "module", "filter ms", "kernels ms", "ratio", "render ms", "ratio", kIterations, kTarget);
+    bool allMet = true;
+    for (const Filter& f : kFilters) {
+        const auto fi = gSeconds.find(std::string("filter/") + f.module);
+        const auto ki = gSeconds.find(std::string("kernels/") + f.module);
+        if (fi == gSeconds.end() || ki == gSeconds.end())
+            continue;
+        const double ratio = fi->second / ki->second;
+        allMet = allMet && ratio <= kTarget;
+        const auto ri = gSeconds.find(std::string("render/") + f.module);
+        const double render = ri != gSeconds.end() ? ri->second : 0.0;
+        std::printf("%-10s %12.1f %12.1f %8.2f %12.1f %8.2f  %s\n", f.module, fi->second * 1e3,
+                    ki->second * 1e3, ratio, render * 1e3, render / ki->second,
+                    ratio <= kTarget ? "met" : "MISSED");
+    }
+    const auto ours = gSeconds.find("compare/ours"), theirs = gSeconds.find("compare/imagemagick");
+    if (ours != gSeconds.end() && theirs != gSeconds.end()) {
+        const bool faster = ours->second < theirs->second;
+        allMet = allMet && faster;
+        std::printf(
+            "\nDrop shadow, blur 20, %dx%d: ours %.1f ms, ImageMagick -shadow 80x20 %.1f ms (%.2f x)  %s\n",
+            kCompareSide, kCompareSide, ours->second * 1e3, theirs->second * 1e3,
+            ours->second / theirs->second, faster ? "met (ours is faster)" : "MISSED");
+    } else {
+        std::printf("\nDrop shadow beside ImageMagick: not measured (is ImageMagick installed?)\n");
+    }
+    return allMet ? 0 : 1;
+}

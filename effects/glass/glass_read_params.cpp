@@ -1,0 +1,23 @@
+#include <cstdint>
+#include <cstring>
+
+#include "glass_params.h"
+#include "record_block.h"
+#include "shell/pixel_memory.h"
+
+GlassParams ReadGlassParams(const void* record)
+{
+    return ClampedGlassParams(record, RecordBytesAvailable(record, sizeof(GlassParams)));
+}
+
+int16_t GlassDefaultParams(void** record, int16_t* size)
+{
+    void* block = nullptr;
+    const int16_t code = BufferNew(&block, kGlassParamsSize);
+    if (code != 0)
+        return code;
+    std::memcpy(block, &kGlassDefaultRecord, sizeof kGlassDefaultRecord);
+    *record = block;
+    *size = kGlassParamsSize;
+    return 0;
+}

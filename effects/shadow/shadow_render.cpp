@@ -1,0 +1,323 @@
+#include "shadow_render.h"
+
+#include <algorithm>
+#include <cstring>
+
+#include "kernels/blur.h"
+#include "shadow_composite.h"
+#include "shadow_params.h"
+
+namespace {
+
+// The offset and blur both records share.
+struct ShadowShape {
+    int16_t xOffset;
+    int16_t yOffset;
+    int16_t blur;
+};
+
+Rect32 ShapeRect(const Rect32& area, const ShadowShape& shape)
+{
+    Rect32 r = area;
+    OffsetRect32(&r, -shape.xOffset, -shape.yOffset);
+    GrowRect32(&r, shape.blur);
+    return r;
+}
+
+void NeededRectsFor(const ShadowShape& shape, const Rect32* tile, Rect32* inRect, Rect32* maskRect,
+                    int16_t maskMode)
+{
+    const Rect32 moved = ShapeRect(*tile, shape);
+    *inRect = *tile;
+    if (maskMode == 0) {
+        UnionRect32(&moved, tile, inRect);
+    } else {
+        UnionRect32(&moved, tile, maskRect);
+    }
+}
+
+ColourSource ShadowColourSource(ShadowColour colour)
+{
+    switch (colour) {
+    case ShadowColour::kForeground: return ColourSource::kForeground;
+    case ShadowColour::kBackground: return ColourSource::kBackground;
+    default: return ColourSource::kGrey;
+    }
+}
+
+// The selection's shape over the area moved back by the offset, blurred: sample
+// (x - xOffset, y - yOffset) is the blurred selection moved by the offset, seen at (x, y).
+int16_t MakeBlurredShape(const RenderArgs* args, const ShadowShape& shape, const Rect32& area,
+                         const PixelBuffer* selection, OwnedBuffer* held)
+{
+    const Rect32 rect = ShapeRect(area, shape);
+    PixelBuffer* plane = nullptr;
+    int16_t code = NewAlphaBuffer(&plane, &rect, selection);
+    if (code != 0)
+        return code;
+    held->reset(plane);
+    return BlurPlane<double>(plane, static_cast<double>(shape.blur), args->abortProc);
+}
+
+// What both renders share before their own pixels: the area, the planes, the selection buffer
+// and the blurred shape. False when the render has nothing more to do (or *code failed).
+struct ShadowRun {
+    Rect32 area;
+    RenderPlanes planes;
+    OwnedBuffer heldSelection;
+    const PixelBuffer* selection = nullptr;
+    OwnedBuffer shape;
+    ColourTable shadow;
+};
+
+bool StartShadowRun(const RenderArgs* args, const ShadowShape& shape, int16_t shadowColour, bool alwaysMask,
+                    ShadowRun* run, int16_t* code)
+{
+    *code = 0;
+    if (!WritableArea(args, &run->area))
+        return false;
+    run->planes = PlanesOf(args);
+    if (run->planes.colours == 0)
+        return false;
+    if (alwaysMask) {
+        run->selection = args->mask;
+    } else if ((*code = SelectionBufferFor(args, &run->heldSelection, &run->selection)) != 0) {
+        return false;
+    }
+    if (run->selection == nullptr || run->selection->bytesPerChannel != 1) {
+        CopySourceArea(args, run->area);  // nothing selected: no shadow
+        return false;
+    }
+    *code = MakeColourTable(&run->shadow, args, run->planes.colours,
+                            ShadowColourSource(static_cast<ShadowColour>(shadowColour)), 0);
+    if (*code != 0)
+        return false;
+    *code = MakeBlurredShape(args, shape, run->area, run->selection, &run->shape);
+    return *code == 0;
+}
+
+// The number of leading i in [0, n) for which pred holds, tested 32 at a time, branch-free within
+// each group, while whole groups hold.
+template <typename Pred> int32_t LeadingRun(int32_t n, Pred pred)
+{
+    int32_t i = 0;
+    for (; i + 32 <= n; i += 32) {
+        bool all = true;
+        for (int32_t k = 0; k < 32; ++k)
+            all &= pred(i + k);
+        if (!all)
+            break;
+    }
+    while (i < n && pred(i))
+        ++i;
+    return i;
+}
+
+// The first column from x on (or end) where a Drop shadow pixel's alpha (1 - m) (q b) is not 0:
+// unselected (m < 255) with some shadow (b > 0). `shadow` holds b for column `left` onward.
+int32_t NextShadowedColumn(const SelectionRow& mask, const uint8_t* shadow, int32_t left, int32_t x,
+                           int32_t end)
+{
+    while (x < end) {
+        const bool inMask = mask.row != nullptr && x >= mask.left && x < mask.right;
+        // Up to where the mask's row starts or ends.
+        int32_t stop = end;
+        if (mask.row != nullptr && x < mask.left)
+            stop = std::min(end, mask.left);
+        else if (inMask)
+            stop = std::min(end, mask.right);
+        const uint8_t* b = shadow + (x - left);
+        int32_t run;
+        if (!inMask) {
+            run = LeadingRun(stop - x, [b](int32_t i) { return b[i] == 0; });
+        } else if (mask.step == 1) {
+            const uint8_t* m = mask.row + x;
+            run = LeadingRun(stop - x, [b, m](int32_t i) { return (m[i] == 255) | (b[i] == 0); });
+        } else {
+            run = LeadingRun(stop - x, [&](int32_t i) { return mask.At(x + i) == 255 || b[i] == 0; });
+        }
+        x += run;
+        if (x < stop)
+            return x;
+    }
+    return end;
+}
+
+}  // namespace
+
+void CutoutAffectedRect(Rect32* affected, const Rect32* filterRect, const void* params)
+{
+    *affected = *filterRect;
+}
+
+void DropShadowAffectedRect(Rect32* affected, const Rect32* filterRect, const void* params)
+{
+    const DropShadowParams p = ReadDropShadowParams(params);
+    *affected = *filterRect;
+    OffsetRect32(affected, p.xOffset, p.yOffset);
+    GrowRect32(affected, p.blur);
+}
+
+void ShadowNeededRects(const Rect32* tile, Rect32* inRect, Rect32* maskRect, const void* params,
+                       int16_t maskMode)
+{
+    const CutoutParams p = ReadCutoutParams(params);
+    NeededRectsFor({p.xOffset, p.yOffset, p.blur}, tile, inRect, maskRect, maskMode);
+}
+
+void DropShadowNeededRects(const Rect32* tile, Rect32* inRect, Rect32* maskRect, const void* params,
+                           int16_t maskMode)
+{
+    const DropShadowParams p = ReadDropShadowParams(params);
+    NeededRectsFor({p.xOffset, p.yOffset, p.blur}, tile, inRect, maskRect, maskMode);
+}
+
+int16_t ShadowBegin(const void* params)
+{
+    return 0;
+}
+void ShadowEnd(const void* params) {}
+
+void CutoutMaskPolicy(int16_t* drawsOutside, int16_t* autoMask)
+{
+    *drawsOutside = 0;
+    *autoMask = 0;
+}
+
+void DropShadowMaskPolicy(int16_t* drawsOutside, int16_t* autoMask)
+{
+    *drawsOutside = 1;
+    *autoMask = 0;
+}
+
+int16_t DropShadowRender(const RenderArgs* args)
+{
+    const DropShadowParams p = ReadDropShadowParams(args->params);
+    const ShadowShape shape {p.xOffset, p.yOffset, p.blur};
+    ShadowRun run;
+    int16_t code = 0;
+    if (!StartShadowRun(args, shape, p.shadowColor, true, &run, &code))
+        return code;
+
+    const double q = QuantisedOpacity(p.opacity);
+    const Rect32& area = run.area;
+    const RenderPlanes planes = run.planes;
+    const int32_t ss = args->source->planes, ds = args->dest->planes;
+    for (int32_t y = area.top; y < area.bottom; ++y) {
+        const uint8_t* sourceRow = PixelAt(args->source, 0, y);
+        uint8_t* destRow = PixelAt(args->dest, 0, y);
+        const uint8_t* shadow = PixelAt(run.shape.get(), area.left - p.xOffset, y - p.yOffset);
+        const SelectionRow mask = SelectionRowAt(run.selection, y);
+        int32_t x = area.left;
+        while (x < area.right) {
+            // Pixels whose alpha is 0 come back as they were, a run at a time (with a transparency
+            // plane every pixel is composited).
+            if (!planes.hasAlpha) {
+                const int32_t next = NextShadowedColumn(mask, shadow, area.left, x, area.right);
+                CopyPixels(sourceRow + static_cast<int64_t>(x) * ss, destRow + static_cast<int64_t>(x) * ds,
+                           next - x, ss, ds, planes.colours);
+                x = next;
+                if (x == area.right)
+                    break;
+            }
+            const uint8_t m = mask.At(x), b = shadow[x - area.left];
+            const double a = (1.0 - kByteUnit[m]) * (q * kByteUnit[b]);
+            CompositeOverSource(run.shadow.values, planes, a, sourceRow + static_cast<int64_t>(x) * ss,
+                                destRow + static_cast<int64_t>(x) * ds);
+            ++x;
+        }
+    }
+    return 0;
+}
+
+int16_t CutoutRender(const RenderArgs* args)
+{
+    const CutoutParams p = ReadCutoutParams(args->params);
+    const ShadowShape shape {p.xOffset, p.yOffset, p.blur};
+    ShadowRun run;
+    int16_t code = 0;
+    if (!StartShadowRun(args, shape, p.shadowColor, false, &run, &code))
+        return code;
+    const FillColour fillChoice = static_cast<FillColour>(p.fillColor);
+    ColourTable fill;
+    if (fillChoice != FillColour::kNone) {
+        const ColourSource source = fillChoice == FillColour::kForeground ? ColourSource::kForeground
+            : fillChoice == FillColour::kBackground                       ? ColourSource::kBackground
+                                                                          : ColourSource::kGrey;
+        code = MakeColourTable(&fill, args, run.planes.colours, source, 255);
+        if (code != 0)
+            return code;
+    }
+    const RenderPlanes planes = run.planes;
+    const double* f = fill.values;
+    const double q = QuantisedOpacity(p.opacity);
+    // With a fill and no transparency plane, a fully selected pixel's bytes for each shadow byte b:
+    // alpha (255 - b) / 255 q over the fill (the fill times 1 plus the source times 0 is the fill).
+    OwnedBlock heldFilled;
+    const uint8_t* filled = nullptr;
+    if (f != nullptr && !planes.hasAlpha) {
+        void* block = nullptr;
+        if ((code = BufferNew(&block, 256 * static_cast<int64_t>(planes.colours))) != 0)
+            return code;
+        heldFilled.reset(block);
+        uint8_t* table = static_cast<uint8_t*>(block);
+        for (int b = 0; b < 256; ++b) {
+            const double a = 1.0 * (kByteUnit[255 - b] * q);
+            CompositePixel(
+                run.shadow.values, planes, a, [f](int c) { return f[c]; }, nullptr,
+                table + static_cast<int64_t>(b) * planes.colours);
+        }
+        filled = table;
+    }
+    const Rect32& area = run.area;
+    const int32_t ss = args->source->planes, ds = args->dest->planes;
+    for (int32_t y = area.top; y < area.bottom; ++y) {
+        const uint8_t* sourceRow = PixelAt(args->source, 0, y);
+        uint8_t* destRow = PixelAt(args->dest, 0, y);
+        const uint8_t* shadow = PixelAt(run.shape.get(), area.left - p.xOffset, y - p.yOffset);
+        const SelectionRow selection = SelectionRowAt(run.selection, y);
+        int32_t x = area.left;
+        while (x < area.right) {
+            const uint8_t selected = selection.At(x);
+            const uint8_t b = shadow[x - area.left];
+            const uint8_t* s = sourceRow + static_cast<int64_t>(x) * ss;
+            uint8_t* d = destRow + static_cast<int64_t>(x) * ds;
+            // The alpha s ((255 - b) / 255 q) is 0 where the pixel is unselected or unshadowed:
+            // then an unselected pixel, or any without a fill, comes back as it was.
+            if ((selected == 0 || (b == 255 && f == nullptr)) && !planes.hasAlpha) {
+                const int32_t count = LeadingRun(area.right - x, [&](int32_t i) {
+                    const uint8_t si = selection.At(x + i);
+                    return si == 0 || (shadow[x - area.left + i] == 255 && f == nullptr);
+                });
+                CopyPixels(s, d, count, ss, ds, planes.colours);
+                x += count;
+                continue;
+            }
+            if (selected == 255 && filled != nullptr) {
+                // Fully selected: the shadow over the fill laid whole, which depends on the shadow
+                // byte alone; the deep inside of the hole is one run of a single shadow byte.
+                const uint8_t* bytes = filled + static_cast<int64_t>(b) * planes.colours;
+                const int32_t count = LeadingRun(area.right - x, [&](int32_t i) {
+                    return selection.At(x + i) == 255 && shadow[x - area.left + i] == b;
+                });
+                for (int32_t i = 0; i < count; ++i, d += ds)
+                    for (int16_t c = 0; c < planes.colours; ++c)
+                        d[c] = bytes[c];
+                x += count;
+                continue;
+            }
+            const double inside = kByteUnit[selected];
+            const double a = inside * (kByteUnit[255 - b] * q);
+            if (f == nullptr || selected == 0) {
+                CompositeOverSource(run.shadow.values, planes, a, s, d);
+            } else {
+                const double outside = 1.0 - inside;
+                CompositePixel(
+                    run.shadow.values, planes, a,
+                    [&](int c) { return f[c] * inside + kByteUnit[s[c]] * outside; }, s, d);
+            }
+            ++x;
+        }
+    }
+    return 0;
+}

@@ -1,0 +1,44 @@
+// The filters' preset text readers over arbitrary text: a record read from any text lies in the
+// preset ranges, and writing it and reading that back gives the same record.
+#include "hsbnoise_params.h"
+
+#include <cstdlib>
+#include <cstring>
+#include <string>
+
+namespace {
+
+template <typename Record, typename Parse, typename Format, typename InRange>
+void RoundTrip(const std::string& text, Parse parse, Format format, InRange inRange)
+{
+    Record record {};
+    parse(text.c_str(), &record);
+    if (!inRange(record))
+        std::abort();
+    char written[256];
+    std::memset(written, 0x7F, sizeof written);
+    format(&record, written, sizeof written);
+    if (std::memchr(written, 0, sizeof written) == nullptr)
+        std::abort();  // the text must end inside its buffer
+    Record again {};
+    parse(written, &again);
+    if (std::memcmp(&record, &again, sizeof record) != 0)
+        std::abort();
+}
+
+bool HsbNoiseInRange(const HsbNoiseParams& r)
+{
+    for (int16_t v : {r.hueVariation, r.saturationVariation, r.brightnessVariation})
+        if (v < kHsbNoiseVariationLow || v > kHsbNoiseVariationHigh)
+            return false;
+    return true;
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
+{
+    const std::string text(reinterpret_cast<const char*>(data), size);  // cut at a NUL, as a C string is
+    RoundTrip<HsbNoiseParams>(text, HsbNoiseParseParams, HsbNoiseFormatParams, HsbNoiseInRange);
+    return 0;
+}
