@@ -173,9 +173,8 @@ void DrawNonClient(HWND hwnd)
             const Box& m = boxes.sysMenu;
             Fill(dc, m.left, m.top, m.right, m.bottom, GetSysColor(COLOR_BTNFACE));
             Fill(dc, m.right, m.top, m.right + 1, m.bottom, frameLine);
-            // The bar of the menu box: white with a grey shadow, in a black outline.
+            // The bar of the menu box: white in a black outline.
             int bl = m.left + 3, br = m.right - 3, bt = m.top + (m.bottom - m.top) / 2 - 2;
-            Fill(dc, bl + 1, bt + 1, br + 1, bt + 4, GetSysColor(COLOR_BTNSHADOW));
             Fill(dc, bl, bt, br, bt + 3, GetSysColor(COLOR_WINDOW));
             Outline(dc, bl, bt, br, bt + 3, frameLine);
             textLeft = m.right + 5;
