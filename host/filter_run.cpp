@@ -76,6 +76,8 @@ int64_t abortPolls;
 
 uint8_t HostAbort()
 {
+    if (current && current->options->userAbort && current->options->userAbort())
+        return 1;
     if (!current || current->options->abortAfter < 0)
         return 0;
     return abortPolls++ >= current->options->abortAfter ? 1 : 0;
@@ -89,6 +91,8 @@ void HostProgress(int32_t done, int32_t total)
         std::fprintf(current->options->trace, "progress %d %d\n", done, total);
     if (current->options->progressBar)
         ShowProgress(done, total);
+    if (current->options->userProgress)
+        current->options->userProgress(done, total);
 }
 
 void TraceRect(FILE* f, const char* name, const HostRect& r)

@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <cstdio>
+#include <functional>
 #include <string>
 
 #include "buffer_procs.h"
@@ -27,6 +28,10 @@ struct RunOptions {
     bool probe = false;     // call probeSelector first and trace its result (tests)
     int probeSelector = 0;
     int64_t abortAfter = -1;  // the abort procedure asks to stop from this poll on (tests)
+    // An interactive host's own: asked at every poll of the abort procedure (true: stop), and
+    // told every progress report.
+    std::function<bool()> userAbort;
+    std::function<void(int32_t done, int32_t total)> userProgress;
 };
 
 struct HostSession;

@@ -1,5 +1,5 @@
-// painthost view: the host's main window with the image, drawn headless through the platform,
-// and the screen written as PNG.
+// painthost view: the host's main window with the image and the menus of `gui`, drawn headless
+// through the platform, and the screen written as PNG.
 #include <windows.h>
 
 #include <cstdio>
@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "commands.h"
+#include "host_menus.h"
 #include "image.h"
 #include "png_io.h"
 
@@ -77,18 +78,6 @@ LRESULT ViewProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
     }
 }
 
-HMENU MakeMenuBar()
-{
-    HMENU bar = CreateMenu();
-    HMENU file = CreatePopupMenu();
-    AppendMenu(file, MF_STRING, 100, "E&xit");
-    HMENU filter = CreatePopupMenu();
-    AppendMenu(filter, MF_STRING | MF_GRAYED, 200, "(no filters)");
-    AppendMenu(bar, MF_POPUP, file, "&File");
-    AppendMenu(bar, MF_POPUP, filter, "Fi&lter");
-    return bar;
-}
-
 int ViewUsage()
 {
     std::fprintf(stderr, "usage: painthost view IN.png --screenshot OUT.png\n");
@@ -150,9 +139,13 @@ int CommandView(const Args& args)
         ZtSetScreenSize(std::max(width, ZtScreenWidth()), std::max(height, ZtScreenHeight()));
 
     std::string title = "painthost - " + in.substr(in.find_last_of('/') + 1);
-    HWND main = CreateWindow(kViewClass, title.c_str(), style, 0, 0, width, height, 0, MakeMenuBar(),
-                             instance, nullptr);
+    // The same menus as the interactive host's, in the states they have there with an image shown.
+    HostMenus menus = BuildHostMenus({});
+    EnableMenuItem(menus.filter, kMenuLastFilter, MF_BYCOMMAND | MF_GRAYED);
+    HWND main =
+        CreateWindow(kViewClass, title.c_str(), style, 0, 0, width, height, 0, menus.bar, instance, nullptr);
     if (!main) {
+        DestroyMenu(menus.bar);
         std::fprintf(stderr, "painthost view: cannot create the main window\n");
         UnregisterClass(kViewClass, instance);
         return kExitUsage;

@@ -2,6 +2,7 @@
 // with the file name edit, the file and directory lists, the file types and the drives.
 #include <windows.h>
 
+#include "commdlg/drop_box.h"
 #include "commdlg/file_list.h"
 #include "commdlg/file_names.h"
 #include "dialog/dialog_internal.h"
@@ -100,7 +101,10 @@ void Refresh(HWND box, FileBox& fb)
         dirLines.push_back("[" + d + "]");
     SendDlgItemMessage(box, lst1, kListSetLines, 0, reinterpret_cast<LPARAM>(&files));
     SendDlgItemMessage(box, lst2, kListSetLines, 0, reinterpret_cast<LPARAM>(&dirLines));
+    // The folder as DOS shows it: "c:\samples", the root as "c:\".
     std::string shown = fb.dir;
+    if (!IsRoot(shown) && !shown.empty() && shown.back() == '\\')
+        shown.pop_back();
     std::transform(shown.begin(), shown.end(), shown.begin(),
                    [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
     SetDlgItemText(box, stc1, shown.c_str());
@@ -200,8 +204,12 @@ void Accept(HWND box, FileBox& fb)
     }
     if (fb.save && (o.Flags & OFN_OVERWRITEPROMPT) && Exists(full, false)) {
         std::string q = full + " already exists.\nDo you want to replace it?";
-        if (MessageBox(box, q.c_str(), fb.title.c_str(), MB_YESNO | MB_ICONEXCLAMATION) != IDYES)
+        if (MessageBox(box, q.c_str(), fb.title.c_str(), MB_YESNO | MB_ICONEXCLAMATION) != IDYES) {
+            // Back to the name, all of it selected, for another.
+            SetFocus(GetDlgItem(box, edt1));
+            SendDlgItemMessage(box, edt1, EM_SETSEL, 0, MAKELONG(0, 0xFFFF));
             return;
+        }
     }
     OPENFILENAME& out = *fb.ofn;
     if (!out.lpstrFile || full.size() + 1 > out.nMaxFile) {
@@ -289,7 +297,14 @@ BOOL CALLBACK BoxProc(HWND box, UINT m, WPARAM w, LPARAM l)
             return FALSE;
         WORD code = HIWORD(l);
         switch (w) {
-        case kOkId: Accept(box, *state); return TRUE;
+        case kOkId:
+            // Enter in the folder list opens the folder chosen there.
+            if (GetFocus() == GetDlgItem(box, lst2)) {
+                SendMessage(box, WM_COMMAND, lst2, MAKELONG(GetDlgItem(box, lst2), kListActivate));
+                return TRUE;
+            }
+            Accept(box, *state);
+            return TRUE;
         case IDCANCEL: EndDialog(box, IDCANCEL); return TRUE;
         case lst1: {
             int sel = static_cast<int>(SendDlgItemMessage(box, lst1, kListGetSelected, 0, 0));
@@ -371,9 +386,9 @@ std::vector<BYTE> BoxTemplate()
     add("STATIC", "", stc1, SS_LEFT | SS_NOPREFIX, 110, 18, 92, 9);
     add(kFileListClass, "", lst2, WS_BORDER | WS_TABSTOP, 110, 32, 92, 68);
     add("STATIC", "List Files of &Type:", 0xFFFF, SS_LEFT, 6, 104, 90, 9);
-    add("BUTTON", "", cmb1, WS_TABSTOP | BS_PUSHBUTTON, 6, 114, 90, 14);
+    add(kDropBoxClass, "", cmb1, WS_TABSTOP, 6, 114, 90, 12);
     add("STATIC", "Dri&ves:", 0xFFFF, SS_LEFT, 110, 104, 92, 9);
-    add("BUTTON", "", cmb2, WS_TABSTOP | BS_PUSHBUTTON, 110, 114, 92, 14);
+    add(kDropBoxClass, "", cmb2, WS_TABSTOP, 110, 114, 92, 12);
     add("BUTTON", "OK", IDOK, WS_TABSTOP | WS_GROUP | BS_DEFPUSHBUTTON, 208, 6, 50, 14);
     add("BUTTON", "Cancel", IDCANCEL, WS_TABSTOP | BS_PUSHBUTTON, 208, 24, 50, 14);
     return zt::dialog::BuildDialogTemplate(t);
@@ -388,6 +403,7 @@ BOOL Run(OPENFILENAME* ofn, bool save)
     }
     zt::dialog::EnsureDialogLayer();
     EnsureFileListClass();
+    EnsureDropBoxClass();
     FileBox fb;
     fb.ofn = ofn;
     fb.save = save;

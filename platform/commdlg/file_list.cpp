@@ -47,6 +47,38 @@ void Notify(HWND h, WORD code)
         SendMessage(p, WM_COMMAND, static_cast<WPARAM>(GetDlgCtrlID(h)), MAKELONG(h, code));
 }
 
+// The scroll bar shows when the lines do not all fit; its position is the first line shown.
+void UpdateBar(HWND h, List* l)
+{
+    int n = static_cast<int>(l->lines.size());
+    int vis = std::max(1, Visible(h));
+    l->top = std::clamp(l->top, 0, std::max(0, n - vis));
+    SetScrollRange(h, SB_VERT, 0, std::max(0, n - vis), FALSE);
+    SetScrollPos(h, SB_VERT, l->top, TRUE);
+}
+
+void ScrollLines(HWND h, List* l, UINT code, int thumb)
+{
+    int vis = std::max(1, Visible(h));
+    int top = l->top;
+    switch (code) {
+    case SB_LINEUP: --top; break;
+    case SB_LINEDOWN: ++top; break;
+    case SB_PAGEUP: top -= vis; break;
+    case SB_PAGEDOWN: top += vis; break;
+    case SB_THUMBTRACK:
+    case SB_THUMBPOSITION: top = thumb; break;
+    case SB_TOP: top = 0; break;
+    case SB_BOTTOM: top = static_cast<int>(l->lines.size()); break;
+    default: return;
+    }
+    int before = l->top;
+    l->top = top;
+    UpdateBar(h, l);
+    if (l->top != before)
+        InvalidateRect(h, nullptr, FALSE);
+}
+
 void Select(HWND h, List* l, int index, bool notify)
 {
     int n = static_cast<int>(l->lines.size());
@@ -59,6 +91,7 @@ void Select(HWND h, List* l, int index, bool notify)
         l->top = index;
     if (index >= l->top + vis)
         l->top = index - vis + 1;
+    UpdateBar(h, l);
     InvalidateRect(h, nullptr, FALSE);
     if (notify)
         Notify(h, kListSelChange);
@@ -153,9 +186,13 @@ LRESULT CALLBACK ListProc(HWND h, UINT m, WPARAM w, LPARAM l)
         list->lines = lines ? *lines : std::vector<std::string> {};
         list->selected = -1;
         list->top = 0;
+        UpdateBar(h, list);
         InvalidateRect(h, nullptr, FALSE);
         return 0;
     }
+    case WM_VSCROLL:
+        ScrollLines(h, list, static_cast<UINT>(w), static_cast<std::int16_t>(LOWORD(l)));
+        return 0;
     case kListGetSelected: return list->selected;
     case kListSetSelected: Select(h, list, static_cast<std::int16_t>(w), false); return list->selected;
     case kListGetCount: return static_cast<LRESULT>(list->lines.size());

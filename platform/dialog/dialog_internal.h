@@ -64,5 +64,9 @@ void TrackSystemMenu(HWND hwnd);
 // Menu-bar drawing and tracking (USER calls these through its hooks).
 void DrawMenuBarHook(HWND hwnd, HDC dc, const RECT& bar);
 void TrackMenuBarHook(HWND hwnd, POINT screen);
+void KeyMenuHook(HWND hwnd, UINT ch);
+void TrackSystemMenuHook(HWND hwnd);
+// Greys the system menu's items that do not apply to the window as it is now.
+void PrepareSystemMenuFor(HWND hwnd, HMENU menu);
 
 }  // namespace zt::dialog

@@ -45,11 +45,14 @@ void EnsureDialogLayer()
     RegisterOne("BUTTON", ButtonWndProc, CS_DBLCLKS | CS_HREDRAW | CS_VREDRAW, 0, 0, arrow);
     RegisterOne("STATIC", StaticWndProc, 0, 0, 0, arrow);
     RegisterOne(kPopupMenuClass, PopupMenuWndProc, CS_SAVEBITS, 0, 0, arrow);
+    RegisterOne("SCROLLBAR", zt::user::ScrollBarControlProc, CS_DBLCLKS, 0, 0, arrow);
 
     zt::user::Hooks& hooks = zt::user::GetHooks();
     hooks.preDispatch = PreDispatchDialogMessage;
     hooks.drawMenuBar = DrawMenuBarHook;
     hooks.trackMenuBar = TrackMenuBarHook;
+    hooks.keyMenu = KeyMenuHook;
+    hooks.trackSystemMenu = TrackSystemMenuHook;
 }
 
 // The built-in classes exist as soon as the library is loaded, so that a program may create

@@ -18,6 +18,7 @@ constexpr int kSeparatorHeight = 8;
 constexpr int kTextLeft = 20;   // room for a check mark
 constexpr int kTextRight = 24;  // room for a submenu arrow
 constexpr int kBarPad = 8;
+constexpr int kAccelGap = 16;  // between the longest label and the accelerators
 
 std::deque<UINT>& QueuedChoices()
 {
@@ -90,6 +91,20 @@ std::string Visible(const std::string& text)
     return s;
 }
 
+// The text after a tab: the accelerator shown at the right of the item.
+std::string AccelOf(const std::string& text)
+{
+    std::size_t tab = text.find('\t');
+    return tab == std::string::npos ? std::string() : text.substr(tab + 1);
+}
+
+int PlainWidth(HDC dc, const std::string& text)
+{
+    SIZE sz {0, 0};
+    GetTextExtentPoint(dc, text.c_str(), static_cast<int>(text.size()), &sz);
+    return sz.cx;
+}
+
 int TextWidth(HDC dc, const std::string& text)
 {
     std::string v = Visible(text);
@@ -119,9 +134,15 @@ SIZE Layout(std::vector<Item>& items)
     HDC dc = GetDC(0);
     HGDIOBJ old = SelectObject(dc, MenuFont());
     int w = 60;
+    int label = 0, accel = 0;
     for (const Item& it : items)
-        if (!(it.flags & MF_SEPARATOR))
-            w = std::max(w, kTextLeft + TextWidth(dc, it.text) + kTextRight);
+        if (!(it.flags & MF_SEPARATOR)) {
+            label = std::max(label, TextWidth(dc, it.text));
+            std::string a = AccelOf(it.text);
+            if (!a.empty())
+                accel = std::max(accel, PlainWidth(dc, a));
+        }
+    w = std::max(w, kTextLeft + label + (accel ? kAccelGap + accel : 0) + kTextRight);
     SelectObject(dc, old);
     ReleaseDC(0, dc);
     int y = 0;
@@ -153,6 +174,12 @@ void DrawItemText(HDC dc, const Item& it, RECT r, bool hot, bool centred)
     if (tab != std::string::npos)
         label.resize(tab);
     DrawText(dc, label.c_str(), -1, &r, (centred ? DT_CENTER : DT_LEFT) | DT_VCENTER | DT_SINGLELINE);
+    std::string accel = AccelOf(it.text);
+    if (!accel.empty() && !centred) {
+        RECT ar = r;
+        ar.right = static_cast<std::int16_t>(r.right - kTextRight + 8);
+        DrawText(dc, accel.c_str(), -1, &ar, DT_RIGHT | DT_VCENTER | DT_SINGLELINE | DT_NOPREFIX);
+    }
 }
 
 // The tracker of the menu that is open now (one at a time, as on the original).
@@ -167,6 +194,9 @@ struct Tracker {
     HWND barWindow = 0;
     int barItem = -1;
     int switchBarTo = -1;
+    bool switchByKey = false;  // the next bar item's menu opens with its first item chosen
+    bool backToBar = false;    // Escape in the bar's menu: the bar stays selected
+    bool altInLoop = false;    // Alt (or F10) pressed while the menu is open closes it at the release
 };
 Tracker* g_tracker = nullptr;
 
@@ -351,6 +381,7 @@ void OnKey(Tracker& t, UINT vk)
                 Step(t, 1);
         } else if (t.barWindow) {
             t.switchBarTo = t.barItem + 1;
+            t.switchByKey = true;
             t.done = true;
         }
         break;
@@ -359,15 +390,21 @@ void OnKey(Tracker& t, UINT vk)
             CloseFrom(t, depth);
         else if (t.barWindow) {
             t.switchBarTo = t.barItem - 1;
+            t.switchByKey = true;
             t.done = true;
         }
         break;
     case VK_ESCAPE:
+        // One level back: a submenu closes; the bar's menu closes leaving its title selected.
         if (depth > 0)
             CloseFrom(t, depth);
-        else
+        else {
+            t.backToBar = t.barWindow != 0;
             t.done = true;
+        }
         break;
+    case VK_MENU:
+    case VK_F10: t.altInLoop = true; break;
     case VK_RETURN:
         if (l.hot >= 0) {
             const Item& it = l.items[static_cast<std::size_t>(l.hot)];
@@ -393,8 +430,10 @@ void OnChar(Tracker& t, char ch)
     Level& l = t.levels.back();
     for (std::size_t i = 0; i < l.items.size(); ++i) {
         const Item& it = l.items[i];
-        if (Mnemonic(it.text) != want || !Selectable(it))
+        if (Mnemonic(it.text) != want || (it.flags & MF_SEPARATOR))
             continue;
+        if (!Selectable(it))
+            return;  // a greyed item's letter chooses nothing
         SetHot(t, depth, static_cast<int>(i));
         if (it.flags & MF_POPUP) {
             OpenSubmenu(t, depth);
@@ -511,15 +550,23 @@ void Run(Tracker& t, bool rightButton)
             continue;
         }
         if (m == WM_KEYDOWN || m == WM_SYSKEYDOWN) {
-            OnKey(t, msg.wParam);
+            bool repeat = (msg.lParam & 0x40000000) != 0;
+            TranslateMessage(&msg);  // letters come back as characters: the items' mnemonics
+            if (!(repeat && (msg.wParam == VK_MENU || msg.wParam == VK_F10)))
+                OnKey(t, msg.wParam);
             continue;
         }
         if (m == WM_CHAR || m == WM_SYSCHAR) {
             OnChar(t, static_cast<char>(msg.wParam));
             continue;
         }
-        if (m == WM_KEYUP || m == WM_SYSKEYUP)
+        if (m == WM_KEYUP || m == WM_SYSKEYUP) {
+            if ((msg.wParam == VK_MENU || msg.wParam == VK_F10) && t.altInLoop) {
+                t.done = true;  // Alt again leaves the menus
+                t.backToBar = false;
+            }
             continue;
+        }
         TranslateMessage(&msg);
         DispatchMessage(&msg);
     }
@@ -617,26 +664,28 @@ int BarItemAt(HWND hwnd, POINT screen)
     return -1;
 }
 
-void TrackBar(HWND hwnd, int index)
+// Tracks the bar item's menu (and the neighbours Left and Right move to). Answers the item to
+// leave selected when Escape stepped back to the bar, or -1 when the menus are done.
+int TrackBar(HWND hwnd, int index, bool keyboard)
 {
     HMENU menu = GetMenu(hwnd);
     if (!menu)
-        return;
+        return -1;
     SendMessage(hwnd, WM_INITMENU, menu, 0);
     while (index >= 0) {
         std::vector<Item> items = ReadItems(menu);
         if (items.empty())
-            return;
+            return -1;
         index = (index % static_cast<int>(items.size()) + static_cast<int>(items.size())) %
             static_cast<int>(items.size());
         const Item& it = items[static_cast<std::size_t>(index)];
         if (!(it.flags & MF_POPUP)) {
             if (Selectable(it))
                 PostMessage(hwnd, WM_COMMAND, static_cast<WPARAM>(it.id), 0);
-            return;
+            return -1;
         }
         if (!Selectable(it) || !it.sub)
-            return;
+            return keyboard ? index : -1;
         Tracker t;
         t.owner = hwnd;
         t.barWindow = hwnd;
@@ -645,7 +694,7 @@ void TrackBar(HWND hwnd, int index)
         g_lastPopup = it.sub;
         if (TakeQueuedChoice(it.sub, t)) {
             Deliver(t);
-            return;
+            return -1;
         }
         DrawBarHot(hwnd, index);
         RECT wr;
@@ -653,14 +702,143 @@ void TrackBar(HWND hwnd, int index)
         const RECT& ir = Bars()[hwnd].items[static_cast<std::size_t>(index)];
         g_tracker = &t;  // the popup paints from the tracker as soon as it is shown
         OpenLevel(t, it.sub, wr.left + ir.left, wr.top + ir.bottom, 0, index);
+        if (keyboard && !t.levels.empty())
+            Step(t, 1);
         Run(t, false);
         if (IsWindow(hwnd))
             DrawBarHot(hwnd, -1);
         Deliver(t);
-        if (t.chose || t.switchBarTo < 0 || !IsWindow(hwnd))
-            return;
+        if (t.chose || !IsWindow(hwnd))
+            return -1;
+        if (t.backToBar)
+            return index;
+        if (t.switchBarTo < 0)
+            return -1;
         index = t.switchBarTo;
+        keyboard = t.switchByKey;
     }
+    return -1;
+}
+
+int BarMnemonic(HMENU menu, UINT ch)
+{
+    char want = static_cast<char>(std::tolower(static_cast<int>(ch & 0xFF)));
+    std::vector<Item> items = ReadItems(menu);
+    for (std::size_t i = 0; i < items.size(); ++i)
+        if (Mnemonic(items[i].text) == want)
+            return static_cast<int>(i);
+    return -1;
+}
+
+HWND g_barMode = 0;  // the window whose menu bar is selected from the keyboard, no menu open
+
+bool IsButtonPress(UINT m)
+{
+    return m == WM_LBUTTONDOWN || m == WM_RBUTTONDOWN || m == WM_MBUTTONDOWN || m == WM_LBUTTONDBLCLK ||
+        m == WM_RBUTTONDBLCLK || m == WM_NCLBUTTONDOWN || m == WM_NCRBUTTONDOWN || m == WM_NCLBUTTONDBLCLK;
+}
+
+// The menu bar selected with no menu open (Alt alone, F10, Escape from a menu): Left and Right
+// move along it, Down, Up or Enter open the item's menu, a letter opens its item, Escape or Alt
+// leaves. A click anywhere leaves too, and then goes where it was meant.
+void BarKeyboard(HWND hwnd, int index)
+{
+    HMENU menu = GetMenu(hwnd);
+    int n = menu ? GetMenuItemCount(menu) : 0;
+    if (n <= 0 || g_barMode)
+        return;
+    g_barMode = hwnd;
+    index = (index % n + n) % n;
+    DrawBarHot(hwnd, index);
+    bool altInLoop = false, done = false;
+    MSG click {};
+    bool haveClick = false;
+    auto open = [&](int item) {
+        int back = TrackBar(hwnd, item, true);
+        if (back < 0 || !IsWindow(hwnd)) {
+            done = true;
+            return;
+        }
+        index = back;
+        DrawBarHot(hwnd, index);
+    };
+    while (!done && IsWindow(hwnd)) {
+        MSG msg;
+        if (!PeekMessage(&msg, 0, 0, 0, PM_REMOVE)) {
+            if (!WaitForInput())
+                break;
+            continue;
+        }
+        UINT m = msg.message;
+        if (m == WM_QUIT) {
+            PostQuitMessage(static_cast<int>(msg.wParam));
+            break;
+        }
+        if (m == WM_KEYDOWN || m == WM_SYSKEYDOWN) {
+            TranslateMessage(&msg);
+            switch (msg.wParam) {
+            case VK_LEFT:
+                index = (index + n - 1) % n;
+                DrawBarHot(hwnd, index);
+                break;
+            case VK_RIGHT:
+                index = (index + 1) % n;
+                DrawBarHot(hwnd, index);
+                break;
+            case VK_DOWN:
+            case VK_UP:
+            case VK_RETURN: open(index); break;
+            case VK_ESCAPE: done = true; break;
+            case VK_MENU:
+            case VK_F10: altInLoop = altInLoop || !(msg.lParam & 0x40000000); break;
+            default: break;
+            }
+            continue;
+        }
+        if (m == WM_KEYUP || m == WM_SYSKEYUP) {
+            if ((msg.wParam == VK_MENU || msg.wParam == VK_F10) && altInLoop)
+                done = true;
+            continue;
+        }
+        if ((m == WM_CHAR || m == WM_SYSCHAR) && msg.wParam < ' ')
+            continue;  // the characters of Escape and Enter
+        if (m == WM_CHAR || m == WM_SYSCHAR) {
+            int item = BarMnemonic(menu, static_cast<UINT>(msg.wParam));
+            if (item >= 0)
+                open(item);
+            else
+                MessageBeep(0);
+            continue;
+        }
+        if (IsButtonPress(m)) {
+            click = msg;
+            haveClick = true;
+            break;
+        }
+        if (m == WM_KEYFIRST || (m > WM_KEYFIRST && m <= WM_KEYLAST))
+            continue;
+        TranslateMessage(&msg);
+        DispatchMessage(&msg);
+    }
+    g_barMode = 0;
+    if (IsWindow(hwnd))
+        DrawBarHot(hwnd, -1);
+    if (haveClick)
+        DispatchMessage(&click);
+}
+
+bool g_systemByKey = false;  // the next system menu opens with its first item chosen
+
+void PrepareSystemMenu(HWND hwnd, HMENU m)
+{
+    DWORD style = static_cast<DWORD>(GetWindowLong(hwnd, GWL_STYLE));
+    bool max = (style & WS_MAXIMIZE) != 0, min = (style & WS_MINIMIZE) != 0;
+    auto set = [&](UINT id, bool on) { EnableMenuItem(m, id, MF_BYCOMMAND | (on ? MF_ENABLED : MF_GRAYED)); };
+    set(SC_RESTORE, max || min);
+    set(SC_MOVE, !max);
+    set(SC_SIZE, (style & WS_THICKFRAME) && !max && !min);
+    set(SC_MINIMIZE, (style & WS_MINIMIZEBOX) && !min);
+    set(SC_MAXIMIZE, (style & WS_MAXIMIZEBOX) && !max);
 }
 
 }  // namespace
@@ -683,8 +861,54 @@ void DrawMenuBarHook(HWND hwnd, HDC dc, const RECT& bar)
 void TrackMenuBarHook(HWND hwnd, POINT screen)
 {
     int index = BarItemAt(hwnd, screen);
-    if (index >= 0)
-        TrackBar(hwnd, index);
+    if (index < 0)
+        return;
+    int back = TrackBar(hwnd, index, false);
+    if (back >= 0)
+        BarKeyboard(hwnd, back);
+}
+
+void KeyMenuHook(HWND hwnd, UINT ch)
+{
+    if (g_tracker || g_barMode || !IsWindowEnabled(hwnd))
+        return;
+    HMENU menu = GetMenu(hwnd);
+    bool sys = (GetWindowLong(hwnd, GWL_STYLE) & WS_SYSMENU) != 0;
+    bool bar = menu && GetMenuItemCount(menu) > 0 && !(GetWindowLong(hwnd, GWL_STYLE) & WS_CHILD);
+    if (ch == ' ' || (ch == 0 && !bar)) {
+        if (sys) {
+            g_systemByKey = true;
+            TrackSystemMenu(hwnd);
+            g_systemByKey = false;
+        }
+        return;
+    }
+    if (!bar) {
+        MessageBeep(0);
+        return;
+    }
+    if (ch == 0) {
+        BarKeyboard(hwnd, 0);
+        return;
+    }
+    int item = BarMnemonic(menu, ch);
+    if (item < 0) {
+        MessageBeep(0);
+        return;
+    }
+    int back = TrackBar(hwnd, item, true);
+    if (back >= 0)
+        BarKeyboard(hwnd, back);
+}
+
+void TrackSystemMenuHook(HWND hwnd)
+{
+    TrackSystemMenu(hwnd);
+}
+
+void PrepareSystemMenuFor(HWND hwnd, HMENU menu)
+{
+    PrepareSystemMenu(hwnd, menu);
 }
 
 }  // namespace zt::dialog
@@ -709,6 +933,8 @@ BOOL TrackPopupMenu(HMENU menu, UINT flags, int x, int y, int, HWND owner, const
     }
     g_tracker = &t;  // the popup paints from the tracker as soon as it is shown
     OpenLevel(t, menu, x, y, flags, 0);
+    if (t.system && g_systemByKey && !t.levels.empty())
+        Step(t, 1);
     Run(t, (flags & TPM_RIGHTBUTTON) != 0);
     Deliver(t);
     return t.chose ? TRUE : FALSE;

@@ -21,6 +21,7 @@ void TrackSystemMenu(HWND hwnd)
     HMENU m = SystemMenuOf(hwnd, true);
     if (!m)
         return;
+    PrepareSystemMenuFor(hwnd, m);
     RECT wr;
     GetWindowRect(hwnd, &wr);
     POINT client {0, 0};

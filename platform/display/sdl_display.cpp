@@ -5,6 +5,7 @@
 #include <windows.h>
 
 #include "gdi/screen_dc.h"
+#include "user/cursor_data.h"
 #include "user/kernel_bridge.h"
 #include "user/user_state.h"
 #include "zt/display_sdl.h"
@@ -12,6 +13,7 @@
 #include <SDL.h>
 
 #include <cstring>
+#include <vector>
 
 namespace zt::display {
 namespace {
@@ -19,24 +21,38 @@ namespace {
 SDL_Window* g_window = nullptr;
 DWORD g_generation = 0xFFFFFFFF;
 DWORD g_frames = 0;
+// The cursor as last shown: the platform draws it over the screen, the system's own is hidden.
+HCURSOR g_shownCursor = 0;
+POINT g_shownCursorAt {-1, -1};
+int g_shownCursorCount = 0;
+bool g_mouseInside = true;
+std::vector<std::uint32_t> g_composed;
 
 void Present(bool force)
 {
     if (!g_window)
         return;
     DWORD gen = ZtScreenGeneration();
-    if (!force && gen == g_generation)
+    const zt::user::State& st = zt::user::S();
+    bool cursorMoved = st.cursor != g_shownCursor || st.cursorPos.x != g_shownCursorAt.x ||
+        st.cursorPos.y != g_shownCursorAt.y || st.cursorShow != g_shownCursorCount;
+    if (!force && gen == g_generation && !cursorMoved)
         return;
     g_generation = gen;
+    g_shownCursor = st.cursor;
+    g_shownCursorAt = st.cursorPos;
+    g_shownCursorCount = st.cursorShow;
     RECT damage;
     ZtTakeScreenDamage(&damage);
     SDL_Surface* surface = SDL_GetWindowSurface(g_window);
     if (!surface)
         return;
     const zt::gdi::Framebuffer& fb = zt::gdi::Screen();
-    SDL_Surface* src =
-        SDL_CreateRGBSurfaceWithFormatFrom(const_cast<std::uint32_t*>(fb.pixels.data()), fb.width, fb.height,
-                                           32, fb.width * 4, SDL_PIXELFORMAT_RGB888);
+    g_composed = fb.pixels;
+    if (g_mouseInside)
+        zt::user::ComposeCursor(g_composed.data(), fb.width, fb.height, fb.width);
+    SDL_Surface* src = SDL_CreateRGBSurfaceWithFormatFrom(g_composed.data(), fb.width, fb.height, 32,
+                                                          fb.width * 4, SDL_PIXELFORMAT_RGB888);
     if (!src)
         return;
     SDL_BlitSurface(src, nullptr, surface, nullptr);
@@ -95,6 +111,10 @@ bool Translate(const SDL_Event& e)
         break;
     }
     case SDL_WINDOWEVENT:
+        if (e.window.event == SDL_WINDOWEVENT_ENTER || e.window.event == SDL_WINDOWEVENT_LEAVE) {
+            g_mouseInside = e.window.event == SDL_WINDOWEVENT_ENTER;
+            Present(true);
+        }
         if (e.window.event == SDL_WINDOWEVENT_EXPOSED || e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED)
             Present(true);
         return false;
@@ -139,12 +159,20 @@ BOOL ZtOpenSdlDisplay(LPCSTR title)
         return TRUE;
     if (SDL_Init(SDL_INIT_VIDEO) != 0)
         return FALSE;
+    // Drivers that draw into memory only would run the program where nobody can see it.
+    const char* driver = SDL_GetCurrentVideoDriver();
+    if (!driver || std::strcmp(driver, "offscreen") == 0 || std::strcmp(driver, "dummy") == 0 ||
+        std::strcmp(driver, "evdev") == 0) {
+        SDL_Quit();
+        return FALSE;
+    }
     g_window = SDL_CreateWindow(title ? title : "", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
                                 ZtScreenWidth(), ZtScreenHeight(), SDL_WINDOW_SHOWN);
     if (!g_window) {
         SDL_Quit();
         return FALSE;
     }
+    SDL_ShowCursor(SDL_DISABLE);
     zt::user::Hooks& hooks = zt::user::GetHooks();
     hooks.pullEvents = PullEvents;
     hooks.screenChanged = ScreenChanged;

@@ -1,6 +1,7 @@
 // The screen framebuffer, its size setting, damage tracking, PNG snapshots and screen DCs.
 #include "gdi/objects.h"
 #include "gdi/screen_dc.h"
+#include "user/cursor_data.h"
 #include "zt/display.h"
 #include "zt/file_write.h"
 
@@ -222,6 +223,14 @@ BOOL ZtSaveScreenPng(LPCSTR path)
 {
     Framebuffer& fb = Screen();
     return WritePng(path, fb.pixels.data(), fb.width, fb.width, fb.height) ? TRUE : FALSE;
+}
+
+BOOL ZtSaveScreenWithCursorPng(LPCSTR path)
+{
+    Framebuffer& fb = Screen();
+    std::vector<std::uint32_t> shown = fb.pixels;
+    zt::user::ComposeCursor(shown.data(), fb.width, fb.height, fb.width);
+    return WritePng(path, shown.data(), fb.width, fb.width, fb.height) ? TRUE : FALSE;
 }
 
 BOOL ZtSaveScreenAreaPng(LPCSTR path, const RECT* area)

@@ -23,4 +23,8 @@ struct CursorImage {
 // Null for a handle that is not a live cursor or icon.
 const CursorImage* FindCursorImage(HANDLE cursorOrIcon);
 
+// Draws the current cursor (when shown) at the cursor position into 0x00RRGGBB pixels of the
+// screen's coordinates. False when there is no cursor to draw.
+bool ComposeCursor(std::uint32_t* pixels, int width, int height, int stride);
+
 }  // namespace zt::user

@@ -90,13 +90,38 @@ const char* const kArrow[] = {
     "#.....#",  "#......#", "#.......#", "#........#", "#.....#####", "#..#..#",
     "#.# #..#", "##  #..#", "#    #..#", "     #..#",  "      ##",
 };
+// The hourglass: a glass in a wooden frame, sand running from the top into a heap below.
 const char* const kWait[] = {
-    "###########", "#.........#", " #.......# ", " #.......# ", "  #.#.#.#  ", "   #.#.#   ", "    #.#    ",
-    "    #.#    ", "   #...#   ", "  #..#..#  ", " #...#...# ", " #..#.#..# ", "#.#.#.#.#.#", "###########",
+    "################", "#..............#", "################", " #............# ", " #............# ",
+    " #.#.#.#.#.#..# ", " ##.#.#.#.#.#.# ", "  #..#.#.#.#.#  ", "   #..#.#.#.#   ", "    #..#.#.#    ",
+    "     #..#.#     ", "      #..#      ", "      #..#      ", "     #....#     ", "    #...#..#    ",
+    "   #....#...#   ", "  #.....#....#  ", " #.....#.#....# ", " #....#.#.#...# ", " #..#.#.#.#.#.# ",
+    "################", "#..............#", "################",
 };
+// The text cursor inverts what it lies on, so that it shows on any background.
 const char* const kIBeam[] = {
-    "### ###", "   #   ", "   #   ", "   #   ", "   #   ", "   #   ", "   #   ", "   #   ",
-    "   #   ", "   #   ", "   #   ", "   #   ", "   #   ", "   #   ", "### ###",
+    "xxx xxx", "   x   ", "   x   ", "   x   ", "   x   ", "   x   ", "   x   ", "   x   ",
+    "   x   ", "   x   ", "   x   ", "   x   ", "   x   ", "   x   ", "   x   ", "xxx xxx",
+};
+// Double arrows of the sizing frame, black in a white outline.
+const char* const kSizeWE[] = {
+    "    .           .    ", "   .#.         .#.   ", "  .##...........##.  ", " .#################. ",
+    "  .##...........##.  ", "   .#.         .#.   ", "    .           .    ",
+};
+const char* const kSizeNS[] = {
+    "   .   ", "  .#.  ", " .###. ", ".#####.", "  .#.  ", "  .#.  ", "  .#.  ",
+    "  .#.  ", "  .#.  ", "  .#.  ", "  .#.  ", "  .#.  ", "  .#.  ", "  .#.  ",
+    "  .#.  ", "  .#.  ", "  .#.  ", ".#####.", " .###. ", "  .#.  ", "   .   ",
+};
+const char* const kSizeNWSE[] = {
+    "........       ", ".#####.        ", ".####.         ", ".####.         ", ".#####.        ",
+    ".#..###.       ", "..  .###.      ", "     .###.     ", "      .###.  ..", "       .###..#.",
+    "        .#####.", "         .####.", "         .####.", "        .#####.", "       ........",
+};
+const char* const kSizeNESW[] = {
+    "       ........", "        .#####.", "         .####.", "         .####.", "        .#####.",
+    "       .###..#.", "      .###.  ..", "     .###.     ", "..  .###.      ", ".#..###.       ",
+    ".#####.        ", ".####.         ", ".####.         ", ".#####.        ", "........       ",
 };
 const char* const kCross[] = {
     "     #     ", "     #     ", "     #     ", "     #     ", "     #     ", "###########",
@@ -147,16 +172,16 @@ HANDLE Stock(LPCSTR name, bool icon)
     } else {
         switch (id) {
         case 32512: img = FromRows(kArrow, 17, POINT {0, 0}, false); break;
-        case 32513: img = FromRows(kIBeam, 15, POINT {3, 7}, false); break;
-        case 32514: img = FromRows(kWait, 14, POINT {5, 7}, false); break;
+        case 32513: img = FromRows(kIBeam, 16, POINT {3, 8}, false); break;
+        case 32514: img = FromRows(kWait, 23, POINT {8, 11}, false); break;
         case 32515: img = FromRows(kCross, 11, POINT {5, 5}, false); break;
+        case 32642: img = FromRows(kSizeNWSE, 15, POINT {7, 7}, false); break;
+        case 32643: img = FromRows(kSizeNESW, 15, POINT {7, 7}, false); break;
+        case 32644: img = FromRows(kSizeWE, 7, POINT {10, 3}, false); break;
+        case 32645: img = FromRows(kSizeNS, 21, POINT {3, 10}, false); break;
         case 32516:
         case 32640:
-        case 32641:
-        case 32642:
-        case 32643:
-        case 32644:
-        case 32645: img = FromRows(kCross, 11, POINT {5, 5}, false); break;
+        case 32641: img = FromRows(kCross, 11, POINT {5, 5}, false); break;
         default: return 0;
         }
     }
@@ -304,6 +329,32 @@ const CursorImage* FindCursorImage(HANDLE h)
     Table& t = T();
     auto it = t.entries.find(h);
     return it == t.entries.end() ? nullptr : &it->second->image;
+}
+
+bool ComposeCursor(std::uint32_t* pixels, int width, int height, int stride)
+{
+    State& s = S();
+    const CursorImage* img = s.cursorShow >= 0 ? FindCursorImage(s.cursor) : nullptr;
+    if (!img || !pixels)
+        return false;
+    int ox = s.cursorPos.x - img->hotspot.x, oy = s.cursorPos.y - img->hotspot.y;
+    for (int row = 0; row < img->height; ++row) {
+        int y = oy + row;
+        if (y < 0 || y >= height)
+            continue;
+        for (int col = 0; col < img->width; ++col) {
+            int x = ox + col;
+            if (x < 0 || x >= width)
+                continue;
+            std::size_t i = static_cast<std::size_t>(row * img->width + col);
+            std::uint32_t& p = pixels[static_cast<std::size_t>(y) * static_cast<std::size_t>(stride) + x];
+            if (!img->mask[i])
+                p = img->color[i];
+            else if (img->color[i])
+                p = (p ^ img->color[i]) & 0xFFFFFF;
+        }
+    }
+    return true;
 }
 
 }  // namespace zt::user

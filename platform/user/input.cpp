@@ -1,5 +1,7 @@
 // Input: raw events to messages, capture, focus, activation, key state and the cursor position.
+#include <algorithm>
 #include <cstdlib>
+#include <utility>
 
 #include "user/user_state.h"
 
@@ -43,15 +45,56 @@ void SetKey(BYTE* state, UINT vk, bool down)
     }
 }
 
-LPARAM KeyData(UINT vk, bool up, bool alt)
+LPARAM KeyData(UINT vk, bool up, bool alt, bool wasDown)
 {
     std::uint32_t data = 1;  // repeat count
     data |= (vk & 0xFF) << 16;
     if (alt)
         data |= 1u << 29;
+    if (wasDown)
+        data |= 1u << 30;  // the key was down before: an auto-repeat
     if (up)
         data |= (1u << 30) | (1u << 31);
     return static_cast<LPARAM>(static_cast<std::int32_t>(data));
+}
+
+// Sizing by the frame: the edges held follow the mouse, within the window's tracking sizes.
+void SizeByFrame(Window* w, POINT mouse)
+{
+    State& s = S();
+    int dx = mouse.x - s.sizeGrab.x, dy = mouse.y - s.sizeGrab.y;
+    Box r = s.sizeStart;
+    int edge = s.sizingEdge;
+    bool left = edge == HTLEFT || edge == HTTOPLEFT || edge == HTBOTTOMLEFT;
+    bool right = edge == HTRIGHT || edge == HTTOPRIGHT || edge == HTBOTTOMRIGHT;
+    bool top = edge == HTTOP || edge == HTTOPLEFT || edge == HTTOPRIGHT;
+    bool bottom = edge == HTBOTTOM || edge == HTBOTTOMLEFT || edge == HTBOTTOMRIGHT;
+    MINMAXINFO mm {};
+    mm.ptMinTrackSize = POINT {GetSystemMetrics(SM_CXMINTRACK), GetSystemMetrics(SM_CYMINTRACK)};
+    mm.ptMaxTrackSize = POINT {GetSystemMetrics(SM_CXSCREEN) + 2 * GetSystemMetrics(SM_CXFRAME),
+                               GetSystemMetrics(SM_CYSCREEN) + 2 * GetSystemMetrics(SM_CYFRAME)};
+    mm.ptMaxSize = mm.ptMaxTrackSize;
+    HWND h = w->handle;
+    SendMessage(h, WM_GETMINMAXINFO, 0, reinterpret_cast<LPARAM>(&mm));
+    if (!(w = Find(h)))
+        return;
+    auto span = [](int from, int to, int lo, int hi, bool moveFrom) {
+        int size = std::clamp(to - from, lo, std::max(lo, hi));
+        return moveFrom ? std::pair {to - size, to} : std::pair {from, from + size};
+    };
+    if (left)
+        r.left += dx;
+    if (right)
+        r.right += dx;
+    if (top)
+        r.top += dy;
+    if (bottom)
+        r.bottom += dy;
+    auto [l2, r2] = span(r.left, r.right, mm.ptMinTrackSize.x, mm.ptMaxTrackSize.x, left);
+    auto [t2, b2] = span(r.top, r.bottom, mm.ptMinTrackSize.y, mm.ptMaxTrackSize.y, top);
+    if (l2 == w->rect.left && r2 == w->rect.right && t2 == w->rect.top && b2 == w->rect.bottom)
+        return;
+    SetWindowPos(h, 0, l2, t2, r2 - l2, b2 - t2, SWP_NOZORDER | SWP_NOACTIVATE);
 }
 
 }  // namespace
@@ -98,8 +141,12 @@ bool CookInput(const InputEvent& e, MSG& out, int& hit)
             return false;
         bool sys = e.alt || e.vk == VK_MENU || e.vk == VK_F10 || !s.focus;
         UINT m = e.kind == WM_KEYDOWN ? (sys ? WM_SYSKEYDOWN : WM_KEYDOWN) : (sys ? WM_SYSKEYUP : WM_KEYUP);
-        out = MSG {target, m,          static_cast<WPARAM>(e.vk), KeyData(e.vk, e.kind == WM_KEYUP, e.alt),
-                   e.time, s.cursorPos};
+        out = MSG {target,
+                   m,
+                   static_cast<WPARAM>(e.vk),
+                   KeyData(e.vk, e.kind == WM_KEYUP, e.alt, (s.keyState[e.vk & 0xFF] & 0x80) != 0),
+                   e.time,
+                   s.cursorPos};
         return true;
     }
     HWND target;
@@ -161,24 +208,71 @@ bool TakeInput(const InputEvent& e, MSG& msg, int hit)
 {
     State& s = S();
     if (!IsMouse(e.kind)) {
+        bool repeat = e.kind == WM_KEYDOWN && (s.keyState[e.vk & 0xFF] & 0x80);
         SetKey(s.keyState, e.vk, e.kind == WM_KEYDOWN);
+        // A lone Alt is one pressed and released with no other key between.
+        if (e.kind == WM_KEYDOWN && !repeat)
+            s.altAlone = e.vk == VK_MENU;
         return true;
     }
+    if (IsButtonDown(e.kind))
+        s.altAlone = false;
     if (UINT vk = ButtonVk(e.kind))
         SetKey(s.keyState, vk, IsButtonDown(e.kind));
     if (s.moving) {
-        // Moving a window by its caption: the mouse belongs to the move until the release.
+        // Moving a window by its caption: the mouse belongs to the move until the release. The
+        // point held stays on the screen, so the window can never leave the desktop wholly.
         Window* w = Find(s.moving);
         if (w && e.kind == WM_MOUSEMOVE) {
             Box parentClient = ClientOnScreen(Find(w->parent));
-            SetWindowPos(s.moving, 0, e.x - s.moveGrab.x - parentClient.left,
-                         e.y - s.moveGrab.y - parentClient.top, 0, 0,
+            int x = std::clamp(e.x, 0, GetSystemMetrics(SM_CXSCREEN) - 1);
+            int y = std::clamp(e.y, 0, GetSystemMetrics(SM_CYSCREEN) - 1);
+            SetWindowPos(s.moving, 0, x - s.moveGrab.x - parentClient.left,
+                         y - s.moveGrab.y - parentClient.top, 0, 0,
                          SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
         }
         if (!w || e.kind == WM_LBUTTONUP) {
             if (s.capture == s.moving)
                 s.capture = 0;
             s.moving = 0;
+        }
+        return false;
+    }
+    if (s.sizingEdge) {
+        Window* w = Find(s.capture);
+        if (w && e.kind == WM_MOUSEMOVE)
+            SizeByFrame(w, POINT {e.x, e.y});
+        if (!w || e.kind == WM_LBUTTONUP) {
+            if (w && s.capture == w->handle)
+                s.capture = 0;
+            s.sizingEdge = 0;
+        }
+        return false;
+    }
+    if (s.ncButton) {
+        // A caption box held: pressed while the mouse is on it, chosen by the release on it.
+        HWND h = s.ncButton;
+        Window* w = Find(h);
+        bool on = w && SendMessage(h, WM_NCHITTEST, 0, MAKELPARAM(e.x, e.y)) == s.ncButtonHit;
+        if (w && on != s.ncButtonDown) {
+            s.ncButtonDown = on;
+            DrawNonClient(h);
+        }
+        if (!w || e.kind == WM_LBUTTONUP) {
+            int hit = s.ncButtonHit;
+            s.ncButton = 0;
+            s.ncButtonDown = false;
+            if (s.capture == h)
+                s.capture = 0;
+            if (w) {
+                DrawNonClient(h);
+                if (on)
+                    PostMessage(h, WM_SYSCOMMAND,
+                                hit == HTMINBUTTON             ? SC_MINIMIZE
+                                    : (w->style & WS_MAXIMIZE) ? SC_RESTORE
+                                                               : SC_MAXIMIZE,
+                                MAKELPARAM(e.x, e.y));
+            }
         }
         return false;
     }

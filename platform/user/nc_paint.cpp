@@ -2,6 +2,8 @@
 // caption and menu bar.
 #include "user/user_state.h"
 
+#include <algorithm>
+
 namespace zt::user {
 
 namespace {
@@ -69,6 +71,57 @@ void EraseWithClassBrush(HWND hwnd, HDC dc)
     FillRect(dc, &rc, brush);
 }
 
+namespace {
+
+// A raised button face (white light at the top left, grey shadow two pixels deep at the bottom
+// right), as the caption's boxes are drawn.
+void RaisedFace(HDC dc, int l, int t, int r, int b, bool pressed)
+{
+    Fill(dc, l, t, r, b, GetSysColor(COLOR_BTNFACE));
+    COLORREF light = GetSysColor(COLOR_BTNHIGHLIGHT), shadow = GetSysColor(COLOR_BTNSHADOW);
+    if (pressed) {
+        Fill(dc, l, t, r, t + 1, shadow);
+        Fill(dc, l, t, l + 1, b, shadow);
+        return;
+    }
+    Fill(dc, l, t, r - 1, t + 1, light);
+    Fill(dc, l, t, l + 1, b - 1, light);
+    Fill(dc, l, b - 2, r, b, shadow);
+    Fill(dc, r - 2, t, r, b, shadow);
+}
+
+// A solid triangle of `rows` rows centred on (cx, top...), pointing up or down.
+void Triangle(HDC dc, int cx, int top, int rows, bool up, COLORREF c)
+{
+    for (int k = 0; k < rows; ++k) {
+        int half = up ? k : rows - 1 - k;
+        Fill(dc, cx - half, top + k, cx + half + 1, top + k + 1, c);
+    }
+}
+
+}  // namespace
+
+CaptionBoxes CaptionBoxesOf(const Window* w)
+{
+    CaptionBoxes boxes;
+    if ((w->style & WS_CAPTION) != WS_CAPTION || (w->style & WS_MINIMIZE))
+        return boxes;
+    int l, t, r, b;
+    NcInsets(w->style, w->exStyle, false, l, t, r, b);
+    int width = w->rect.right - w->rect.left;
+    int ch = CaptionHeight();
+    if (w->style & WS_SYSMENU)
+        boxes.sysMenu = Box {l, l, l + ch - 1, l + ch - 1};
+    int right = width - l;
+    if (w->style & WS_MAXIMIZEBOX) {
+        boxes.maxBox = Box {right - ch + 1, l, right, l + ch - 1};
+        right -= ch;
+    }
+    if (w->style & WS_MINIMIZEBOX)
+        boxes.minBox = Box {right - ch + 1, l, right, l + ch - 1};
+    return boxes;
+}
+
 void DrawNonClient(HWND hwnd)
 {
     Window* w = Find(hwnd);
@@ -96,19 +149,57 @@ void DrawNonClient(HWND hwnd)
         Outline(dc, 0, 0, width, height, frameLine);
         if (l > 1)
             Outline(dc, l - 1, l - 1, width - l + 1, height - l + 1, frameLine);
+        if ((w->style & WS_THICKFRAME) && !(w->exStyle & WS_EX_DLGMODALFRAME) && l > 1) {
+            // The marks that set the corners' sizing zones apart from the edges.
+            int zone = GetSystemMetrics(SM_CYCAPTION) + l - 1;
+            for (int x : {zone, width - zone - 1}) {
+                Fill(dc, x, 0, x + 1, l, frameLine);
+                Fill(dc, x, height - l, x + 1, height, frameLine);
+            }
+            for (int y : {zone, height - zone - 1}) {
+                Fill(dc, 0, y, l, y + 1, frameLine);
+                Fill(dc, width - l, y, width, y + 1, frameLine);
+            }
+        }
     }
     int y = l;
     if ((w->style & WS_CAPTION) == WS_CAPTION) {
         int ch = CaptionHeight();
+        CaptionBoxes boxes = CaptionBoxesOf(w);
         Fill(dc, l, y, width - l, y + ch, GetSysColor(active ? COLOR_ACTIVECAPTION : COLOR_INACTIVECAPTION));
         Fill(dc, l, y + ch - 1, width - l, y + ch, frameLine);
-        int textLeft = l + 4;
-        if (w->style & WS_SYSMENU) {
-            Fill(dc, l, y, l + ch - 1, y + ch - 1, GetSysColor(COLOR_BTNFACE));
-            Fill(dc, l + ch - 1, y, l + ch, y + ch - 1, frameLine);
-            Fill(dc, l + 3, y + ch / 2 - 2, l + ch - 4, y + ch / 2 + 1, GetSysColor(COLOR_WINDOW));
-            Outline(dc, l + 3, y + ch / 2 - 2, l + ch - 4, y + ch / 2 + 1, frameLine);
-            textLeft = l + ch + 4;
+        int textLeft = l + 4, textRight = width - l - 4;
+        if (!boxes.sysMenu.Empty()) {
+            const Box& m = boxes.sysMenu;
+            Fill(dc, m.left, m.top, m.right, m.bottom, GetSysColor(COLOR_BTNFACE));
+            Fill(dc, m.right, m.top, m.right + 1, m.bottom, frameLine);
+            // The bar of the menu box: white in a black outline.
+            int bl = m.left + 3, br = m.right - 3, bt = m.top + (m.bottom - m.top) / 2 - 2;
+            Fill(dc, bl, bt, br, bt + 3, GetSysColor(COLOR_WINDOW));
+            Outline(dc, bl, bt, br, bt + 3, frameLine);
+            textLeft = m.right + 5;
+        }
+        const bool pressedMin = S().ncButton == hwnd && S().ncButtonHit == HTMINBUTTON && S().ncButtonDown;
+        const bool pressedMax = S().ncButton == hwnd && S().ncButtonHit == HTMAXBUTTON && S().ncButtonDown;
+        for (int which = 0; which < 2; ++which) {
+            const Box& bx = which == 0 ? boxes.minBox : boxes.maxBox;
+            if (bx.Empty())
+                continue;
+            bool pressed = which == 0 ? pressedMin : pressedMax;
+            Fill(dc, bx.left - 1, bx.top, bx.left, bx.bottom, frameLine);
+            RaisedFace(dc, bx.left, bx.top, bx.right, bx.bottom, pressed);
+            int cx = (bx.left + bx.right) / 2 - 1 + (pressed ? 1 : 0);
+            int mid = (bx.top + bx.bottom) / 2 + (pressed ? 1 : 0);
+            COLORREF glyph = GetSysColor(COLOR_BTNTEXT);
+            if (which == 0)
+                Triangle(dc, cx, mid - 2, 4, false, glyph);
+            else if (w->style & WS_MAXIMIZE) {
+                Triangle(dc, cx, mid - 6, 4, true, glyph);
+                Triangle(dc, cx, mid + 1, 4, false, glyph);
+            } else {
+                Triangle(dc, cx, mid - 2, 4, true, glyph);
+            }
+            textRight = std::min(textRight, bx.left - 5);
         }
         if (!w->text.empty()) {
             SetBkMode(dc, TRANSPARENT);
@@ -116,9 +207,19 @@ void DrawNonClient(HWND hwnd)
             SIZE size {0, 0};
             GetTextExtentPoint(dc, w->text.c_str(), static_cast<int>(w->text.size()), &size);
             int x = (width - size.cx) / 2;
+            if (x + size.cx > textRight)
+                x = textRight - size.cx;
             if (x < textLeft)
                 x = textLeft;
             TextOut(dc, x, y + (ch - 1 - size.cy) / 2, w->text.c_str(), static_cast<int>(w->text.size()));
+            // The boxes are drawn again over a title too long for the caption.
+            if (x + size.cx > textRight) {
+                for (const Box* bx : {&boxes.minBox, &boxes.maxBox}) {
+                    if (bx->Empty())
+                        continue;
+                    Fill(dc, bx->left - 1, bx->top, bx->left, bx->bottom, frameLine);
+                }
+            }
         }
         y += ch;
     }
@@ -131,6 +232,7 @@ void DrawNonClient(HWND hwnd)
         else
             DefaultMenuBar(hwnd, dc, bar);
     }
+    DrawWindowScrollBars(w, dc);
     ReleaseDC(hwnd, dc);
 }
 

@@ -45,6 +45,7 @@ bool PeekInternal(MSG* msg, HWND hwnd, UINT first, UINT last, UINT flags)
 {
     State& s = S();
     bool remove = (flags & PM_REMOVE) != 0;
+    bool eaten = false;
     for (int pass = 0; pass < 2; ++pass) {
         for (auto it = s.posted.begin(); it != s.posted.end(); ++it) {
             if (!Matches(*it, hwnd, first, last))
@@ -75,12 +76,16 @@ bool PeekInternal(MSG* msg, HWND hwnd, UINT first, UINT last, UINT flags)
             s.input.erase(s.input.begin() + static_cast<long>(i));
             s.messageTime = m.time;
             s.messagePos = static_cast<DWORD>(MAKELPARAM(m.pt.x, m.pt.y));
-            if (!TakeInput(e, m, hit))
-                continue;  // eaten by activation
+            if (!TakeInput(e, m, hit)) {
+                eaten = true;  // by activation, a move or a caption box, which may post
+                continue;
+            }
             *msg = m;
             return true;
         }
         if (pass == 0 && s.hooks.pullEvents && s.hooks.pullEvents(false, 0))
+            continue;
+        if (pass == 0 && eaten && !s.posted.empty())
             continue;
         break;
     }

@@ -270,7 +270,9 @@ void ZtTestResetWindows()
     s.posted.clear();
     s.input.clear();
     s.timers.clear();
-    s.capture = s.focus = s.active = s.moving = 0;
+    s.capture = s.focus = s.active = s.moving = s.ncButton = 0;
+    s.sizingEdge = 0;
+    s.ncButtonDown = s.altAlone = false;
     std::memset(s.keyState, 0, sizeof s.keyState);
     std::memset(s.asyncKeyState, 0, sizeof s.asyncKeyState);
     s.lastClickWindow = 0;

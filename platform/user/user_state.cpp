@@ -126,12 +126,21 @@ Box ClientInWindow(const Window* w)
 {
     if (IsDesktop(w->handle))
         return Box {0, 0, w->rect.right - w->rect.left, w->rect.bottom - w->rect.top};
+    if (w->style & WS_MINIMIZE)
+        return Box {0, 0, w->rect.right - w->rect.left, w->rect.bottom - w->rect.top};  // an icon
     int l, t, r, b;
     bool menu = w->menu != 0 && !(w->style & WS_CHILD);
     NcInsets(w->style, w->exStyle, menu, l, t, r, b);
     int width = w->rect.right - w->rect.left;
     int height = w->rect.bottom - w->rect.top;
     Box c {l, t, width - r, height - b};
+    if (!(w->style & WS_MINIMIZE)) {
+        // The scroll bars share their outer line with the frame's inner one.
+        if (w->style & WS_VSCROLL)
+            c.right -= GetSystemMetrics(SM_CXVSCROLL) - (r > 0 ? 1 : 0);
+        if (w->style & WS_HSCROLL)
+            c.bottom -= GetSystemMetrics(SM_CYHSCROLL) - (b > 0 ? 1 : 0);
+    }
     if (c.right < c.left)
         c.right = c.left;
     if (c.bottom < c.top)

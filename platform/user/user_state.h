@@ -38,6 +38,14 @@ struct Property {
     HANDLE data = 0;
 };
 
+// The range and position of one scroll bar.
+struct ScrollState {
+    int min = 0;
+    int max = 100;
+    int pos = 0;
+    UINT disabled = 0;  // ESB_DISABLE_ flags
+};
+
 struct Window {
     HWND handle = 0;
     WindowClass* cls = nullptr;
@@ -61,6 +69,10 @@ struct Window {
     bool erasePending = false;
     bool ncPending = false;
     bool internalPaint = false;
+    ScrollState hscroll, vscroll;        // the bars of WS_HSCROLL/WS_VSCROLL
+    ScrollState ctlScroll {0, 0, 0, 0};  // a SCROLLBAR control's own
+    Box restore;                         // the rectangle before maximising
+    bool hasRestore = false;
 };
 using WindowPtr = std::shared_ptr<Window>;
 
@@ -92,6 +104,11 @@ struct Hooks {
     void (*drawMenuBar)(HWND hwnd, HDC dc, const RECT& bar) = nullptr;
     // A click in the menu bar (WM_NCLBUTTONDOWN with HTMENU): tracks the menu.
     void (*trackMenuBar)(HWND hwnd, POINT screen) = nullptr;
+    // WM_SYSCOMMAND SC_KEYMENU: the menu bar (or, for ' ' and windows without a bar, the system
+    // menu) tracked from the keyboard; `ch` the letter typed with Alt, 0 for Alt alone or F10.
+    void (*keyMenu)(HWND hwnd, UINT ch) = nullptr;
+    // A click on the caption's menu box.
+    void (*trackSystemMenu)(HWND hwnd) = nullptr;
     // Offered every message that the test driver's pump takes, before it is dispatched
     // (dialog keyboard navigation): true when consumed.
     bool (*preDispatch)(MSG* msg) = nullptr;
@@ -129,6 +146,16 @@ struct State {
     // A window being moved by its caption: the grab point relative to its corner.
     HWND moving = 0;
     POINT moveGrab {0, 0};
+    // A window being sized by its frame: the hit-test code of the edge and the rectangle at the press.
+    int sizingEdge = 0;
+    Box sizeStart;
+    POINT sizeGrab {0, 0};
+    // The menu loop runs (mouse or keyboard): a lone Alt key-up does not start another.
+    bool altAlone = false;
+    // A caption box (minimise, maximise) held down by the mouse.
+    HWND ncButton = 0;
+    int ncButtonHit = 0;
+    bool ncButtonDown = false;
 
     DWORD messageTime = 0;
     DWORD messagePos = 0;
@@ -189,6 +216,20 @@ bool CookInput(const InputEvent& e, MSG& out, int& hit);
 // clicks, WM_SETCURSOR and WM_MOUSEACTIVATE. False when activation eats the message.
 bool TakeInput(const InputEvent& e, MSG& msg, int hit);
 bool AnythingPending();
+
+// The boxes of a caption (window coordinates; empty when the window has none).
+struct CaptionBoxes {
+    Box sysMenu, minBox, maxBox;
+};
+CaptionBoxes CaptionBoxesOf(const Window* w);
+void DrawNonClient(HWND hwnd);
+
+// Scroll bars of windows: where they lie (window coordinates) and their hit test, drawing and
+// tracking.
+bool ScrollBarBox(const Window* w, int bar, Box& out);
+void DrawWindowScrollBars(Window* w, HDC dc);
+void TrackWindowScrollBar(HWND hwnd, int hit, POINT screen);
+LRESULT CALLBACK ScrollBarControlProc(HWND, UINT, WPARAM, LPARAM);
 
 // Menus destroyed with their window.
 void DestroyWindowMenus(Window* w);

@@ -75,6 +75,10 @@ void FreeTree(HWND hwnd)
         s.capture = 0;
     if (s.moving == hwnd)
         s.moving = 0;
+    if (s.ncButton == hwnd)
+        s.ncButton = 0;
+    if (s.capture == hwnd)
+        s.sizingEdge = 0;
     if (s.focus == hwnd)
         s.focus = 0;
     if (s.active == hwnd)
@@ -486,6 +490,49 @@ int GetDlgCtrlID(HWND hwnd)
     return (w && (w->style & WS_CHILD)) ? w->id : 0;
 }
 
+namespace {
+
+// Minimised, maximised and restored: the window's rectangle before either is kept to go back to.
+// A maximised top-level window fills its parent with its frame just outside it; a minimised one
+// is an icon at the bottom left of its parent. False when the window died on the way.
+bool ChangePlacement(Window* w, bool minimize, bool maximize, bool restore)
+{
+    HWND hwnd = w->handle;
+    const DWORD before = w->style;
+    if (!minimize && !maximize && !(restore && (before & (WS_MINIMIZE | WS_MAXIMIZE))))
+        return true;
+    if ((minimize && (before & WS_MINIMIZE)) ||
+        (maximize && (before & WS_MAXIMIZE) && !(before & WS_MINIMIZE)))
+        return true;
+    if (!(before & (WS_MINIMIZE | WS_MAXIMIZE))) {
+        w->restore = w->rect;
+        w->hasRestore = true;
+    }
+    Window* p = Find(w->parent);
+    Box area = p ? ClientInWindow(p) : Box {};
+    int pw = area.right - area.left, ph = area.bottom - area.top;
+    Box target = w->hasRestore ? w->restore : w->rect;
+    w->style &= ~(WS_MINIMIZE | WS_MAXIMIZE);
+    if (minimize) {
+        w->style |= WS_MINIMIZE;
+        int size = GetSystemMetrics(SM_CXICON) + 4;
+        target = Box {8, ph - size - 24, 8 + size, ph - 24};
+    } else if (maximize) {
+        w->style |= WS_MAXIMIZE;
+        int l, t, r, b;
+        NcInsets(w->style, w->exStyle, false, l, t, r, b);
+        target = (w->style & WS_CHILD) ? Box {0, 0, pw, ph} : Box {-l, -l, pw + l, ph + l};
+    }
+    SetWindowPos(hwnd, 0, target.left, target.top, target.right - target.left, target.bottom - target.top,
+                 SWP_NOZORDER | SWP_NOACTIVATE | SWP_FRAMECHANGED);
+    if (!Find(hwnd))
+        return false;
+    InvalidateWhole(w);
+    return true;
+}
+
+}  // namespace
+
 BOOL ShowWindow(HWND hwnd, int command)
 {
     WindowPtr w = Hold(hwnd);
@@ -508,19 +555,9 @@ BOOL ShowWindow(HWND hwnd, int command)
     }
     bool minimize = command == SW_SHOWMINIMIZED || command == SW_MINIMIZE || command == SW_SHOWMINNOACTIVE;
     bool maximize = command == SW_SHOWMAXIMIZED;
-    if (minimize)
-        w->style |= WS_MINIMIZE;
-    else if (command == SW_RESTORE || command == SW_SHOWNORMAL)
-        w->style &= ~(WS_MINIMIZE | WS_MAXIMIZE);
-    if (maximize && !(w->style & WS_MAXIMIZE)) {
-        Window* p = Find(w->parent);
-        Box area = ClientInWindow(p);
-        w->style |= WS_MAXIMIZE;
-        SetWindowPos(hwnd, 0, 0, 0, area.right - area.left, area.bottom - area.top,
-                     SWP_NOZORDER | SWP_NOACTIVATE);
-        if (!Find(hwnd))
-            return was;
-    }
+    bool restore = command == SW_RESTORE || command == SW_SHOWNORMAL;
+    if (!ChangePlacement(w.get(), minimize, maximize, restore))
+        return was;
     if (!was) {
         SendMessage(hwnd, WM_SHOWWINDOW, TRUE, 0);
         if (!Find(hwnd))

@@ -11,6 +11,7 @@
 #include "commands.h"
 #include "image.h"
 #include "png_io.h"
+#include "zt/dialog_driver.h"
 #include "zt/test_driver.h"
 
 namespace {
@@ -62,11 +63,14 @@ void Play(void* context)
         break;
     case 2:
         ZtTestSnapshot(s->after.c_str());
+        ZtTestQueueMessageBoxAnswer(IDNO);  // "Save changes?": no
         PostMessage(s->frame, WM_CLOSE, 0, 0);
         break;
     default:
-        if (s->frame && IsWindow(s->frame))
+        if (s->frame && IsWindow(s->frame)) {
+            ZtTestQueueMessageBoxAnswer(IDNO);
             PostMessage(s->frame, WM_CLOSE, 0, 0);
+        }
         break;
     }
 }

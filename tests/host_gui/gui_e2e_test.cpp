@@ -111,3 +111,72 @@ TEST(GuiE2E, WithoutADisplayItSaysSoAndFails)
         "/gui_nodisplay.png 2>/dev/null";
     EXPECT_NE(RunShell(command), 0);
 }
+
+// A person's session through the X server's own keyboard and mouse: the menus by keyboard, a
+// selection dragged with the mouse, Last Filter, Save and Exit (see drive_gui.sh).
+TEST(GuiE2E, DrivenByTheKeyboardAndTheMouseOfTheDisplay)
+{
+    if (!HaveXvfbRun() || std::system("command -v xdotool >/dev/null 2>&1") != 0)
+        GTEST_SKIP() << "xvfb-run or xdotool is not installed (scripts/deps installs them)";
+    std::string image = std::string(ZT_GUI_OUT_DIR) + "/driven.png";
+    std::string copy = std::string("cp ") + ZT_SAMPLE_PNG + " " + image;
+    ASSERT_EQ(RunShell(copy), 0);
+    std::string command = std::string("timeout 90 xvfb-run -a -s '-screen 0 1280x1024x24' ") +
+        ZT_DRIVE_SCRIPT + " " + ZT_PAINTHOST + " " + image + " " + ZT_PLUGIN_DIR + " " + ZT_GUI_OUT_DIR +
+        " 2>/dev/null";
+    // Exit after Save asks nothing: a question left open would hold the program until the timeout.
+    ASSERT_EQ(RunShell(command), 0);
+    Image saved, sample;
+    std::string error;
+    ASSERT_TRUE(ReadPng(image, saved, error)) << error;
+    ASSERT_TRUE(ReadPng(ZT_SAMPLE_PNG, sample, error)) << error;
+    ASSERT_EQ(saved.width, sample.width);
+    ASSERT_EQ(saved.height, sample.height);
+    // Inner bevel over the whole image lights its edge, and the second run its drawn selection
+    // (60, 60)-(200, 160) (the pointer's client point less the caption and the menu bar).
+    auto changed = [&](int x, int y) {
+        const uint8_t *a = Pixel(saved, x, y), *b = Pixel(sample, x, y);
+        return a[0] != b[0] || a[1] != b[1] || a[2] != b[2];
+    };
+    EXPECT_TRUE(changed(3, 120)) << "the first run (whole image) left the left edge alone";
+    EXPECT_TRUE(changed(70, 100)) << "the second run (the drawn selection) left its edge alone";
+
+    // The pointer stood at (600, 400) of the window (centred on the 1280 by 1024 screen): the
+    // platform's own arrow is drawn there, black tip, white inside.
+    Image shot;
+    if (ReadPng(std::string(ZT_GUI_OUT_DIR) + "/drive_select_menu.png", shot, error)) {
+        int x = (1280 - 1024) / 2 + 600, y = (1024 - 768) / 2 + 400;
+        const uint8_t* tip = Pixel(shot, x, y);
+        const uint8_t* inside = Pixel(shot, x + 1, y + 3);
+        EXPECT_EQ(tip[0] + tip[1] + tip[2], 0);
+        EXPECT_EQ(inside[0] + inside[1] + inside[2], 3 * 255);
+    }
+}
+
+// `view` draws the main window with the menus of `gui`: the menu bars match pixel for pixel.
+TEST(GuiE2E, ViewShowsTheMenusOfGui)
+{
+    if (!HaveXvfbRun())
+        GTEST_SKIP() << "xvfb-run is not installed (scripts/deps installs it)";
+    std::string guiShot = std::string(ZT_GUI_OUT_DIR) + "/menus_gui.png";
+    std::string viewShot = std::string(ZT_GUI_OUT_DIR) + "/menus_view.png";
+    ASSERT_EQ(RunShell(GuiCommand(std::string(ZT_SAMPLE_PNG) + " --screenshot " + guiShot + " 2>/dev/null")),
+              0);
+    ASSERT_EQ(RunShell(std::string(ZT_PAINTHOST) + " view " + ZT_SAMPLE_PNG + " --screenshot " + viewShot +
+                       " 2>/dev/null"),
+              0);
+    Image a, b;
+    std::string error;
+    ASSERT_TRUE(ReadPng(guiShot, a, error)) << error;
+    ASSERT_TRUE(ReadPng(viewShot, b, error)) << error;
+    // The bar lies below the caption (frame 4, caption 19 and its line): rows 24 to 40, and its
+    // titles within the first 200 pixels.
+    int differing = 0;
+    for (int y = 24; y < 40; ++y)
+        for (int x = 4; x < 200; ++x) {
+            const uint8_t *p = Pixel(a, x, y), *q = Pixel(b, x, y);
+            if (p[0] != q[0] || p[1] != q[1] || p[2] != q[2])
+                ++differing;
+        }
+    EXPECT_EQ(differing, 0);
+}

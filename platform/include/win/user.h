@@ -799,3 +799,55 @@ WINAPI_EXPORT HMENU GetSystemMenu(HWND hwnd, BOOL revert);
 // its zero-terminated UTF-16 text.
 WINAPI_EXPORT HMENU LoadMenu(HINSTANCE instance, LPCSTR name);
 WINAPI_EXPORT HMENU LoadMenuIndirect(const void* menuTemplate);
+
+// ---- Scroll bars -----------------------------------------------------------------------------
+// The bars of a window with WS_HSCROLL/WS_VSCROLL (drawn in its frame, range 0 to 100 at first;
+// an empty range hides them) and SCROLLBAR controls (SB_CTL, range 0 to 0 at first). A press on
+// an arrow or the page area sends WM_HSCROLL/WM_VSCROLL at once and again while the button is
+// held; a drag of the thumb sends SB_THUMBTRACK on each move and SB_THUMBPOSITION at the release;
+// SB_ENDSCROLL ends every tracking. Win16 packing: wParam is the code, lParam MAKELONG(position,
+// control) (control 0 for the bars of a window). The bar never moves its thumb itself: the
+// program answers with SetScrollPos.
+#define SB_HORZ 0
+#define SB_VERT 1
+#define SB_CTL  2
+#define SB_BOTH 3
+
+#define SB_LINEUP        0
+#define SB_LINELEFT      0
+#define SB_LINEDOWN      1
+#define SB_LINERIGHT     1
+#define SB_PAGEUP        2
+#define SB_PAGELEFT      2
+#define SB_PAGEDOWN      3
+#define SB_PAGERIGHT     3
+#define SB_THUMBPOSITION 4
+#define SB_THUMBTRACK    5
+#define SB_TOP           6
+#define SB_LEFT          6
+#define SB_BOTTOM        7
+#define SB_RIGHT         7
+#define SB_ENDSCROLL     8
+
+#define SBS_HORZ 0x0000L
+#define SBS_VERT 0x0001L
+
+#define ESB_ENABLE_BOTH  0x0000
+#define ESB_DISABLE_LTUP 0x0001
+#define ESB_DISABLE_RTDN 0x0002
+#define ESB_DISABLE_BOTH 0x0003
+
+WINAPI_EXPORT int SetScrollPos(HWND hwnd, int bar, int pos, BOOL redraw);  // the previous position
+WINAPI_EXPORT int GetScrollPos(HWND hwnd, int bar);
+WINAPI_EXPORT void SetScrollRange(HWND hwnd, int bar, int minPos, int maxPos, BOOL redraw);
+WINAPI_EXPORT void GetScrollRange(HWND hwnd, int bar, LPINT minPos, LPINT maxPos);
+WINAPI_EXPORT void ShowScrollBar(HWND hwnd, int bar, BOOL show);
+WINAPI_EXPORT BOOL EnableScrollBar(HWND hwnd, int bar, UINT arrows);
+// Moves the client area's pixels by (dx, dy) and invalidates what was uncovered; children move too
+// when `scroll` is null.
+WINAPI_EXPORT void ScrollWindow(HWND hwnd, int dx, int dy, LPCRECT scroll, LPCRECT clip);
+
+// ---- Keyboard interface of menus --------------------------------------------------------------
+// DefWindowProc turns Alt (pressed and released alone), F10, Alt+letter and Alt+Space into
+// WM_SYSCOMMAND SC_KEYMENU (lParam the character, 0 for Alt or F10) and tracks the menu bar or the
+// system menu from the keyboard, as the original does.

@@ -18,6 +18,9 @@ WINAPI_EXPORT std::uint32_t ZtScreenPixel(int x, int y);  // 0 outside the scree
 // Writes the screen (or the part `area` covers, clipped to the screen) as an RGB PNG.
 WINAPI_EXPORT BOOL ZtSaveScreenPng(LPCSTR path);
 WINAPI_EXPORT BOOL ZtSaveScreenAreaPng(LPCSTR path, const RECT* area);
+// The screen as a person sees it: with the current cursor drawn over it at the cursor position,
+// as the SDL2 window shows it.
+WINAPI_EXPORT BOOL ZtSaveScreenWithCursorPng(LPCSTR path);
 // Writes a bitmap (colour or monochrome) as an RGB PNG.
 WINAPI_EXPORT BOOL ZtSaveBitmapPng(HBITMAP bitmap, LPCSTR path);
 

@@ -5,7 +5,8 @@
 #include "win/types.h"
 
 // Opens the window (the size of the screen) and makes it the display. FALSE when SDL2 is not
-// built in or no video device can be opened (the platform stays headless).
+// built in, no video device can be opened, or the only one SDL2 finds shows nothing (its
+// offscreen and dummy drivers): the platform stays headless.
 WINAPI_EXPORT BOOL ZtOpenSdlDisplay(LPCSTR title);
 WINAPI_EXPORT void ZtCloseSdlDisplay();
 WINAPI_EXPORT BOOL ZtSdlDisplayOpen();
