@@ -3,6 +3,7 @@
 // saved, the About box), then OK; the image changes inside the selection and "Last Used" is kept.
 // The script runs from a timer, so it goes on inside the dialog's own message pump.
 #include <windows.h>
+#include <zt/dialog_driver.h>
 
 #include <gtest/gtest.h>
 
@@ -179,6 +180,7 @@ TEST(GuiDialog, AFilterDialogIsUsedWithMouseAndKeyboardAndOkApplies)
             },
             Shot("gui_after_ok.png"),
             [&] {
+                ZtTestQueueMessageBoxAnswer(IDNO);  // "Save changes?": no
                 PostMessage(frame, WM_CLOSE, 0, 0);
                 return true;
             },

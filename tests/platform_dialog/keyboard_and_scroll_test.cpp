@@ -134,8 +134,9 @@ TEST_F(DialogTest, MenuBarsAnswerTheKeyboard)
         EXPECT_EQ(g_commands, c.expected);
         EXPECT_EQ(ZtTestBeepCount(), c.beeps);
         EXPECT_EQ(ZtTestOpenPopupWindow(), 0) << "a menu was left open";
-        if (c.start == AltSpace)
+        if (c.start == AltSpace) {
             EXPECT_GT(ZtTestPopupMenuCount(), popups);
+        }
     }
 }
 
