@@ -136,6 +136,12 @@ namespace {
 // lane does the same IEEE operations in the same order, without contraction, so the results
 // are the same on every CPU.
 #define ZT_GLASS_VECTOR_CLONES __attribute__((target_clones("avx512f", "avx2", "default")))
+// clang cannot clone templates; there the template gets the baseline build, with the same results.
+#if defined(__clang__)
+#define ZT_GLASS_TEMPLATE_CLONES
+#else
+#define ZT_GLASS_TEMPLATE_CLONES ZT_GLASS_VECTOR_CLONES
+#endif
 
 // e^a in double precision for a in [-700, 700] (the shading's arguments lie in [-52, 0]):
 // a = n ln 2 + r with |r| <= ln 2 / 2, e^r by its Taylor series to r^13 (the first term
@@ -385,8 +391,8 @@ void FetchCorners(const ShadeJob& job, const SpanSamples& span, int32_t count, S
 // colour planes that are the pixels' only planes: the same arithmetic as the pixel-by-pixel
 // loop below, in lanes, written to d (N bytes a pixel).
 template <int N, HighlightBlend B>
-ZT_GLASS_VECTOR_CLONES void ColourSpan(const ShadeJob& job, const SpanSamples& span, const SpanCorners<N>& c,
-                                       int32_t count, uint8_t* d)
+ZT_GLASS_TEMPLATE_CLONES void ColourSpan(const ShadeJob& job, const SpanSamples& span,
+                                         const SpanCorners<N>& c, int32_t count, uint8_t* d)
 {
     const float* const tint = job.shading->tint;
     float tintOf[N], grey[N];
