@@ -6,7 +6,7 @@
 #include "glow_render.h"
 #include "kernels/dropoff.h"
 #include "shadow_composite.h"
-#include "shadow_host_emulation.h"
+#include "shadow_modules.h"
 #include "shadow_params.h"
 #include "shadow_test_fixture.h"
 #include "shell/filter_record.h"
@@ -217,7 +217,7 @@ TEST_F(GlowRenderTest, ColourTablesTakeEveryPlaneOfAMultichannelImage)
         RunSetup setup = MaskedSetup(source, scene.mask, &params);
         setup.imageMode = kModeMultichannel;
         const uint8_t fore[4] = {10, 20, 30, 40};
-        std::memcpy(setup.foreColour, fore, 4);
+        setup.foreColour = fore;
         const HostImage out = Render(kGlow, setup);
         const uint8_t* p = out.at(30, 2);  // one pixel out: 254 of 255 of the colour
         for (int c = 0; c < planes; ++c) {

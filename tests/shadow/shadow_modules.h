@@ -1,0 +1,19 @@
+// The three shadow renders as the in-process tile run drives them, each named for messages.
+#pragma once
+
+#include "effect_run.h"
+
+struct ShadowModule {
+    const char* name;
+    EffectHooks hooks;
+};
+
+extern const ShadowModule kGlow;
+extern const ShadowModule kCutout;
+extern const ShadowModule kDropShadow;
+
+// Runs the module over the affected rectangle as the shell's final run does.
+inline HostImage RunShadow(const ShadowModule& module, const RunSetup& setup, int16_t* code)
+{
+    return RunEffect(module.hooks, setup, code);
+}
