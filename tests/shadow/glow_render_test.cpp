@@ -36,15 +36,6 @@ struct HalfPlane {
     }
 };
 
-HostImage Render(const ShadowModule& module, RunSetup setup, int32_t tileSize = 128)
-{
-    setup.tileSize = tileSize;
-    int16_t code = -1;
-    HostImage out = RunShadow(module, setup, &code);
-    EXPECT_EQ(code, 0) << module.name;
-    return out;
-}
-
 // White glow on black: a pixel d whole pixels beyond the edge shows the profile at d itself.
 TEST_F(GlowRenderTest, EachProfileFadesFromTheEdgeToNothingAtItsWidth)
 {

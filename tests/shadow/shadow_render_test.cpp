@@ -25,15 +25,6 @@ CutoutParams Cut(int16_t x, int16_t y, int16_t blur, FillColour fill, int16_t op
     return CutoutParams {0, x, y, blur, opacity, static_cast<int16_t>(colour), static_cast<int16_t>(fill)};
 }
 
-HostImage Render(const ShadowModule& module, RunSetup setup, int32_t tileSize = 128)
-{
-    setup.tileSize = tileSize;
-    int16_t code = -1;
-    HostImage out = RunShadow(module, setup, &code);
-    EXPECT_EQ(code, 0) << module.name;
-    return out;
-}
-
 HostImage Flat(int32_t w, int32_t h, int16_t planes, uint8_t level)
 {
     HostImage image(w, h, planes);
