@@ -1,83 +1,32 @@
 // Carve, Inner bevel and Outer bevel through painthost, as a user applies them.
 #include <gtest/gtest.h>
 
-#include <sys/wait.h>
-#include <unistd.h>
-
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
-#include <filesystem>
-#include <fstream>
 #include <string>
 #include <vector>
 
 #include "bevel_params.h"
+#include "e2e_support.h"
+#include "mask_neighbourhood.h"
 #include "png_image.h"
 
 namespace {
 
-const std::string kPainthost = ZT_PAINTHOST;
 const std::string kSamples = ZT_SAMPLES_DIR;
 const std::string kFixtures = ZT_BEVEL_FIXTURES_DIR;
 
-std::string TempDir()
-{
-    static const std::string dir = [] {
-        std::string pattern = ::testing::TempDir() + "bevel_e2e_XXXXXX";
-        std::vector<char> buf(pattern.begin(), pattern.end());
-        buf.push_back('\0');
-        const char* made = mkdtemp(buf.data());
-        return std::string(made ? made : ::testing::TempDir().c_str()) + "/";
-    }();
-    return dir;
-}
-
-// Removes the run's files when the tests are done.
-class TempDirCleanup : public ::testing::Environment {
-public:
-    void TearDown() override
-    {
-        std::error_code ignored;
-        std::filesystem::remove_all(TempDir(), ignored);
-    }
-};
-const auto* const kCleanup = ::testing::AddGlobalTestEnvironment(new TempDirCleanup);
-
-std::string Quote(const std::string& s)
-{
-    std::string q = "'";
-    for (char c : s)
-        q += c == '\'' ? std::string("'\\''") : std::string(1, c);
-    return q + "'";
-}
-
-// Runs painthost with the arguments; returns its exit status (-1 when it did not exit).
 // Every apply plays the 16-bit host whose menus carry the second pass of Outer bevel.
 int Painthost(const std::vector<std::string>& args)
 {
-    std::string command = Quote(kPainthost);
-    for (const std::string& a : args) {
-        command += " " + Quote(a);
-        if (a == "apply")
-            command += " --host-kind 0";
-    }
-    command += " 2>" + Quote(TempDir() + "stderr.txt");
-    const int status = std::system(command.c_str());
-    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-}
-
-std::string LastStderr()
-{
-    std::ifstream in(TempDir() + "stderr.txt");
-    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    return RunPainthost(AsSixteenBitHost(args));
 }
 
 void WriteParams(const std::string& path, const BevelParams& params)
 {
-    std::ofstream out(path, std::ios::binary);
-    out.write(reinterpret_cast<const char*>(&params), sizeof params);
+    WriteBytes(path, &params, sizeof params);
 }
 
 struct Module {
@@ -102,47 +51,6 @@ double Luma(const PngImage& image, int x, int y)
         return image.at(x, y, 0);
     return 0.299 * image.at(x, y, 0) + 0.587 * image.at(x, y, 1) + 0.114 * image.at(x, y, 2);
 }
-
-bool SamePixel(const PngImage& a, const PngImage& b, int x, int y)
-{
-    for (int c = 0; c < a.channels; ++c)
-        if (a.at(x, y, c) != b.at(x, y, c))
-            return false;
-    return true;
-}
-
-// Counts of mask values in a square of radius r around each pixel, from a summed-area
-// table, to tell the selection's deep interior and far exterior from its edge.
-class MaskNeighbourhood {
-public:
-    explicit MaskNeighbourhood(const PngImage& mask)
-        : w_(mask.width), h_(mask.height), sum_((w_ + 1) * (h_ + 1))
-    {
-        for (int y = 0; y < h_; ++y)
-            for (int x = 0; x < w_; ++x)
-                sum_[(y + 1) * (w_ + 1) + x + 1] = (mask.at(x, y, 0) != 0) + sum_[y * (w_ + 1) + x + 1] +
-                    sum_[(y + 1) * (w_ + 1) + x] - sum_[y * (w_ + 1) + x];
-    }
-    // Selected pixels in the square of radius r around (x, y), clipped to the image; the
-    // image border counts as unselected, as it does for the bevel.
-    int Selected(int x, int y, int r) const
-    {
-        const int l = std::max(0, x - r), t = std::max(0, y - r);
-        const int rr = std::min(w_, x + r + 1), b = std::min(h_, y + r + 1);
-        return sum_[b * (w_ + 1) + rr] - sum_[t * (w_ + 1) + rr] - sum_[b * (w_ + 1) + l] +
-            sum_[t * (w_ + 1) + l];
-    }
-    bool AllSelected(int x, int y, int r) const
-    {
-        return x - r >= 0 && y - r >= 0 && x + r < w_ && y + r < h_ &&
-            Selected(x, y, r) == (2 * r + 1) * (2 * r + 1);
-    }
-    bool NoneSelected(int x, int y, int r) const { return Selected(x, y, r) == 0; }
-
-private:
-    int w_, h_;
-    std::vector<int> sum_;
-};
 
 class BevelSample : public ::testing::TestWithParam<std::tuple<Module, const char*>> {};
 
@@ -311,10 +219,7 @@ TEST(BevelParameterBlock, ShortBlockRunsWithDefaultsOrZerosForWhatItLacks)
     const std::string in = kFixtures + "/input.png", maskFile = kFixtures + "/mask.png";
     auto run = [&](const std::string& name, const void* bytes, size_t size, PngImage* result) {
         const std::string file = TempDir() + name + ".params", out = TempDir() + name + ".png";
-        {
-            std::ofstream f(file, std::ios::binary);
-            f.write(static_cast<const char*>(bytes), static_cast<std::streamsize>(size));
-        }
+        WriteBytes(file, bytes, size);
         ASSERT_EQ(Painthost({"apply", "--filter", "zmbvin16", "--params", file, "--mask", maskFile, in, out}),
                   0)
             << name << " " << size << ": " << LastStderr();

@@ -4,22 +4,23 @@
 #include <cstring>
 #include <string>
 
-#include "bevel_host_emulation.h"
 #include "bevel_params.h"
 #include "bevel_render.h"
+#include "effect_run.h"
 #include "shell/pixel_memory.h"
 #include "win/kernel.h"
 #include "zt/kernel_ext.h"
 
 namespace {
 
-const BevelModule kCarve {CarveRender, BevelAffectedRect, false};
-const BevelModule kInner {InnerBevelRender, BevelAffectedRect, false};
-const BevelModule kOuter {OuterBevelRender, OuterBevelAffectedRect, true};
+// Outer bevel draws outside the selection; Carve and Inner bevel stay inside it.
+const EffectHooks kCarve {CarveRender, BevelAffectedRect, BevelNeededRects, false};
+const EffectHooks kInner {InnerBevelRender, BevelAffectedRect, BevelNeededRects, false};
+const EffectHooks kOuter {OuterBevelRender, OuterBevelAffectedRect, BevelNeededRects, true};
 
 struct NamedModule {
     const char* name;
-    const BevelModule* module;
+    const EffectHooks* module;
 };
 const NamedModule kModules[] = {{"Carve", &kCarve}, {"Inner bevel", &kInner}, {"Outer bevel", &kOuter}};
 
@@ -40,17 +41,6 @@ BevelParams Record(int16_t width, int16_t smoothness, int16_t dropoff, int16_t s
     return p;
 }
 
-// First differing pixel, or an empty string when the areas agree.
-std::string FirstDifference(const HostImage& a, const HostImage& b, const Rect32& area, int32_t bdx = 0,
-                            int32_t bdy = 0)
-{
-    for (int32_t y = area.top; y < area.bottom; ++y)
-        for (int32_t x = area.left; x < area.right; ++x)
-            if (std::memcmp(a.at(x, y), b.at(x + bdx, y + bdy), a.planes) != 0)
-                return "(" + std::to_string(x) + ", " + std::to_string(y) + ")";
-    return "";
-}
-
 TEST(BevelRender, TilesEqualOneRenderOfTheWholeArea)
 {
     // Width 120 makes the small tiles at the right and bottom compute their heights directly
@@ -66,10 +56,10 @@ TEST(BevelRender, TilesEqualOneRenderOfTheWholeArea)
                 setup.imageMode = mode.imageMode;
                 int16_t code = -1;
                 setup.tileSize = 0;
-                const HostImage whole = RunBevel(*m.module, setup, &code);
+                const HostImage whole = RunEffect(*m.module, setup, &code);
                 ASSERT_EQ(code, 0);
                 setup.tileSize = 128;
-                const HostImage tiled = RunBevel(*m.module, setup, &code);
+                const HostImage tiled = RunEffect(*m.module, setup, &code);
                 ASSERT_EQ(code, 0);
                 EXPECT_EQ(FirstDifference(whole, tiled, Rect32 {0, 0, 260, 300}), "")
                     << m.name << ", " << mode.name << ", width " << params.width;
@@ -91,10 +81,10 @@ TEST(BevelRender, TilesEqualOneRenderWithoutAMask)
             setup.params = &kBevelDefaultRecord;
             int16_t code = -1;
             setup.tileSize = 0;
-            const HostImage whole = RunBevel(*m.module, setup, &code);
+            const HostImage whole = RunEffect(*m.module, setup, &code);
             ASSERT_EQ(code, 0);
             setup.tileSize = 128;
-            const HostImage tiled = RunBevel(*m.module, setup, &code);
+            const HostImage tiled = RunEffect(*m.module, setup, &code);
             ASSERT_EQ(code, 0);
             EXPECT_EQ(FirstDifference(whole, tiled, Rect32 {0, 0, 150, 200}), "")
                 << m.name << " " << area.top;
@@ -109,10 +99,10 @@ TEST(BevelRender, OuterBevelFromTheNeededMaskEqualsTheSavedWholeMask)
     for (const BevelParams& params : {kBevelDefaultRecord, Record(60, 10, 2)}) {
         RunSetup setup = MaskedSetup(source, mask, &params);
         int16_t code = -1;
-        const HostImage saved = RunBevel(kOuter, setup, &code);
+        const HostImage saved = RunEffect(kOuter, setup, &code);
         ASSERT_EQ(code, 0);
         setup.savedMask = false;
-        const HostImage needed = RunBevel(kOuter, setup, &code);
+        const HostImage needed = RunEffect(kOuter, setup, &code);
         ASSERT_EQ(code, 0);
         EXPECT_EQ(FirstDifference(saved, needed, Rect32 {0, 0, 260, 300}), "") << params.width;
     }
@@ -129,12 +119,12 @@ TEST(BevelRender, ShiftedImageAndMaskGiveTheShiftedOutput)
     for (const NamedModule& m : kModules) {
         RunSetup setup = MaskedSetup(source, mask, &params);
         int16_t code = -1;
-        const HostImage out = RunBevel(*m.module, setup, &code);
+        const HostImage out = RunEffect(*m.module, setup, &code);
         ASSERT_EQ(code, 0);
         setup.source = &shiftedSource;
         setup.mask = &shiftedMask;
         setup.filterRect = MaskBounds(shiftedMask);
-        const HostImage shifted = RunBevel(*m.module, setup, &code);
+        const HostImage shifted = RunEffect(*m.module, setup, &code);
         ASSERT_EQ(code, 0);
         // Everything the bevel reaches lies well inside both images.
         EXPECT_EQ(FirstDifference(out, shifted, Rect32 {0, 0, 260 - dy, 320 - dx}, dx, dy), "") << m.name;
@@ -160,7 +150,7 @@ TEST(BevelRender, LitFromTheUpperLeftByDefault)
     const HostImage mask = EllipseMask(200, 200, 100, 100, 60, 60);
     struct Case {
         const char* name;
-        const BevelModule* module;
+        const EffectHooks* module;
         int32_t inset;  // where the slopes are: inside (positive) or outside the edge
         bool raised;
     } cases[] = {{"Carve", &kCarve, 8, false},
@@ -170,7 +160,7 @@ TEST(BevelRender, LitFromTheUpperLeftByDefault)
         RunSetup setup = MaskedSetup(source, mask, &kBevelDefaultRecord);
         setup.imageMode = 1;
         int16_t code = -1;
-        const HostImage out = RunBevel(*c.module, setup, &code);
+        const HostImage out = RunEffect(*c.module, setup, &code);
         ASSERT_EQ(code, 0);
         // Small squares on the diagonal through the centre, on the slope at the upper left and
         // at the lower right.
@@ -194,7 +184,7 @@ TEST(BevelRender, FlatAreasKeepTheSourceAndCarveDarkensItsFloor)
     for (const NamedModule& m : kModules) {
         RunSetup setup = MaskedSetup(source, mask, &kBevelDefaultRecord);
         int16_t code = -1;
-        const HostImage out = RunBevel(*m.module, setup, &code);
+        const HostImage out = RunEffect(*m.module, setup, &code);
         ASSERT_EQ(code, 0);
         // The centre lies more than width + smoothness + 1 from the edge.
         for (int32_t y = 90; y < 130; ++y)
@@ -221,7 +211,7 @@ TEST(BevelRender, OuterBevelDrawsOnlyWithinItsWidthOutsideTheSelection)
     BevelParams params = Record(30, 3, 3);
     RunSetup setup = MaskedSetup(source, mask, &params);
     int16_t code = -1;
-    const HostImage out = RunBevel(kOuter, setup, &code);
+    const HostImage out = RunEffect(kOuter, setup, &code);
     ASSERT_EQ(code, 0);
     Rect32 grown = setup.filterRect;
     GrowRect32(&grown, 30);
@@ -261,11 +251,11 @@ TEST(BevelRender, CorruptRecordRendersAsItsClampedCopyAndStaysUnchanged)
             setup.imageMode = 4;
             int16_t code = -1;
             setup.params = &record;
-            const HostImage fromCorrupt = RunBevel(*m.module, setup, &code);
+            const HostImage fromCorrupt = RunEffect(*m.module, setup, &code);
             ASSERT_EQ(code, 0) << m.name;
             EXPECT_EQ(std::memcmp(&record, &bad, sizeof record), 0) << m.name;
             setup.params = &clamped;
-            const HostImage fromClamped = RunBevel(*m.module, setup, &code);
+            const HostImage fromClamped = RunEffect(*m.module, setup, &code);
             ASSERT_EQ(code, 0);
             EXPECT_EQ(FirstDifference(fromCorrupt, fromClamped, Rect32 {0, 0, 140, 160}), "") << m.name;
         }
@@ -280,7 +270,7 @@ TEST(BevelRender, InnerBevelKeepsTheRecordsDropoff)
         BevelParams record = Record(20, 3, dropoff);
         RunSetup setup = MaskedSetup(source, mask, &record);
         int16_t code = -1;
-        RunBevel(kInner, setup, &code);
+        RunEffect(kInner, setup, &code);
         ASSERT_EQ(code, 0);
         EXPECT_EQ(record.dropoff, dropoff);
     }
@@ -293,13 +283,13 @@ TEST(BevelRender, InnerBevelTradesButtonAndMesa)
 {
     const HostImage source = PatternImage(160, 140, 3);
     const HostImage mask = EllipseMask(160, 140, 80, 70, 60, 50);
-    auto render = [&](const BevelModule& module, int16_t dropoff, int16_t direction) {
+    auto render = [&](const EffectHooks& module, int16_t dropoff, int16_t direction) {
         BevelParams params = Record(20, 2, dropoff);
         params.direction = direction;
         params.darkenDeep = 0;
         RunSetup setup = MaskedSetup(source, mask, &params);
         int16_t code = -1;
-        HostImage out = RunBevel(module, setup, &code);
+        HostImage out = RunEffect(module, setup, &code);
         EXPECT_EQ(code, 0);
         return out;
     };
@@ -337,7 +327,7 @@ TEST(BevelRender, AbortProcedureStopsTheRender)
         RunSetup setup = MaskedSetup(source, mask, &params);
         setup.abortProc = StopAtOnce;
         int16_t code = -1;
-        RunBevel(*m.module, setup, &code);
+        RunEffect(*m.module, setup, &code);
         EXPECT_EQ(code, 5) << m.name;
     }
 }
@@ -422,11 +412,11 @@ TEST(BevelRender, KeptWorkOfARunGivesEachTilesOwnOutput)
         for (const BevelParams& params : records) {
             RunSetup setup = MaskedSetup(source, mask, &params);
             int16_t code = -1;
-            const HostImage own = RunBevel(*m.module, setup, &code);
+            const HostImage own = RunEffect(*m.module, setup, &code);
             ASSERT_EQ(code, 0);
             const int blocks = ZtLiveGlobalBlocks();
             ASSERT_EQ(BevelBegin(&params), 0);
-            const HostImage kept = RunBevel(*m.module, setup, &code);
+            const HostImage kept = RunEffect(*m.module, setup, &code);
             BevelEnd(&params);
             ASSERT_EQ(code, 0);
             EXPECT_EQ(ZtLiveGlobalBlocks(), blocks) << m.name;
@@ -448,7 +438,7 @@ TEST(BevelRender, AStopInsideARunReleasesTheKeptWork)
         const int blocks = ZtLiveGlobalBlocks();
         ASSERT_EQ(BevelBegin(&params), 0);
         int16_t code = -1;
-        RunBevel(*m.module, setup, &code);
+        RunEffect(*m.module, setup, &code);
         EXPECT_EQ(code, 5) << m.name;
         EXPECT_EQ(ZtLiveGlobalBlocks(), blocks) << m.name;
         BevelEnd(&params);

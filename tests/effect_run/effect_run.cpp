@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "shell/pixel_buffer.h"
+#include "zt/kernel_ext.h"
 
 namespace {
 
@@ -19,14 +20,15 @@ bool HasArea(const Rect32& r)
     return r.top < r.bottom && r.left < r.right;
 }
 
-// Attaches a header over rect of a whole host image, as the shell attaches inData.
-void Attach(PixelBuffer* header, const HostImage& image, const Rect32& rect)
+// Attaches a header over rect of a whole host image, as the shell attaches inData: 0, or -108
+// when the row table cannot be had.
+int16_t Attach(PixelBuffer* header, const HostImage& image, const Rect32& rect)
 {
     ResetBuffer(header, image.planes, 1);
     if (!HasArea(rect))
-        return;
-    AttachBuffer(header, &rect, const_cast<uint8_t*>(image.at(rect.left, rect.top)),
-                 image.width * image.planes);
+        return 0;
+    return AttachBuffer(header, &rect, const_cast<uint8_t*>(image.at(rect.left, rect.top)),
+                        image.width * image.planes);
 }
 
 int16_t MaskModeOf(const RunSetup& setup)
@@ -47,16 +49,15 @@ int16_t RenderOne(const EffectHooks& hooks, const RunSetup& setup, HostImage& ou
     PixelBuffer source {}, dest {}, hostMask {};
     PixelBuffer* constant = nullptr;
     const PixelBuffer* mask = nullptr;
-    Attach(&source, src, inRect);
-    Attach(&dest, out, outRect);
-    if (setup.mask != nullptr) {
-        if (savedMask != nullptr)
-            Attach(&hostMask, *savedMask, setup.filterRect);
-        else
-            Attach(&hostMask, *setup.mask, maskRect);
+    int16_t result = Attach(&source, src, inRect);
+    if (result == 0)
+        result = Attach(&dest, out, outRect);
+    if (result == 0 && setup.mask != nullptr) {
+        result = Attach(&hostMask, savedMask != nullptr ? *savedMask : *setup.mask,
+                        savedMask != nullptr ? setup.filterRect : maskRect);
         mask = &hostMask;
-    } else {
-        NewConstantBuffer(&constant, &setup.filterRect, 255);
+    } else if (result == 0) {
+        result = NewConstantBuffer(&constant, &setup.filterRect, 255);
         mask = constant;
     }
     RenderArgs args {&bounds,
@@ -68,13 +69,21 @@ int16_t RenderOne(const EffectHooks& hooks, const RunSetup& setup, HostImage& ou
                      const_cast<void*>(setup.params),
                      setup.abortProc,
                      2,
-                     0,
+                     setup.hasAlpha,
                      setup.imageMode,
-                     nullptr,
-                     nullptr};
-    if (setup.beforeRender != nullptr)
-        setup.beforeRender();
-    const int16_t result = hooks.render(&args);
+                     setup.foreColour,
+                     setup.backColour};
+    if (result == 0) {
+        if (setup.beforeRender != nullptr)
+            setup.beforeRender();
+        if (setup.failAllocationAfter >= 0) {
+            ZtFailGlobalAllocAfter(setup.failAllocationAfter);
+            result = hooks.render(&args);
+            ZtFailGlobalAllocAfter(-1);
+        } else {
+            result = hooks.render(&args);
+        }
+    }
     DeleteBuffer(constant);
     FreeRowTable(&source);
     FreeRowTable(&dest);

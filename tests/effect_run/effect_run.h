@@ -41,12 +41,20 @@ struct EffectHooks {
     void (*end)(const void*) = nullptr;
 };
 
+// The host's default colours: black in front, white behind.
+inline constexpr uint8_t kHostBlack[4] = {0, 0, 0, 0};
+inline constexpr uint8_t kHostWhite[4] = {255, 255, 255, 255};
+
 struct RunSetup {
     const HostImage* source = nullptr;
     const HostImage* mask = nullptr;  // one plane; null: no mask (a rectangular selection)
     Rect32 filterRect {};
     const void* params = nullptr;
     int16_t imageMode = 3;
+    int16_t hasAlpha = 0;
+    // 4 bytes each, as the host hands them over (kept apart, so a read past them is caught).
+    const uint8_t* foreColour = kHostBlack;
+    const uint8_t* backColour = kHostWhite;
     int32_t tileSize = 128;  // 0: the whole affected rectangle in one render
     AbortProc abortProc = nullptr;
     // An effect that draws outside renders its final pass from the saved copy of the whole
@@ -56,11 +64,15 @@ struct RunSetup {
     int fillDestination = -1;
     // Called just before each Render (to plan an allocation failure inside it).
     void (*beforeRender)() = nullptr;
+    // The n-th global allocation inside each render fails (-1: none): memory failures of the
+    // render itself, not of the run's own areas.
+    int failAllocationAfter = -1;
 };
 
 // Runs the effect over the affected rectangle (clipped to the image) as the shell's final run
 // does, Begin before the first tile and End after the last, and returns the image the host
-// would hold afterwards, before any host masking. *code: the first non-zero code, or 0.
+// would hold afterwards, before any host masking. *code: the first non-zero code (Begin's, an
+// area's that cannot be attached, or a render's: rendering stops there), or 0.
 HostImage RunEffect(const EffectHooks& hooks, const RunSetup& setup, int16_t* code);
 
 // One preview render over `view`, as the shell renders it (the render rectangle is the view

@@ -1,8 +1,6 @@
 // Motion trail, Swirl and HSB noise through painthost, as a user applies them.
 #include <gtest/gtest.h>
 
-#include <sys/wait.h>
-
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
@@ -11,62 +9,18 @@
 #include <string>
 #include <vector>
 
+#include "e2e_support.h"
 #include "png_image.h"
 
 namespace {
 
-const std::string kPainthost = ZT_PAINTHOST;
 const std::string kSamples = ZT_SAMPLES_DIR;
 
-std::string TempDir()
-{
-    static const std::string dir = [] {
-        std::string pattern = ::testing::TempDir() + "effects_e2e_XXXXXX";
-        std::vector<char> buf(pattern.begin(), pattern.end());
-        buf.push_back('\0');
-        const char* made = mkdtemp(buf.data());
-        return std::string(made ? made : ::testing::TempDir().c_str()) + "/";
-    }();
-    return dir;
-}
-
-class TempDirCleanup : public ::testing::Environment {
-public:
-    void TearDown() override
-    {
-        std::error_code ignored;
-        std::filesystem::remove_all(TempDir(), ignored);
-    }
-};
-const auto* const kCleanup = ::testing::AddGlobalTestEnvironment(new TempDirCleanup);
-
-std::string Quote(const std::string& s)
-{
-    std::string q = "'";
-    for (char c : s)
-        q += c == '\'' ? std::string("'\\''") : std::string(1, c);
-    return q + "'";
-}
-
-// Runs painthost; every apply plays the 16-bit host whose menus carry the second pass of a
-// filter that draws outside the selection. Returns the exit status (-1: it did not exit).
+// Every apply plays the 16-bit host whose menus carry the second pass of a filter that draws
+// outside the selection.
 int Painthost(const std::vector<std::string>& args)
 {
-    std::string command = Quote(kPainthost);
-    for (const std::string& a : args) {
-        command += " " + Quote(a);
-        if (a == "apply")
-            command += " --host-kind 0";
-    }
-    command += " 2>" + Quote(TempDir() + "stderr.txt");
-    const int status = std::system(command.c_str());
-    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-}
-
-std::string LastStderr()
-{
-    std::ifstream in(TempDir() + "stderr.txt");
-    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    return RunPainthost(AsSixteenBitHost(args));
 }
 
 void WriteBlock(const std::string& path, const std::vector<int16_t>& fields)
@@ -75,14 +29,6 @@ void WriteBlock(const std::string& path, const std::vector<int16_t>& fields)
     const int32_t head = 0;
     out.write(reinterpret_cast<const char*>(&head), 4);
     out.write(reinterpret_cast<const char*>(fields.data()), static_cast<std::streamsize>(fields.size() * 2));
-}
-
-bool SamePixel(const PngImage& a, const PngImage& b, int x, int y)
-{
-    for (int c = 0; c < a.channels; ++c)
-        if (a.at(x, y, c) != b.at(x, y, c))
-            return false;
-    return true;
 }
 
 // The filter on the sample with its elliptical selection, and the sample through the host's
@@ -236,9 +182,8 @@ TEST(HsbNoiseSample, OtherModesAreRefused)
 TEST(ThreeFilters, ListedWithTheirMenuNamesAndModes)
 {
     const std::string listing = TempDir() + "list.txt";
-    ASSERT_EQ(std::system((Quote(kPainthost) + " list > " + Quote(listing)).c_str()), 0);
-    std::ifstream in(listing);
-    const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    ASSERT_EQ(RunPainthost({"list"}, listing), 0) << LastStderr();
+    const std::string text = FileText(listing);
     EXPECT_NE(text.find("zmstrk16.8bf\tZeltramor\tMotion trail 2.0/16...\t0x03FA"), std::string::npos)
         << text;
     EXPECT_NE(text.find("zmtwst16.8bf\tZeltramor\tSwirl 2.0/16...\t0x03FA"), std::string::npos) << text;

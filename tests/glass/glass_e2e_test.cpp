@@ -1,91 +1,25 @@
 // Glass through painthost, as a user applies it.
 #include <gtest/gtest.h>
 
-#include <sys/wait.h>
-#include <unistd.h>
-
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
-#include <filesystem>
-#include <fstream>
 #include <string>
 #include <vector>
 
+#include "e2e_support.h"
 #include "glass_params.h"
 #include "png_image.h"
 
 namespace {
 
-const std::string kPainthost = ZT_PAINTHOST;
 const std::string kSamples = ZT_SAMPLES_DIR;
 const std::string kFixtures = ZT_GLASS_FIXTURES_DIR;
 
-std::string TempDir()
-{
-    static const std::string dir = [] {
-        std::string pattern = ::testing::TempDir() + "glass_e2e_XXXXXX";
-        std::vector<char> buf(pattern.begin(), pattern.end());
-        buf.push_back('\0');
-        const char* made = mkdtemp(buf.data());
-        return std::string(made ? made : ::testing::TempDir().c_str()) + "/";
-    }();
-    return dir;
-}
-
-// Removes the run's files when the tests are done.
-class TempDirCleanup : public ::testing::Environment {
-public:
-    void TearDown() override
-    {
-        std::error_code ignored;
-        std::filesystem::remove_all(TempDir(), ignored);
-    }
-};
-const auto* const kCleanup = ::testing::AddGlobalTestEnvironment(new TempDirCleanup);
-
-std::string Quote(const std::string& s)
-{
-    std::string q = "'";
-    for (char c : s)
-        q += c == '\'' ? std::string("'\\''") : std::string(1, c);
-    return q + "'";
-}
-
-// Runs painthost with the arguments, its standard output into out.txt; returns its exit
-// status (-1 when it did not exit).
+// Runs painthost with the arguments, its standard output into out.txt.
 int Painthost(const std::vector<std::string>& args)
 {
-    std::string command = Quote(kPainthost);
-    for (const std::string& a : args)
-        command += " " + Quote(a);
-    command += " >" + Quote(TempDir() + "out.txt") + " 2>" + Quote(TempDir() + "stderr.txt");
-    const int status = std::system(command.c_str());
-    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-}
-
-std::string FileText(const std::string& path)
-{
-    std::ifstream in(path);
-    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
-std::string LastStderr()
-{
-    return FileText(TempDir() + "stderr.txt");
-}
-
-void WriteBytes(const std::string& path, const void* bytes, size_t size)
-{
-    std::ofstream out(path, std::ios::binary);
-    out.write(static_cast<const char*>(bytes), static_cast<std::streamsize>(size));
-}
-
-bool SamePixel(const PngImage& a, const PngImage& b, int x, int y)
-{
-    for (int c = 0; c < a.channels; ++c)
-        if (a.at(x, y, c) != b.at(x, y, c))
-            return false;
-    return true;
+    return RunPainthost(args, TempDir() + "out.txt");
 }
 
 TEST(GlassList, ListedWithItsModes)

@@ -9,7 +9,7 @@
 #include <cstring>
 #include <string>
 
-#include "glass_host_emulation.h"
+#include "effect_run.h"
 #include "glass_params.h"
 #include "glass_render.h"
 #include "glass_shade.h"
@@ -20,6 +20,14 @@
 namespace {
 
 // Every test counts the blocks it leaves behind.
+const EffectHooks kGlass {GlassRender, GlassAffectedRect, GlassNeededRects, false, GlassBegin, GlassEnd};
+
+// Glass over the affected rectangle, Begin before the first tile and End after the last.
+HostImage RunGlass(const RunSetup& setup, int16_t* code)
+{
+    return RunEffect(kGlass, setup, code);
+}
+
 class GlassRender : public ::testing::Test {
 protected:
     void SetUp() override { test_memory::Install(); }
@@ -48,16 +56,6 @@ GlassParams Record(int16_t width, int16_t refraction, int16_t flawThickness, int
     p.flawThickness = flawThickness;
     p.flawSpacing = flawSpacing;
     return p;
-}
-
-// First differing pixel, or an empty string when the areas agree.
-std::string FirstDifference(const HostImage& a, const HostImage& b, const Rect32& area)
-{
-    for (int32_t y = area.top; y < area.bottom; ++y)
-        for (int32_t x = area.left; x < area.right; ++x)
-            if (std::memcmp(a.at(x, y), b.at(x, y), a.planes) != 0)
-                return "(" + std::to_string(x) + ", " + std::to_string(y) + ")";
-    return "";
 }
 
 const uint8_t kBlack[4] = {0, 0, 0, 0};

@@ -6,7 +6,7 @@
 #include "glow_render.h"
 #include "kernels/dropoff.h"
 #include "shadow_composite.h"
-#include "shadow_host_emulation.h"
+#include "shadow_modules.h"
 #include "shadow_params.h"
 #include "shadow_test_fixture.h"
 #include "shell/filter_record.h"
@@ -35,15 +35,6 @@ struct HalfPlane {
                 mask.at(x, y)[0] = 255;
     }
 };
-
-HostImage Render(const ShadowModule& module, RunSetup setup, int32_t tileSize = 128)
-{
-    setup.tileSize = tileSize;
-    int16_t code = -1;
-    HostImage out = RunShadow(module, setup, &code);
-    EXPECT_EQ(code, 0) << module.name;
-    return out;
-}
 
 // White glow on black: a pixel d whole pixels beyond the edge shows the profile at d itself.
 TEST_F(GlowRenderTest, EachProfileFadesFromTheEdgeToNothingAtItsWidth)
@@ -217,7 +208,7 @@ TEST_F(GlowRenderTest, ColourTablesTakeEveryPlaneOfAMultichannelImage)
         RunSetup setup = MaskedSetup(source, scene.mask, &params);
         setup.imageMode = kModeMultichannel;
         const uint8_t fore[4] = {10, 20, 30, 40};
-        std::memcpy(setup.foreColour, fore, 4);
+        setup.foreColour = fore;
         const HostImage out = Render(kGlow, setup);
         const uint8_t* p = out.at(30, 2);  // one pixel out: 254 of 255 of the colour
         for (int c = 0; c < planes; ++c) {

@@ -1,81 +1,38 @@
 // Glow, Cutout and Drop shadow through painthost, as a user applies them.
 #include <gtest/gtest.h>
 
-#include <sys/wait.h>
-#include <unistd.h>
-
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
-#include <fstream>
 #include <string>
 #include <vector>
 
+#include "e2e_support.h"
+#include "mask_neighbourhood.h"
 #include "png_image.h"
 #include "shadow_params.h"
 
 namespace {
 
-const std::string kPainthost = ZT_PAINTHOST;
 const std::string kSamples = ZT_SAMPLES_DIR;
 const std::string kFixtures = ZT_SHADOW_FIXTURES_DIR;
-
-std::string TempDir()
-{
-    static const std::string dir = [] {
-        std::string pattern = ::testing::TempDir() + "shadow_e2e_XXXXXX";
-        std::vector<char> buf(pattern.begin(), pattern.end());
-        buf.push_back('\0');
-        const char* made = mkdtemp(buf.data());
-        return std::string(made ? made : ::testing::TempDir().c_str()) + "/";
-    }();
-    return dir;
-}
-
-class TempDirCleanup : public ::testing::Environment {
-public:
-    void TearDown() override
-    {
-        std::error_code ignored;
-        std::filesystem::remove_all(TempDir(), ignored);
-    }
-};
-const auto* const kCleanup = ::testing::AddGlobalTestEnvironment(new TempDirCleanup);
-
-std::string Quote(const std::string& s)
-{
-    std::string q = "'";
-    for (char c : s)
-        q += c == '\'' ? std::string("'\\''") : std::string(1, c);
-    return q + "'";
-}
 
 // Runs `painthost apply` with the arguments as the given host kind (0, the 16-bit host whose
 // menus carry the second pass, unless said), its Windows directory in the test's folder;
 // returns the exit status (-1 when it did not exit).
 int Apply(const std::vector<std::string>& args, const std::string& hostKind = "0")
 {
-    std::string command = Quote(kPainthost) + " apply --host-kind " + hostKind + " --windir " +
-        Quote(TempDir() + "windows-" + hostKind);
-    for (const std::string& a : args)
-        command += " " + Quote(a);
-    command += " 2>" + Quote(TempDir() + "stderr.txt");
-    const int status = std::system(command.c_str());
-    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-}
-
-std::string LastStderr()
-{
-    std::ifstream in(TempDir() + "stderr.txt");
-    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    std::vector<std::string> all {"apply", "--host-kind", hostKind, "--windir",
+                                  TempDir() + "windows-" + hostKind};
+    all.insert(all.end(), args.begin(), args.end());
+    return RunPainthost(all);
 }
 
 template <typename Record> std::string ParamsFile(const std::string& name, const Record& record)
 {
     const std::string path = TempDir() + name + ".params";
-    std::ofstream out(path, std::ios::binary);
-    out.write(reinterpret_cast<const char*>(&record), sizeof record);
+    WriteBytes(path, &record, sizeof record);
     return path;
 }
 
@@ -85,39 +42,6 @@ PngImage Read(const std::string& path)
     EXPECT_TRUE(ReadPng(path, &image)) << path;
     return image;
 }
-
-bool SamePixel(const PngImage& a, const PngImage& b, int x, int y)
-{
-    for (int c = 0; c < a.channels; ++c)
-        if (a.at(x, y, c) != b.at(x, y, c))
-            return false;
-    return true;
-}
-
-// Selected pixels in the square of radius r around (x, y), from a summed-area table.
-class MaskNeighbourhood {
-public:
-    explicit MaskNeighbourhood(const PngImage& mask)
-        : w_(mask.width), h_(mask.height), sum_((w_ + 1) * (h_ + 1))
-    {
-        for (int y = 0; y < h_; ++y)
-            for (int x = 0; x < w_; ++x)
-                sum_[(y + 1) * (w_ + 1) + x + 1] = (mask.at(x, y, 0) != 0) + sum_[y * (w_ + 1) + x + 1] +
-                    sum_[(y + 1) * (w_ + 1) + x] - sum_[y * (w_ + 1) + x];
-    }
-    bool NoneSelected(int x, int y, int r) const
-    {
-        const int l = std::max(0, x - r), t = std::max(0, y - r);
-        const int rr = std::min(w_, x + r + 1), b = std::min(h_, y + r + 1);
-        return sum_[b * (w_ + 1) + rr] - sum_[t * (w_ + 1) + rr] - sum_[b * (w_ + 1) + l] +
-            sum_[t * (w_ + 1) + l] ==
-            0;
-    }
-
-private:
-    int w_, h_;
-    std::vector<int> sum_;
-};
 
 struct Module {
     const char* name;

@@ -4,7 +4,7 @@
 #include <cstring>
 
 #include "shadow_composite.h"
-#include "shadow_host_emulation.h"
+#include "shadow_modules.h"
 #include "shadow_params.h"
 #include "shadow_render.h"
 #include "shadow_test_fixture.h"
@@ -23,15 +23,6 @@ CutoutParams Cut(int16_t x, int16_t y, int16_t blur, FillColour fill, int16_t op
                  ShadowColour colour = ShadowColour::kBlack)
 {
     return CutoutParams {0, x, y, blur, opacity, static_cast<int16_t>(colour), static_cast<int16_t>(fill)};
-}
-
-HostImage Render(const ShadowModule& module, RunSetup setup, int32_t tileSize = 128)
-{
-    setup.tileSize = tileSize;
-    int16_t code = -1;
-    HostImage out = RunShadow(module, setup, &code);
-    EXPECT_EQ(code, 0) << module.name;
-    return out;
 }
 
 HostImage Flat(int32_t w, int32_t h, int16_t planes, uint8_t level)
@@ -100,8 +91,8 @@ TEST_F(CastShadowTest, DropShadowOpacityAndColours)
         const DropShadowParams params = Drop(20, 10, 0, c.opacity, c.colour);
         RunSetup setup = MaskedSetup(source, mask, &params);
         const uint8_t fore[4] = {10, 120, 250, 0}, back[4] = {40, 50, 60, 0};
-        std::memcpy(setup.foreColour, fore, 4);
-        std::memcpy(setup.backColour, back, 4);
+        setup.foreColour = fore;
+        setup.backColour = back;
         const HostImage out = Render(kDropShadow, setup);
         EXPECT_EQ(std::memcmp(out.at(100, 60), c.want, 3), 0)
             << c.opacity << ": " << int(out.at(100, 60)[0]) << "," << int(out.at(100, 60)[1]);
@@ -153,8 +144,8 @@ TEST_F(CastShadowTest, CutoutFillsTheHoleWithItsColourInEveryMode)
             const CutoutParams params = Cut(0, 0, 0, fill);
             RunSetup setup = MaskedSetup(source, mask, &params);
             setup.imageMode = m.mode;
-            std::memcpy(setup.foreColour, fore, 4);
-            std::memcpy(setup.backColour, back, 4);
+            setup.foreColour = fore;
+            setup.backColour = back;
             const HostImage out = Render(kCutout, setup);
             const uint8_t* want = fill == FillColour::kNone ? nullptr
                 : fill == FillColour::kForeground           ? fore
@@ -255,7 +246,7 @@ TEST_F(CastShadowTest, ColourTablesTakeEveryPlaneOfAMultichannelImage)
     const CutoutParams cut = Cut(0, 0, 0, FillColour::kBackground);
     setup.params = &cut;
     const uint8_t back[4] = {1, 2, 3, 4};
-    std::memcpy(setup.backColour, back, 4);
+    setup.backColour = back;
     const HostImage filled = Render(kCutout, setup);
     for (int c = 0; c < planes; ++c)
         EXPECT_EQ(filled.at(20, 20)[c], c < 4 ? back[c] : 0) << "plane " << c;

@@ -1,4 +1,4 @@
-// Reading and writing 8-bit grey and RGB PNG files for the bevel tests.
+// Reading and writing 8-bit grey and RGB PNG files for the end-to-end tests.
 #pragma once
 
 #include <cstdint>
@@ -22,3 +22,6 @@ struct PngImage {
 // Returns false with an empty image when the file cannot be read.
 bool ReadPng(const std::string& path, PngImage* image);
 bool WritePng(const std::string& path, const PngImage& image);
+
+// Whether every channel of pixel (x, y) agrees in a and b (of one size and channel count).
+bool SamePixel(const PngImage& a, const PngImage& b, int x, int y);

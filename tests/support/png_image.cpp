@@ -45,3 +45,11 @@ bool WritePng(const std::string& path, const PngImage& image)
     png.format = image.channels == 1 ? PNG_FORMAT_GRAY : PNG_FORMAT_RGB;
     return png_image_write_to_file(&png, path.c_str(), 0, image.pixels.data(), 0, nullptr) != 0;
 }
+
+bool SamePixel(const PngImage& a, const PngImage& b, int x, int y)
+{
+    for (int c = 0; c < a.channels; ++c)
+        if (a.at(x, y, c) != b.at(x, y, c))
+            return false;
+    return true;
+}
