@@ -26,6 +26,11 @@ void SetRect32(Rect32* r, int32_t top, int32_t left, int32_t bottom, int32_t rig
 bool RectEqual(const Rect32* a, const Rect32* b);
 // True when both extents are empty (top >= bottom and left >= right).
 bool RectIsEmpty(const Rect32* r);
+// True when either extent is empty: nothing to render or to measure.
+inline bool RectHasNoArea(const Rect32& r)
+{
+    return !(r.top < r.bottom && r.left < r.right);
+}
 // True when a is empty or lies within b.
 bool RectInside(const Rect32* a, const Rect32* b);
 void OffsetRect32(Rect32* r, int32_t dx, int32_t dy);

@@ -10,6 +10,7 @@
 #include "kernels/blur.h"
 #include "kernels/dropoff.h"
 #include "kernels/edge_distance.h"
+#include "kernels/height_plane.h"
 #include "shell/effect_hooks.h"
 #include "shell/pixel_buffer.h"
 #include "shell/pixel_memory.h"
@@ -21,26 +22,6 @@ enum class BevelKind {
     kCarve,  // the selection sinks: its plane falls from u at the edge to a floor of 0
     kInner,  // the same plane read as a depth: the selection stands raised
     kOuter,  // the plane falls from u at the edge to 0 outside: the selection stands raised
-};
-
-// The height at a squared distance: the profile interpolated between whole pixels.
-float HeightAt(const float* table, int width, int32_t squaredDistance)
-{
-    const double r = std::sqrt(static_cast<double>(squaredDistance));
-    const int k = static_cast<int>(r);
-    if (k >= width)
-        return table[width];
-    const float f = static_cast<float>(r - k);
-    return table[k] * (1 - f) + table[k + 1] * f;
-}
-
-// What the distance pass's callbacks need, valid for one render call.
-struct HeightFromDistance {
-    const float* table;  // width + 1 heights by whole-pixel distance
-    int width;
-    uint32_t window;        // width squared, the largest squared distance the pass reports
-    const float* bySquare;  // the height for every squared distance up to window, or null
-    uint8_t* const* rows;   // the plane's row table: one float per column
 };
 
 // Heights looked up by squared distance (the common case: small windows).
@@ -57,28 +38,8 @@ void HeightFromProfile(void* context, int32_t x, int32_t y, int32_t squaredDista
     const HeightFromDistance& h = *static_cast<const HeightFromDistance*>(context);
     const float value = static_cast<uint32_t>(squaredDistance) >= h.window
         ? h.table[h.width]  // beyond the window the profile has ended
-        : HeightAt(h.table, h.width, squaredDistance);
+        : ProfileHeightAt(h.table, h.width, squaredDistance);
     reinterpret_cast<float*>(h.rows[y])[x] = value;
-}
-
-// Heights by squared distance 0 to width squared, worth it when that is no more than the
-// number of pixels the pass reports; the values are those HeightAt gives.
-int16_t MakeHeightsBySquare(float** out, const float* table, int width, const Rect32& plane)
-{
-    *out = nullptr;
-    const int64_t window = static_cast<int64_t>(width) * width;
-    const int64_t pixels = static_cast<int64_t>(plane.bottom - plane.top) * (plane.right - plane.left);
-    if (window > pixels)
-        return 0;
-    void* block = nullptr;
-    const int16_t code = BufferNew(&block, (window + 1) * static_cast<int64_t>(sizeof(float)));
-    if (code != 0)
-        return code;
-    float* heights = static_cast<float*>(block);
-    for (int32_t d2 = 0; d2 <= window; ++d2)
-        heights[d2] = HeightAt(table, width, d2);
-    *out = heights;
-    return 0;
 }
 
 int16_t ProfileShape(BevelKind kind, int16_t dropoff)
@@ -98,27 +59,6 @@ Rect32 Grown(Rect32 r, int32_t n)
 {
     GrowRect32(&r, n);
     return r;
-}
-
-// Either extent empty: nothing to render or to measure.
-bool HasNoArea(const Rect32& r)
-{
-    return !(r.top < r.bottom && r.left < r.right);
-}
-
-// Sets the plane's samples outside `keep` (which the distance pass writes) to value.
-void FillPlaneAround(PixelBuffer* plane, const Rect32& keep, float value)
-{
-    const Rect32& r = plane->rect;
-    for (int32_t y = r.top; y < r.bottom; ++y) {
-        float* row = FloatPixelAt(plane, 0, y);
-        if (HasNoArea(keep) || y < keep.top || y >= keep.bottom) {
-            std::fill(row + r.left, row + r.right, value);
-        } else {
-            std::fill(row + r.left, row + keep.left, value);
-            std::fill(row + keep.right, row + r.right, value);
-        }
-    }
 }
 
 // ---- Work kept for the run ------------------------------------------------------------------
@@ -192,7 +132,7 @@ bool MaskServesBand(const RenderArgs* args, const BevelParams& p)
     IntersectRect32(&needed, args->filterRect, &needed);
     return gBand.runActive && args->mask != nullptr && args->filterRect != nullptr &&
         args->bounds != nullptr && Inside(args->mask->rect, *args->filterRect) &&
-        (HasNoArea(needed) || Inside(needed, args->mask->rect));
+        (RectHasNoArea(needed) || Inside(needed, args->mask->rect));
 }
 
 bool BandContinues(BevelKind kind, const BevelParams& p, const RenderArgs* args, const Rect32& planeRect)
@@ -358,7 +298,7 @@ int16_t PlaneOfTile(BevelKind kind, const BevelParams& p, const RenderArgs* args
         Rect32 reach;
         IntersectRect32(&args->mask->rect, &plane->rect, &reach);
         FillPlaneAround(plane.get(), reach, u);  // beyond the mask buffer everything is unselected
-        if (!HasNoArea(reach))
+        if (!RectHasNoArea(reach))
             code = DistanceInsideSelection(args->mask, &reach, p.width, heightFromDistance, &heights,
                                            args->abortProc, DistanceOrder::kRowsInParallel);
     }
@@ -449,7 +389,7 @@ int16_t BevelRender(BevelKind kind, const RenderArgs* args)
 {
     const BevelParams p = ReadBevelParams(args->params);
     const Rect32 out = *args->outRect;
-    if (HasNoArea(out))
+    if (RectHasNoArea(out))
         return 0;
     // The shading works on byte samples; anything else is not an image this filter can take.
     if (args->source == nullptr || args->dest == nullptr || args->source->bytesPerChannel != 1 ||
@@ -500,7 +440,7 @@ int16_t BevelHeightPlane(BevelFilter filter, const RenderArgs* args, PixelBuffer
     *plane = nullptr;
     *owned = false;
     const BevelParams p = ReadBevelParams(args->params);
-    if (HasNoArea(*args->outRect))
+    if (RectHasNoArea(*args->outRect))
         return 0;
     const BevelKind kind = filter == BevelFilter::kCarve ? BevelKind::kCarve
         : filter == BevelFilter::kInner                  ? BevelKind::kInner

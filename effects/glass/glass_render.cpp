@@ -7,6 +7,7 @@
 #include "kernels/blur.h"
 #include "kernels/dropoff.h"
 #include "kernels/edge_distance.h"
+#include "kernels/height_plane.h"
 #include "kernels/noise.h"
 #include "shell/effect_hooks.h"
 #include "shell/grey_levels.h"
@@ -30,32 +31,6 @@ Rect32 Grown(Rect32 r, int32_t n)
     return r;
 }
 
-// Either extent empty: nothing to render or to measure.
-bool HasNoArea(const Rect32& r)
-{
-    return !(r.top < r.bottom && r.left < r.right);
-}
-
-// The height at a squared distance: the profile interpolated between whole pixels.
-float HeightAt(const float* table, int width, int32_t squaredDistance)
-{
-    const double r = std::sqrt(static_cast<double>(squaredDistance));
-    const int k = static_cast<int>(r);
-    if (k >= width)
-        return table[width];
-    const float f = static_cast<float>(r - k);
-    return table[k] * (1 - f) + table[k + 1] * f;
-}
-
-// What the distance pass's callback needs, valid for one render call.
-struct HeightFromDistance {
-    const float* table;  // width + 1 heights by whole-pixel distance
-    int width;
-    uint32_t window;        // width squared, the largest squared distance the pass reports
-    const float* bySquare;  // the height for every squared distance up to window, or null
-    uint8_t* const* rows;   // the plane's row table: one float per column
-};
-
 // The distance pass's callback: H at (x, y) from its squared distance to the edge, looked up
 // by squared distance when the table was worth making, else interpolated.
 void GlassHeightFromDistance(void* context, int32_t x, int32_t y, int32_t squaredDistance)
@@ -66,43 +41,9 @@ void GlassHeightFromDistance(void* context, int32_t x, int32_t y, int32_t square
     if (h.bySquare != nullptr)
         value = h.bySquare[d2];
     else
-        value = d2 >= h.window ? h.table[h.width] : HeightAt(h.table, h.width, static_cast<int32_t>(d2));
+        value =
+            d2 >= h.window ? h.table[h.width] : ProfileHeightAt(h.table, h.width, static_cast<int32_t>(d2));
     reinterpret_cast<float*>(h.rows[y])[x] = value;
-}
-
-// Heights by squared distance 0 to width squared, worth it when that is no more than the
-// number of pixels the pass reports; the values are those HeightAt gives.
-int16_t MakeHeightsBySquare(float** out, const float* table, int width, const Rect32& plane)
-{
-    *out = nullptr;
-    const int64_t window = static_cast<int64_t>(width) * width;
-    const int64_t pixels = static_cast<int64_t>(plane.bottom - plane.top) * (plane.right - plane.left);
-    if (window > pixels)
-        return 0;
-    void* block = nullptr;
-    const int16_t code = BufferNew(&block, (window + 1) * static_cast<int64_t>(sizeof(float)));
-    if (code != 0)
-        return code;
-    float* heights = static_cast<float*>(block);
-    for (int32_t d2 = 0; d2 <= window; ++d2)
-        heights[d2] = HeightAt(table, width, d2);
-    *out = heights;
-    return 0;
-}
-
-// Sets the plane's samples outside `keep` (which the distance pass writes) to value.
-void FillPlaneAround(PixelBuffer* plane, const Rect32& keep, float value)
-{
-    const Rect32& r = plane->rect;
-    for (int32_t y = r.top; y < r.bottom; ++y) {
-        float* row = FloatPixelAt(plane, 0, y);
-        if (HasNoArea(keep) || y < keep.top || y >= keep.bottom) {
-            std::fill(row + r.left, row + r.right, value);
-        } else {
-            std::fill(row + r.left, row + keep.left, value);
-            std::fill(row + keep.right, row + r.right, value);
-        }
-    }
 }
 
 // The height plane over the render rectangle grown by the plane margin: the profile from the
@@ -135,7 +76,7 @@ int16_t MakeHeightPlane(const GlassParams& p, float t, const PixelBuffer* mask, 
     if (mask != nullptr)
         IntersectRect32(&mask->rect, &plane->rect, &reach);
     FillPlaneAround(plane, reach, t);
-    if (!HasNoArea(reach)) {
+    if (!RectHasNoArea(reach)) {
         HeightFromDistance heights {table, p.width, static_cast<uint32_t>(p.width * p.width), bySquare,
                                     plane->rows};
         code = DistanceInsideSelection(mask, &reach, p.width, GlassHeightFromDistance, &heights, abort);
@@ -236,7 +177,7 @@ int16_t GlassRender(const RenderArgs* args)
 {
     const GlassParams p = ReadGlassParams(args->params);
     const Rect32 out = *args->outRect;
-    if (HasNoArea(out))
+    if (RectHasNoArea(out))
         return 0;
     // The shading works on byte samples; anything else is not an image this filter can take.
     if (args->source == nullptr || args->dest == nullptr || args->source->bytesPerChannel != 1 ||
@@ -245,7 +186,7 @@ int16_t GlassRender(const RenderArgs* args)
     // Only what the destination holds is written.
     Rect32 rect;
     IntersectRect32(&out, &args->dest->rect, &rect);
-    if (HasNoArea(rect))
+    if (RectHasNoArea(rect))
         return 0;
     int n = args->source->planes - (args->hasAlpha ? 1 : 0);
     n = std::clamp(n, 0, static_cast<int>(args->dest->planes) - (args->hasAlpha ? 1 : 0));
