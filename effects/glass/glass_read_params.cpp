@@ -12,12 +12,5 @@ GlassParams ReadGlassParams(const void* record)
 
 int16_t GlassDefaultParams(void** record, int16_t* size)
 {
-    void* block = nullptr;
-    const int16_t code = BufferNew(&block, kGlassParamsSize);
-    if (code != 0)
-        return code;
-    std::memcpy(block, &kGlassDefaultRecord, sizeof kGlassDefaultRecord);
-    *record = block;
-    *size = kGlassParamsSize;
-    return 0;
+    return NewDefaultRecord(kGlassDefaultRecord, record, size);
 }

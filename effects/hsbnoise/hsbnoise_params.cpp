@@ -44,13 +44,7 @@ int16_t NextField(const char** text, int16_t fallback)
 
 HsbNoiseParams ClampedHsbNoiseParams(const void* record, size_t available)
 {
-    HsbNoiseParams p = kHsbNoiseDefaultRecord;
-    if (record == nullptr)
-        return p;
-    size_t bytes = std::min(available, sizeof p);
-    if (bytes < sizeof p)
-        bytes = bytes < 4 ? 0 : 4 + (bytes - 4) / 2 * 2;  // whole fields only
-    std::memcpy(&p, record, bytes);
+    HsbNoiseParams p = RecordOverDefaults(record, available, kHsbNoiseDefaultRecord);
     p.hueVariation = Clamp(p.hueVariation);
     p.saturationVariation = Clamp(p.saturationVariation);
     p.brightnessVariation = Clamp(p.brightnessVariation);

@@ -7,6 +7,7 @@
 
 #include "hsbnoise_colour.h"
 #include "hsbnoise_params.h"
+#include "record_block.h"
 #include "shell/effect_hooks.h"
 #include "shell/numeric_utils.h"
 #include "shell/pixel_buffer.h"
@@ -70,13 +71,7 @@ void HsbNoiseSeedFromTicks(uint32_t ticks)
 
 int16_t HsbNoiseDefaultParams(void** record, int16_t* size)
 {
-    void* block = nullptr;
-    const int16_t code = BufferNew(&block, kHsbNoiseParamsSize);
-    if (code == 0) {
-        std::memcpy(block, &kHsbNoiseDefaultRecord, sizeof kHsbNoiseDefaultRecord);
-        *record = block;
-        *size = kHsbNoiseParamsSize;
-    }
+    const int16_t code = NewDefaultRecord(kHsbNoiseDefaultRecord, record, size);
     HsbNoiseSeedFromTicks(GetTickCount());
     return code;
 }

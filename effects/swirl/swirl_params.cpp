@@ -17,13 +17,7 @@ int16_t Clamp(int16_t value, SwirlFieldRange range)
 
 SwirlParams ClampedSwirlParams(const void* record, size_t available)
 {
-    SwirlParams p = kSwirlDefaultRecord;
-    if (record == nullptr)
-        return p;
-    size_t bytes = std::min(available, sizeof p);
-    if (bytes < sizeof p)
-        bytes = bytes < 4 ? 0 : 4 + (bytes - 4) / 2 * 2;  // whole fields only
-    std::memcpy(&p, record, bytes);
+    SwirlParams p = RecordOverDefaults(record, available, kSwirlDefaultRecord);
     p.whirlpoolSpacing = Clamp(p.whirlpoolSpacing, kSwirlSpacingRange);
     p.smearLength = Clamp(p.smearLength, kSwirlSmearLengthRange);
     p.twist = Clamp(p.twist, kSwirlTwistRange);
@@ -40,12 +34,5 @@ SwirlParams ReadSwirlParams(const void* record)
 
 int16_t SwirlDefaultParams(void** record, int16_t* size)
 {
-    void* block = nullptr;
-    const int16_t code = BufferNew(&block, kSwirlParamsSize);
-    if (code != 0)
-        return code;
-    std::memcpy(block, &kSwirlDefaultRecord, sizeof kSwirlDefaultRecord);
-    *record = block;
-    *size = kSwirlParamsSize;
-    return 0;
+    return NewDefaultRecord(kSwirlDefaultRecord, record, size);
 }

@@ -17,13 +17,7 @@ int16_t Clamp(int16_t value, TrailFieldRange range)
 
 TrailParams ClampedTrailParams(const void* record, size_t available)
 {
-    TrailParams p = kTrailDefaultRecord;
-    if (record == nullptr)
-        return p;
-    size_t bytes = std::min(available, sizeof p);
-    if (bytes < sizeof p)
-        bytes = bytes < 4 ? 0 : 4 + (bytes - 4) / 2 * 2;  // whole fields only
-    std::memcpy(&p, record, bytes);
+    TrailParams p = RecordOverDefaults(record, available, kTrailDefaultRecord);
     p.length = Clamp(p.length, kTrailLengthRange);
     p.opacity = Clamp(p.opacity, kTrailOpacityRange);
     p.direction = Clamp(p.direction, kTrailDirectionRange);
@@ -38,12 +32,5 @@ TrailParams ReadTrailParams(const void* record)
 
 int16_t TrailDefaultParams(void** record, int16_t* size)
 {
-    void* block = nullptr;
-    const int16_t code = BufferNew(&block, kTrailParamsSize);
-    if (code != 0)
-        return code;
-    std::memcpy(block, &kTrailDefaultRecord, sizeof kTrailDefaultRecord);
-    *record = block;
-    *size = kTrailParamsSize;
-    return 0;
+    return NewDefaultRecord(kTrailDefaultRecord, record, size);
 }
