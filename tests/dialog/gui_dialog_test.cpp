@@ -15,6 +15,7 @@
 #include "dialog_script.h"
 #include "image.h"
 #include "png_io.h"
+#include "test_dialog_names.h"
 #include "ui/controls/pick_list.h"
 #include "ui/dialog/presets.h"
 #include "ui/dialog/setup_dialog.h"
@@ -54,7 +55,8 @@ DialogScript::Step Shot(const char* name)
 
 HWND SetupWindow()
 {
-    return FindBox(kSetupCaption);
+    SetSetupCaption(kSetupCaption);
+    return SetupBox();
 }
 
 std::string Setting(const std::string& windir, const char* key)

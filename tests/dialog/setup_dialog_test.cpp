@@ -6,6 +6,7 @@
 #include "test_effect_params.h"
 #include "ui/controls/pick_list.h"
 #include "ui/dialog/presets.h"
+#include "ui/dialog/setup_dialog.h"
 #include "zt/dialog_driver.h"
 #include "zt/test_driver.h"
 
@@ -22,51 +23,6 @@ bool Inverted(const Image& out, const Image& in)
 const TestEffectParams* ParamsIn(MemHandle block)
 {
     return block ? static_cast<const TestEffectParams*>(block->data) : nullptr;
-}
-
-// Clicks the left end of a slider's track: its minimum.
-DialogScript::Step SliderToMinimum(int id)
-{
-    return [id] {
-        HWND slider = GetDlgItem(SetupBox(), id);
-        RECT r;
-        GetClientRect(slider, &r);
-        ZtTestClickWindow(slider, 9, r.bottom / 2, ZT_BUTTON_LEFT);
-        return true;
-    };
-}
-
-// Empties the focused edit box and types `text`.
-DialogScript::Step ClearAndType(const char* text)
-{
-    return [text] {
-        ZtTestKey(VK_END);
-        for (int i = 0; i < 50; ++i)
-            ZtTestKey(VK_BACK);
-        ZtTestType(text);
-        return true;
-    };
-}
-
-DialogScript::Step ChoosePreset(const char* name)
-{
-    return [name] {
-        HWND list = GetDlgItem(SetupBox(), kPresetList);
-        int index = static_cast<int>(SendMessage(list, kPickFindText, 0, reinterpret_cast<LPARAM>(name)));
-        if (index < 0)
-            return false;
-        ZtTestQueuePopupChoice(kPickMenuFirstId + static_cast<UINT>(index));
-        ClickItem(SetupBox(), kPresetList);
-        return true;
-    };
-}
-
-DialogScript::Step Expect(std::function<bool()> check, const char* what)
-{
-    return [check, what] {
-        EXPECT_TRUE(check()) << what;
-        return true;
-    };
 }
 
 TEST_F(DialogRun, OkAppliesTheSettingsAndRemembersThemAsLastUsed)
