@@ -8,6 +8,7 @@
 #include "swirl_dialog.h"
 #include "swirl_params.h"
 #include "ui/dialog/presets.h"
+#include "ui/dialog/setup_dialog.h"
 #include "zt/display.h"
 #include "zt/test_driver.h"
 
@@ -310,6 +311,17 @@ TEST_F(SwirlDialog, EitherCheckBoxRefreshesThePreview)
     steps.push_back(Click(IDOK));
     Run(steps);
     EXPECT_TRUE(SameFields(Params(), {0, 30, 15, 70, 40, 0, 0})) << Describe(Params());
+}
+
+TEST_F(SwirlDialog, TheLogoOpensTheAboutBoxNamingTheFilter)
+{
+    std::vector<DialogScript::Step> steps = preview.FirstRender();
+    for (DialogScript::Step s :
+         {Click(kSetupLogoButton), WaitFor("About Zeltramor Swirl"),
+          Expect([] { return ItemText(GetActiveWindow(), 20002) == "Swirl"; }, "the name"), Type("\n"),
+          WaitGone("About Zeltramor Swirl"), Click(IDCANCEL)})
+        steps.push_back(s);
+    Run(steps);
 }
 
 TEST_F(SwirlDialog, AHostileSettingsFileOpensWithClampedControls)

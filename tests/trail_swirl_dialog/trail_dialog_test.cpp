@@ -11,6 +11,7 @@
 #include "trail_dialog.h"
 #include "trail_params.h"
 #include "ui/dialog/presets.h"
+#include "ui/dialog/setup_dialog.h"
 #include "zt/dialog_driver.h"
 #include "zt/test_driver.h"
 
@@ -308,6 +309,17 @@ TEST_F(TrailDialog, TheDialAndTheCheckBoxRefreshThePreview)
     steps.push_back(Click(IDOK));
     Run(steps);
     EXPECT_TRUE(SameFields(Params(), {0, 50, 80, 180, 0})) << Describe(Params());
+}
+
+TEST_F(TrailDialog, TheLogoOpensTheAboutBoxNamingTheFilter)
+{
+    std::vector<DialogScript::Step> steps = Opened();
+    for (DialogScript::Step s :
+         {Click(kSetupLogoButton), WaitFor("About Zeltramor Motion trail"),
+          Expect([] { return ItemText(GetActiveWindow(), 20002) == "Motion trail"; }, "the name"), Type("\n"),
+          WaitGone("About Zeltramor Motion trail"), Click(IDCANCEL)})
+        steps.push_back(s);
+    Run(steps);
 }
 
 TEST_F(TrailDialog, AHostileSettingsFileOpensWithClampedControls)
