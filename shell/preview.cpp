@@ -133,7 +133,9 @@ uint8_t PreviewInterrupt()
         MessageBeep(0);
         preview.interrupted = 1;
     }
-    if (preview.dialog && PeekMessage(&msg, preview.dialog, WM_MOUSEFIRST, WM_MOUSELAST, PM_NOREMOVE) &&
+    // Moves are passed over: a person's pointer always moves on its way to the click, and a move
+    // left queued in front of it would hide every later click.
+    if (preview.dialog && PeekMessage(&msg, preview.dialog, WM_LBUTTONDOWN, WM_MOUSELAST, PM_NOREMOVE) &&
         msg.hwnd == preview.dialog && (msg.message == WM_LBUTTONDOWN || msg.message == WM_RBUTTONDOWN) &&
         !preview.interrupted) {
         MessageBeep(0);

@@ -119,6 +119,11 @@ const PixelBuffer* ShownPreview()
     return ref ? ref->image : nullptr;
 }
 
+int ModuleRenders()
+{
+    return rendersOfModule ? rendersOfModule() : 0;
+}
+
 bool DialogShowsPreview()
 {
     // The first image is the unfiltered view; the rendered one follows the first timer.

@@ -41,6 +41,8 @@ std::string ReadSettingForTest(const char* key);
 // Steps shared by the scripts.
 // The settings dialog is up and shows its first rendered preview.
 bool DialogShowsPreview();
+// The Render calls of the module so far.
+int ModuleRenders();
 // The preview image the dialog shows now (null when none).
 const PixelBuffer* ShownPreview();
 HWND SetupBox();

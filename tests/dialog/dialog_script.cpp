@@ -10,7 +10,8 @@ DialogScript* active;
 constexpr UINT kTickMs = 10;
 }  // namespace
 
-DialogScript::DialogScript(std::vector<Step> s, DWORD limitMs) : steps(std::move(s))
+DialogScript::DialogScript(std::vector<Step> s, DWORD limitMs, std::function<void()> timeoutAction)
+    : steps(std::move(s)), onTimeout(std::move(timeoutAction))
 {
     deadline = GetTickCount() + limitMs;
     active = this;
@@ -41,6 +42,8 @@ void DialogScript::Run()
             PostMessage(box, WM_COMMAND, IDCANCEL, 0);
         if (HWND setup = FindBox(kSetupCaption))
             PostMessage(setup, WM_COMMAND, IDCANCEL, 0);
+        if (onTimeout)
+            onTimeout();
         next = steps.size();
     }
     running = false;

@@ -97,7 +97,7 @@ TEST_F(DialogRun, AChangedSliderRefreshesThePreviewAndOkStoresItForTheNextRun)
         Expect(
             [&] {
                 const PixelBuffer* p = ShownPreview();
-                int x = p->rect.left, y = p->rect.top;
+                const int x = 10, y = 10;  // in the image (the view reaches beyond it)
                 const uint8_t* px = p->rows[y] + x * 3;
                 return std::memcmp(px, before.Row(y) + x * 3, 3) == 0;
             },
@@ -444,3 +444,63 @@ TEST_F(DialogRun, ADialogDestroyedFromOutsideCountsAsCancel)
 }
 
 }  // namespace
+
+// A click queued while a preview renders: on the dialog's own background it stops the render
+// with two beeps and the unfiltered view is shown; on one of its controls it does not.
+TEST_F(DialogRun, AClickOnTheDialogInterruptsAPreviewAndAClickOnAControlDoesNot)
+{
+    struct Case {
+        const char* where;
+        bool onBackground;
+        int beeps;
+        bool rendered;
+    } cases[] = {
+        {"the dialog's background", true, 2, false},
+        {"the operation slider", false, 0, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.where);
+        int beeps = -1;
+        bool shownRendered = false;
+        int renders = 0;
+        // Whether the image shows the source's inverse at a pixel of the image (the view reaches
+        // beyond the image's 64 x 48 pixels).
+        auto inverted = [&](const PixelBuffer* p) {
+            const int x = 10, y = 10;
+            const uint8_t* px = p->rows[y] + x * 3;
+            const uint8_t* src = before.Row(y) + x * 3;
+            return px[0] == 255 - src[0] && px[1] == 255 - src[1] && px[2] == 255 - src[2];
+        };
+        RunOutcome outcome = Run({
+            DialogShowsPreview,
+            [&] {
+                renders = ModuleRenders();
+                ZtTestResetBeepCount();
+                // A click in the preview pane asks for a render at once; the second click waits
+                // in the queue while it runs.
+                ClickItem(SetupBox(), kSetupPreviewPane);
+                if (c.onBackground) {
+                    POINT p {2, 2};
+                    EXPECT_EQ(ChildWindowFromPoint(SetupBox(), p), SetupBox());
+                    ZtTestClickWindow(SetupBox(), p.x, p.y, ZT_BUTTON_LEFT);
+                } else {
+                    ZtTestClickWindow(GetDlgItem(SetupBox(), 200), 4, 4, ZT_BUTTON_LEFT);
+                }
+                return true;
+            },
+            // The first pump after the render shows what it came to: its image, or after an
+            // interruption the unfiltered view.
+            [&] {
+                if (ModuleRenders() == renders)
+                    return false;
+                beeps = ZtTestBeepCount();
+                shownRendered = inverted(ShownPreview());
+                return true;
+            },
+            Click(IDCANCEL),
+        });
+        EXPECT_EQ(outcome.result, 5);
+        EXPECT_EQ(beeps, c.beeps);
+        EXPECT_EQ(shownRendered, c.rendered);
+    }
+}
