@@ -4,6 +4,7 @@
 #include <optional>
 
 #include "effect_hooks.h"
+#include "grey_levels.h"
 #include "shell_run.h"
 #include "ui/controls/control_library.h"
 #include "ui/dialog/dialog_hooks.h"
@@ -255,6 +256,8 @@ SetupStepResult RunSetupStep(void* params, Rect32* view, PixelBuffer* previewIma
     if (!preview.dialog) {
         DeleteBuffer(previewImage);
         previewImage = nullptr;
+        // Before the dialog exists, so that its first sight of the settings shows them.
+        FetchHostColours();
         if (const std::optional<SetupStepResult> failed = OpenSetupDialog(params, hostWindow))
             return *failed;
     }

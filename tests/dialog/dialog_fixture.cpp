@@ -56,7 +56,6 @@ void DialogRun::TearDown()
 
 RunOutcome DialogRun::Run(std::vector<DialogScript::Step> steps, const Selection& selection)
 {
-    RunOptions options;
     options.dialog = true;
     before = image;
     rendersAtStart = rendersOfModule();

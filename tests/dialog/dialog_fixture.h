@@ -26,6 +26,7 @@ protected:
     std::string SettingsValue(const char* key) const;
 
     std::string scratch;
+    RunOptions options;  // of every run (the dialog is always asked for)
     Image image;
     Image before;
     MemHandle params = nullptr;

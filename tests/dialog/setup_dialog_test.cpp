@@ -504,3 +504,28 @@ TEST_F(DialogRun, AClickOnTheDialogInterruptsAPreviewAndAClickOnAControlDoesNot)
         EXPECT_EQ(shownRendered, c.rendered);
     }
 }
+
+// The host's colours are fetched before the dialog is made: the dialog sees them as it opens
+// (0x00BBGGRR), whichever colours the host has.
+TEST_F(DialogRun, TheDialogSeesTheHostsColoursWhenItOpens)
+{
+    auto coloursAtInit =
+        reinterpret_cast<void (*)(uint32_t*, uint32_t*)>(GetProcAddress(module, "ZtDialogTestColoursAtInit"));
+    ASSERT_NE(coloursAtInit, nullptr);
+    struct Case {
+        uint8_t fore[3], back[3];
+        uint32_t foreColour, backColour;
+    } cases[] = {
+        {{0, 0, 0}, {255, 255, 255}, 0x000000, 0xFFFFFF},
+        {{200, 30, 5}, {1, 2, 250}, 0x051EC8, 0xFA0201},
+    };
+    for (const Case& c : cases) {
+        std::memcpy(options.foreground, c.fore, 3);
+        std::memcpy(options.background, c.back, 3);
+        Run({DialogShowsPreview, Click(IDCANCEL)});
+        uint32_t fore = 0, back = 0;
+        coloursAtInit(&fore, &back);
+        EXPECT_EQ(fore, c.foreColour);
+        EXPECT_EQ(back, c.backColour);
+    }
+}
