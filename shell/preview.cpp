@@ -40,15 +40,24 @@ uint8_t MaskAt(const PixelBuffer* mask, int32_t x, int32_t y)
     return PixelAt(mask, x, y)[mask->planes - 1];
 }
 
-// A preview image over the view, every pixel white until something is put there.
+// A preview image over the view, every pixel white until something is put there; around a
+// floating selection the checkerboard instead, as beyond the float nothing is opaque.
 int16_t NewPreviewImage(PixelBuffer** image)
 {
     int16_t code = NewBuffer(image, &gRun.previewView, gRun.record->planes, 1);
     if (code != 0)
         return code;
-    for (int32_t y = (*image)->rect.top; y < (*image)->rect.bottom; ++y)
-        std::memset(PixelAt(*image, (*image)->rect.left, y), kOutsideImage,
-                    static_cast<size_t>(BufferRowBytes(*image)));
+    const Rect32& r = (*image)->rect;
+    const int16_t planes = (*image)->planes;
+    for (int32_t y = r.top; y < r.bottom; ++y) {
+        uint8_t* row = PixelAt(*image, r.left, y);
+        if (!gRun.record->isFloating) {
+            std::memset(row, kOutsideImage, static_cast<size_t>(BufferRowBytes(*image)));
+            continue;
+        }
+        for (int32_t x = r.left; x < r.right; ++x, row += planes)
+            std::memset(row, CheckerAt(x, y), static_cast<size_t>(planes));
+    }
     return 0;
 }
 
@@ -154,7 +163,7 @@ void CheckerboardTransparent(PixelBuffer* image, const PixelBuffer* mask, int16_
             const Rect32& m = mask->rect;
             bool inside = x >= m.left && x < m.right && y >= m.top && y < m.bottom;
             uint8_t a = !inside ? 0 : (useMaskValues ? MaskAt(mask, x, y) : 255);
-            uint8_t checker = (((x >> 3) ^ (y >> 3)) & 1) ? 128 : 255;
+            uint8_t checker = CheckerAt(x, y);
             uint8_t* v = PixelAt(image, x, y);
             for (int16_t c = 0; c < count; ++c)
                 v[c] = CheckerBlend(v[c], checker, a);

@@ -355,8 +355,29 @@ TEST_F(DialogRun, AFloatingSelectionIsPreviewedOverItsCheckerboardWithoutTouchin
     floating.bottom = 40;
     floating.right = 56;
     floating.floating = true;
-    RunOutcome outcome = Run({DialogShowsPreview, Snapshot("floating_preview.png"), Click(IDOK)}, floating);
+    // 8 x 8 cells of 255 and 128, the first white.
+    auto checker = [](int32_t x, int32_t y) -> uint8_t { return ((x >> 3) ^ (y >> 3)) & 1 ? 128 : 255; };
+    // The rendered preview shows the float's result exactly, and every pixel of the view around
+    // it the checkerboard's 128 or 255 (also beyond the float, where there is no image).
+    int wrong = 0, around = 0;
+    auto check = [&] {
+        const PixelBuffer* p = ShownPreview();
+        for (int32_t y = p->rect.top; y < p->rect.bottom; ++y)
+            for (int32_t x = p->rect.left; x < p->rect.right; ++x) {
+                const bool inFloat = x >= 8 && x < 56 && y >= 8 && y < 40;
+                around += !inFloat;
+                for (int c = 0; c < 3; ++c) {
+                    const uint8_t expected = inFloat ? 255 - before.Row(y)[x * 3 + c] : checker(x, y);
+                    wrong += p->rows[y][x * 3 + c] != expected;
+                }
+            }
+        return true;
+    };
+    RunOutcome outcome =
+        Run({DialogShowsPreview, check, Snapshot("floating_preview.png"), Click(IDOK)}, floating);
     ASSERT_EQ(outcome.result, 0);
+    EXPECT_EQ(wrong, 0);
+    EXPECT_GT(around, 0);
     // The final run saw the host's own pixels: the float inverted, nothing blended into it.
     for (int y = 8; y < 40; ++y)
         for (int x = 8; x < 56; ++x)
