@@ -19,6 +19,7 @@
 #include "dialog_script.h"
 #include "hsbnoise_dialog.h"
 #include "hsbnoise_params.h"
+#include "hsbnoise_steps.h"
 #include "image.h"
 #include "png_io.h"
 #include "ui/dialog/presets.h"
@@ -47,13 +48,6 @@ UINT FindItem(HMENU menu, const std::string& prefix)
 std::string Out(const char* name)
 {
     return std::string(ZT_HSBNOISE_OUT) + "/" + name;
-}
-
-bool Shows(const char* h, const char* s, const char* b)
-{
-    HWND d = SetupBox();
-    return d != 0 && ItemText(d, kHueEdit) == h && ItemText(d, kSaturationEdit) == s &&
-        ItemText(d, kBrightnessEdit) == b;
 }
 
 // Where the image shows on the screen: the first offset from the frame's client area at which
@@ -105,17 +99,17 @@ TEST(GuiHsbNoise, TheDialogSetsTheRecordTheRenderGets)
             },
             SnapshotTo(Out("gui_hsbnoise_before.png")),
             [&] { return ZtTestMenuCommand(frame, FindItem(GetMenu(frame), "HSB Noise")) != 0; },
-            [] { return SetupBox() != 0 && Shows("5", "10", "20"); },
+            [] { return SetupBox() != 0 && ControlsShow(5, 10, 20); },
             SnapshotTo(Out("gui_hsbnoise_open.png")),
             ChoosePreset("Really noisy"),
-            [&] { return (presetSet = Shows("30", "90", "60")); },
+            [&] { return (presetSet = ControlsShow(30, 90, 60)); },
             SnapshotTo(Out("gui_hsbnoise_preset.png")),
             SliderToMinimum(kHueSlider),
-            [&] { return (hueMoved = Shows("0", "90", "60")); },
+            [&] { return (hueMoved = ControlsShow(0, 90, 60)); },
             SliderToMinimum(kSaturationSlider),
-            [&] { return (saturationMoved = Shows("0", "0", "60")); },
+            [&] { return (saturationMoved = ControlsShow(0, 0, 60)); },
             SliderToMinimum(kBrightnessSlider),
-            [&] { return (brightnessMoved = Shows("0", "0", "0")); },
+            [&] { return (brightnessMoved = ControlsShow(0, 0, 0)); },
             SnapshotTo(Out("gui_hsbnoise_minimum.png")),
             Click(IDOK),
             // The host's window takes input again once the run has ended.

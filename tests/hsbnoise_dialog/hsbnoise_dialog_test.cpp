@@ -17,6 +17,7 @@
 #include "filter_dialog_run.h"
 #include "hsbnoise_dialog.h"
 #include "hsbnoise_params.h"
+#include "hsbnoise_steps.h"
 #include "png_image.h"
 #include "ui/controls/pick_list.h"
 #include "ui/dialog/presets.h"
@@ -74,58 +75,9 @@ const FactoryPreset kPresets[] = {
     {"Clown barf", 100, 100, 0},
 };
 
-const int kSliders[] = {kHueSlider, kSaturationSlider, kBrightnessSlider};
-
-std::string Number(int v)
-{
-    return std::to_string(v);
-}
-
 bool ShowsPreview()
 {
     return SetupBox() != 0 && ShownPreview() != nullptr;
-}
-
-// Every slider's edit box shows these values.
-bool ControlsShow(int16_t h, int16_t s, int16_t b)
-{
-    HWND d = SetupBox();
-    return d != 0 && ItemText(d, kHueEdit) == Number(h) && ItemText(d, kSaturationEdit) == Number(s) &&
-        ItemText(d, kBrightnessEdit) == Number(b);
-}
-
-bool SlidersAt(int16_t h, int16_t s, int16_t b)
-{
-    HWND d = SetupBox();
-    return d != 0 && SendDlgItemMessage(d, kHueSlider, kSliderGetValue, 0, 0) == h &&
-        SendDlgItemMessage(d, kSaturationSlider, kSliderGetValue, 0, 0) == s &&
-        SendDlgItemMessage(d, kBrightnessSlider, kSliderGetValue, 0, 0) == b;
-}
-
-// Waits past the double-click time and clicks the dialog's bare background, so that the next
-// click on the preset list opens its menu instead of stepping to the next entry.
-DialogScript::Step PastDoubleClickTime()
-{
-    return [start = DWORD {0}]() mutable {
-        if (start == 0)
-            start = GetTickCount() | 1;
-        if (GetTickCount() - start <= GetDoubleClickTime() + 50)
-            return false;
-        RECT corner {310, 127, 0, 0};  // dialog units, clear of every item
-        MapDialogRect(SetupBox(), &corner);
-        ZtTestClickWindow(SetupBox(), corner.left, corner.top, ZT_BUTTON_LEFT);
-        return true;
-    };
-}
-
-// Focuses an edit box by clicking it, then types over its text.
-std::vector<DialogScript::Step> TypeInto(int edit, const char* text)
-{
-    return {[edit] {
-                ClickItem(SetupBox(), edit);
-                return GetFocus() == GetDlgItem(SetupBox(), edit);
-            },
-            ClearAndType(text)};
 }
 
 std::string Out(const std::string& name)
