@@ -215,6 +215,34 @@ TEST_F(HsbNoiseDialog, OpensWithItsItemsInPlaceAndLooksAsItsGolden)
     EXPECT_EQ(differing, 0);
 }
 
+TEST_F(HsbNoiseDialog, WhileTheDialogIsUpItsModuleHasItsOwnControlClassesOnly)
+{
+    struct Class {
+        const char* name;
+        bool registered;
+    };
+    const Class classes[] = {
+        {"VornelleSlider", true},     {"VornelleMyButt", true},     {"VornellePreview", true},
+        {"VornellePickList", true},   {"VornelleTexDlg", true},     {"VornelleFrame", true},
+        {"VornelleShadButt", true},   {"VornelleTSlider", true},    {"VornelleText", true},
+        {"VornelleMText", true},      {"VornelleColorShow", false}, {"VornelleCheckBox", false},
+        {"VornelleFilmStrip", false}, {"VornelleLight", false},     {"VornelleCircle", false},
+        {"VornelleTexFrame", false},
+    };
+    std::vector<std::string> wrong;
+    Run({ShowsPreview,
+         [&] {
+             for (const Class& c : classes) {
+                 WNDCLASS wc {};
+                 if ((GetClassInfo(module, c.name, &wc) != 0) != c.registered)
+                     wrong.push_back(c.name);
+             }
+             return true;
+         },
+         Click(IDCANCEL)});
+    EXPECT_TRUE(wrong.empty()) << wrong.front();
+}
+
 TEST_F(HsbNoiseDialog, FirstOpeningSeedsTheFactoryPresetsAndOkAppliesTypical)
 {
     RunOutcome outcome = Run(
@@ -356,14 +384,15 @@ TEST_F(HsbNoiseDialog, TheFinalRunGoesOnDrawingAfterThePreviewsSoItDiffersFromTh
     });
     EXPECT_EQ(outcome.result, 0);
     ASSERT_FALSE(shown.empty());
-    std::vector<uint8_t> final;
-    int64_t changed = 0;
+    std::vector<uint8_t> final, source;
     for (int32_t y = view.top; y < view.bottom; ++y) {
-        const uint8_t* row = image.Row(y) + view.left * 3;
-        final.insert(final.end(), row, row + (view.right - view.left) * 3);
-        changed += std::memcmp(row, before.Row(y) + view.left * 3, (view.right - view.left) * 3) != 0;
+        const size_t left = static_cast<size_t>(view.left) * 3,
+                     bytes = static_cast<size_t>(view.right - view.left) * 3;
+        final.insert(final.end(), image.Row(y) + left, image.Row(y) + left + bytes);
+        source.insert(source.end(), before.Row(y) + left, before.Row(y) + left + bytes);
     }
-    EXPECT_GT(changed, 0) << "the final run varies the view";
+    EXPECT_NE(shown, source) << "the preview shown is a rendered one";
+    EXPECT_NE(final, source) << "the final run varies the view";
     EXPECT_NE(final, shown);
 }
 
