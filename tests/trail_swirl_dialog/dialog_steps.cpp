@@ -104,7 +104,8 @@ void ExpectItemsPlaced(HWND dialog, const SetupTemplate& want)
             // rectangle's centre.
             const POINT centre {at.x + (placed.right - placed.left) / 2,
                                 at.y + (placed.bottom - placed.top) / 2};
-            const RECT area {corner.left, corner.top, corner.left + size.right, corner.top + size.bottom};
+            RECT area;
+            SetRect(&area, corner.left, corner.top, corner.left + size.right, corner.top + size.bottom);
             EXPECT_TRUE(PtInRect(&area, centre)) << centre.x << ", " << centre.y;
             continue;
         }
