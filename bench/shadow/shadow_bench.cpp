@@ -11,7 +11,7 @@
 // RGBA (no decoding to speak of) and writes nowhere, so its figure is its shadow and merge plus
 // its start.
 //
-//   shadow_bench [--plugins DIR] [--rounds N]
+//   shadow_bench [--plugins DIR] [--rounds N] [--only MODULE (for profiling one filter)]
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -63,6 +63,7 @@ const Filter kFilters[] = {
     {"zmpnch16", Kernel::kBlur, CutoutRender, CutoutAffectedRect, &kCutoutDefaultRecord, false}};
 
 std::string gPluginDir;
+std::string gOnly;  // the one module measured, or every module
 int64_t gSink = 0;  // keeps the distance pass's callback from being thrown away
 
 struct Scene {
@@ -330,6 +331,8 @@ bool CompareWithKernels(int rounds)
     for (int round = 0; round < rounds; ++round)
         for (size_t i = 0; i < count; ++i) {
             const Filter& f = kFilters[i];
+            if (!gOnly.empty() && gOnly != f.module)
+                continue;
             std::string error;
             const double seconds = RunThroughHost(f.module, TheScene(), nullptr, 0, image, &error);
             const double kernelSeconds = RunKernelsOnce(f);
@@ -350,6 +353,8 @@ bool CompareWithKernels(int rounds)
                 "rounds' ratios", "render ms", "ratio");
     bool allHold = true;
     for (size_t i = 0; i < count; ++i) {
+        if (filter[i].empty())
+            continue;
         const double f = Median(filter[i]), k = Median(kernels[i]), r = Median(render[i]);
         const double ratio = f / k;
         const auto [low, high] = std::minmax_element(ratios[i].begin(), ratios[i].end());
@@ -412,10 +417,12 @@ int main(int argc, char** argv)
             gPluginDir = argv[++i];
         else if (std::strcmp(argv[i], "--rounds") == 0)
             rounds = std::max(1, std::atoi(argv[++i]));
+        else if (std::strcmp(argv[i], "--only") == 0)
+            gOnly = argv[++i];
     }
     if (gPluginDir.empty())
         gPluginDir = DefaultPluginDir();
     const bool kernelsHold = CompareWithKernels(rounds);
-    const bool imageMagickHolds = CompareWithImageMagick(rounds);
+    const bool imageMagickHolds = gOnly.empty() ? CompareWithImageMagick(rounds) : true;
     return kernelsHold && imageMagickHolds ? 0 : 1;
 }
