@@ -127,3 +127,58 @@ SelectionRow SelectionRowAt(const PixelBuffer* buffer, int32_t y)
     r.last = buffer->planes - 1;
     return r;
 }
+
+int32_t NextLaidColumn(const SelectionRow& mask, const uint8_t* values, int32_t left, int32_t x, int32_t end)
+{
+    while (x < end) {
+        const bool inMask = mask.row != nullptr && x >= mask.left && x < mask.right;
+        // Up to where the mask's row starts or ends.
+        int32_t stop = end;
+        if (mask.row != nullptr && x < mask.left)
+            stop = std::min(end, mask.left);
+        else if (inMask)
+            stop = std::min(end, mask.right);
+        const uint8_t* v = values + (x - left);
+        int32_t run;
+        if (!inMask) {
+            run = LeadingRun(stop - x, [v](int32_t i) { return v[i] == 0; });
+        } else if (mask.step == 1) {
+            const uint8_t* m = mask.row + x;
+            run = LeadingRun(stop - x, [v, m](int32_t i) { return (m[i] == 255) | (v[i] == 0); });
+        } else {
+            run = LeadingRun(stop - x, [&](int32_t i) { return mask.At(x + i) == 255 || v[i] == 0; });
+        }
+        x += run;
+        if (x < stop)
+            return x;
+    }
+    return end;
+}
+
+void LayColourByValue(const RenderArgs* args, const Rect32& area, RenderPlanes planes, const double* colour,
+                      const double* strength, const PixelBuffer* selection, const PixelBuffer* values,
+                      int32_t dx, int32_t dy)
+{
+    const int32_t ss = args->source->planes, ds = args->dest->planes;
+    for (int32_t y = area.top; y < area.bottom; ++y) {
+        const uint8_t* sourceRow = PixelAt(args->source, 0, y);
+        uint8_t* destRow = PixelAt(args->dest, 0, y);
+        const uint8_t* v = PixelAt(values, area.left - dx, y - dy);
+        const SelectionRow mask = SelectionRowAt(selection, y);
+        int32_t x = area.left;
+        while (x < area.right) {
+            if (!planes.hasAlpha) {
+                const int32_t next = NextLaidColumn(mask, v, area.left, x, area.right);
+                CopyPixels(sourceRow + static_cast<int64_t>(x) * ss, destRow + static_cast<int64_t>(x) * ds,
+                           next - x, ss, ds, planes.colours);
+                x = next;
+                if (x == area.right)
+                    break;
+            }
+            const double a = (1.0 - kByteUnit[mask.At(x)]) * strength[v[x - area.left]];
+            CompositeOverSource(colour, planes, a, sourceRow + static_cast<int64_t>(x) * ss,
+                                destRow + static_cast<int64_t>(x) * ds);
+            ++x;
+        }
+    }
+}

@@ -149,3 +149,32 @@ struct SelectionRow {
     }
 };
 SelectionRow SelectionRowAt(const PixelBuffer* buffer, int32_t y);
+
+// The number of leading i in [0, n) for which pred holds, tested 32 at a time, branch-free within
+// each group, while whole groups hold.
+template <typename Pred> int32_t LeadingRun(int32_t n, Pred pred)
+{
+    int32_t i = 0;
+    for (; i + 32 <= n; i += 32) {
+        bool all = true;
+        for (int32_t k = 0; k < 32; ++k)
+            all &= pred(i + k);
+        if (!all)
+            break;
+    }
+    while (i < n && pred(i))
+        ++i;
+    return i;
+}
+
+// The first column from x on (or end) where a pixel's alpha (1 - m) t(v) may not be 0:
+// unselected (m < 255) with a value v > 0. `values` holds v for column `left` onward.
+int32_t NextLaidColumn(const SelectionRow& mask, const uint8_t* values, int32_t left, int32_t x, int32_t end);
+
+// Lays `colour` over the source across `area`: pixel (x, y) with alpha (1 - m / 255) strength[v],
+// for the selection's byte m there and the byte v of the one-plane `values` at (x - dx, y - dy),
+// which must cover the area so moved. Pixels whose alpha is 0 come back as they were, a run at a
+// time (with a transparency plane every pixel is composited).
+void LayColourByValue(const RenderArgs* args, const Rect32& area, RenderPlanes planes, const double* colour,
+                      const double* strength, const PixelBuffer* selection, const PixelBuffer* values,
+                      int32_t dx, int32_t dy);

@@ -96,53 +96,6 @@ bool StartShadowRun(const RenderArgs* args, const ShadowShape& shape, int16_t sh
     return *code == 0;
 }
 
-// The number of leading i in [0, n) for which pred holds, tested 32 at a time, branch-free within
-// each group, while whole groups hold.
-template <typename Pred> int32_t LeadingRun(int32_t n, Pred pred)
-{
-    int32_t i = 0;
-    for (; i + 32 <= n; i += 32) {
-        bool all = true;
-        for (int32_t k = 0; k < 32; ++k)
-            all &= pred(i + k);
-        if (!all)
-            break;
-    }
-    while (i < n && pred(i))
-        ++i;
-    return i;
-}
-
-// The first column from x on (or end) where a Drop shadow pixel's alpha (1 - m) (q b) is not 0:
-// unselected (m < 255) with some shadow (b > 0). `shadow` holds b for column `left` onward.
-int32_t NextShadowedColumn(const SelectionRow& mask, const uint8_t* shadow, int32_t left, int32_t x,
-                           int32_t end)
-{
-    while (x < end) {
-        const bool inMask = mask.row != nullptr && x >= mask.left && x < mask.right;
-        // Up to where the mask's row starts or ends.
-        int32_t stop = end;
-        if (mask.row != nullptr && x < mask.left)
-            stop = std::min(end, mask.left);
-        else if (inMask)
-            stop = std::min(end, mask.right);
-        const uint8_t* b = shadow + (x - left);
-        int32_t run;
-        if (!inMask) {
-            run = LeadingRun(stop - x, [b](int32_t i) { return b[i] == 0; });
-        } else if (mask.step == 1) {
-            const uint8_t* m = mask.row + x;
-            run = LeadingRun(stop - x, [b, m](int32_t i) { return (m[i] == 255) | (b[i] == 0); });
-        } else {
-            run = LeadingRun(stop - x, [&](int32_t i) { return mask.At(x + i) == 255 || b[i] == 0; });
-        }
-        x += run;
-        if (x < stop)
-            return x;
-    }
-    return end;
-}
-
 }  // namespace
 
 void CutoutAffectedRect(Rect32* affected, const Rect32* filterRect, const void* params)
@@ -199,34 +152,13 @@ int16_t DropShadowRender(const RenderArgs* args)
     if (!StartShadowRun(args, shape, p.shadowColor, true, &run, &code))
         return code;
 
+    // The alpha (1 - m) (q b) of each shadow byte b over an unselected pixel.
     const double q = QuantisedOpacity(p.opacity);
-    const Rect32& area = run.area;
-    const RenderPlanes planes = run.planes;
-    const int32_t ss = args->source->planes, ds = args->dest->planes;
-    for (int32_t y = area.top; y < area.bottom; ++y) {
-        const uint8_t* sourceRow = PixelAt(args->source, 0, y);
-        uint8_t* destRow = PixelAt(args->dest, 0, y);
-        const uint8_t* shadow = PixelAt(run.shape.get(), area.left - p.xOffset, y - p.yOffset);
-        const SelectionRow mask = SelectionRowAt(run.selection, y);
-        int32_t x = area.left;
-        while (x < area.right) {
-            // Pixels whose alpha is 0 come back as they were, a run at a time (with a transparency
-            // plane every pixel is composited).
-            if (!planes.hasAlpha) {
-                const int32_t next = NextShadowedColumn(mask, shadow, area.left, x, area.right);
-                CopyPixels(sourceRow + static_cast<int64_t>(x) * ss, destRow + static_cast<int64_t>(x) * ds,
-                           next - x, ss, ds, planes.colours);
-                x = next;
-                if (x == area.right)
-                    break;
-            }
-            const uint8_t m = mask.At(x), b = shadow[x - area.left];
-            const double a = (1.0 - kByteUnit[m]) * (q * kByteUnit[b]);
-            CompositeOverSource(run.shadow.values, planes, a, sourceRow + static_cast<int64_t>(x) * ss,
-                                destRow + static_cast<int64_t>(x) * ds);
-            ++x;
-        }
-    }
+    double strength[256];
+    for (int b = 0; b < 256; ++b)
+        strength[b] = q * kByteUnit[b];
+    LayColourByValue(args, run.area, run.planes, run.shadow.values, strength, run.selection, run.shape.get(),
+                     p.xOffset, p.yOffset);
     return 0;
 }
 
