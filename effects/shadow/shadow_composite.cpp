@@ -128,6 +128,29 @@ SelectionRow SelectionRowAt(const PixelBuffer* buffer, int32_t y)
     return r;
 }
 
+namespace {
+
+// The first i in [0, n) with v[i] != 0 (and, given a mask row, m[i] != 255), else n. Groups of 32
+// are tested with a byte OR over the whole group, which the compiler turns into vector compares;
+// only the group that holds the answer is searched one by one.
+template <bool kMasked> int32_t FirstLaid(const uint8_t* v, const uint8_t* m, int32_t n)
+{
+    int32_t i = 0;
+    for (; i + 32 <= n; i += 32) {
+        uint8_t any = 0;
+        for (int32_t k = 0; k < 32; ++k)
+            any |= kMasked ? static_cast<uint8_t>((v[i + k] != 0) & (m[i + k] != 255)) : v[i + k];
+        if (any != 0)
+            break;
+    }
+    for (; i < n; ++i)
+        if (v[i] != 0 && (!kMasked || m[i] != 255))
+            return i;
+    return n;
+}
+
+}  // namespace
+
 int32_t NextLaidColumn(const SelectionRow& mask, const uint8_t* values, int32_t left, int32_t x, int32_t end)
 {
     while (x < end) {
@@ -141,10 +164,9 @@ int32_t NextLaidColumn(const SelectionRow& mask, const uint8_t* values, int32_t 
         const uint8_t* v = values + (x - left);
         int32_t run;
         if (!inMask) {
-            run = LeadingRun(stop - x, [v](int32_t i) { return v[i] == 0; });
+            run = FirstLaid<false>(v, nullptr, stop - x);
         } else if (mask.step == 1) {
-            const uint8_t* m = mask.row + x;
-            run = LeadingRun(stop - x, [v, m](int32_t i) { return (m[i] == 255) | (v[i] == 0); });
+            run = FirstLaid<true>(v, mask.row + x, stop - x);
         } else {
             run = LeadingRun(stop - x, [&](int32_t i) { return mask.At(x + i) == 255 || v[i] == 0; });
         }
