@@ -128,55 +128,6 @@ SelectionRow SelectionRowAt(const PixelBuffer* buffer, int32_t y)
     return r;
 }
 
-namespace {
-
-// The first i in [0, n) with v[i] != 0 (and, given a mask row, m[i] != 255), else n. Groups of 32
-// are tested with a byte OR over the whole group, which the compiler turns into vector compares;
-// only the group that holds the answer is searched one by one.
-template <bool kMasked> int32_t FirstLaid(const uint8_t* v, const uint8_t* m, int32_t n)
-{
-    int32_t i = 0;
-    for (; i + 32 <= n; i += 32) {
-        uint8_t any = 0;
-        for (int32_t k = 0; k < 32; ++k)
-            any |= kMasked ? static_cast<uint8_t>((v[i + k] != 0) & (m[i + k] != 255)) : v[i + k];
-        if (any != 0)
-            break;
-    }
-    for (; i < n; ++i)
-        if (v[i] != 0 && (!kMasked || m[i] != 255))
-            return i;
-    return n;
-}
-
-}  // namespace
-
-int32_t NextLaidColumn(const SelectionRow& mask, const uint8_t* values, int32_t left, int32_t x, int32_t end)
-{
-    while (x < end) {
-        const bool inMask = mask.row != nullptr && x >= mask.left && x < mask.right;
-        // Up to where the mask's row starts or ends.
-        int32_t stop = end;
-        if (mask.row != nullptr && x < mask.left)
-            stop = std::min(end, mask.left);
-        else if (inMask)
-            stop = std::min(end, mask.right);
-        const uint8_t* v = values + (x - left);
-        int32_t run;
-        if (!inMask) {
-            run = FirstLaid<false>(v, nullptr, stop - x);
-        } else if (mask.step == 1) {
-            run = FirstLaid<true>(v, mask.row + x, stop - x);
-        } else {
-            run = LeadingRun(stop - x, [&](int32_t i) { return mask.At(x + i) == 255 || v[i] == 0; });
-        }
-        x += run;
-        if (x < stop)
-            return x;
-    }
-    return end;
-}
-
 void LayColourByValue(const RenderArgs* args, const Rect32& area, RenderPlanes planes, const double* colour,
                       const double* strength, const PixelBuffer* selection, const PixelBuffer* values,
                       int32_t dx, int32_t dy)
@@ -190,7 +141,10 @@ void LayColourByValue(const RenderArgs* args, const Rect32& area, RenderPlanes p
         int32_t x = area.left;
         while (x < area.right) {
             if (!planes.hasAlpha) {
-                const int32_t next = NextLaidColumn(mask, v, area.left, x, area.right);
+                // Alpha (1 - m) t(v) is 0 where the pixel is selected or has no value.
+                const int32_t next = x +
+                    LeadingPixels(mask, v, area.left, x, area.right,
+                                  [](uint8_t m, uint8_t b) { return (m == 255) | (b == 0); });
                 CopyPixels(sourceRow + static_cast<int64_t>(x) * ss, destRow + static_cast<int64_t>(x) * ds,
                            next - x, ss, ds, planes.colours);
                 x = next;

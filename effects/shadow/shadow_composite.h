@@ -6,6 +6,7 @@
 // trunc((S / 255) * 255) = S for every byte S, so such pixels are copied.
 #pragma once
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
 #include <cstring>
@@ -150,16 +151,17 @@ struct SelectionRow {
 };
 SelectionRow SelectionRowAt(const PixelBuffer* buffer, int32_t y);
 
-// The number of leading i in [0, n) for which pred holds, tested 32 at a time, branch-free within
-// each group, while whole groups hold.
+// The number of leading i in [0, n) for which pred holds, tested 32 at a time while whole groups
+// hold: a byte AND over the group, which the compiler turns into vector compares for a predicate
+// of plain loads and comparisons.
 template <typename Pred> int32_t LeadingRun(int32_t n, Pred pred)
 {
     int32_t i = 0;
     for (; i + 32 <= n; i += 32) {
-        bool all = true;
+        uint8_t all = 1;
         for (int32_t k = 0; k < 32; ++k)
-            all &= pred(i + k);
-        if (!all)
+            all &= static_cast<uint8_t>(pred(i + k));
+        if (all == 0)
             break;
     }
     while (i < n && pred(i))
@@ -167,9 +169,38 @@ template <typename Pred> int32_t LeadingRun(int32_t n, Pred pred)
     return i;
 }
 
-// The first column from x on (or end) where a pixel's alpha (1 - m) t(v) may not be 0:
-// unselected (m < 255) with a value v > 0. `values` holds v for column `left` onward.
-int32_t NextLaidColumn(const SelectionRow& mask, const uint8_t* values, int32_t left, int32_t x, int32_t end);
+// The number of leading pixels from column x (up to end) for which pred(m, v) holds, m the
+// selection's byte (0 beyond its row) and v the byte of `values`, which holds column `left`
+// onward. The row is taken in the stretches before, within and after the selection's row, so
+// that the predicate sees plain loads.
+template <typename Pred>
+int32_t LeadingPixels(const SelectionRow& mask, const uint8_t* values, int32_t left, int32_t x, int32_t end,
+                      Pred pred)
+{
+    const int32_t start = x;
+    while (x < end) {
+        const bool inMask = mask.row != nullptr && x >= mask.left && x < mask.right;
+        int32_t stop = end;
+        if (mask.row != nullptr && x < mask.left)
+            stop = std::min(end, mask.left);
+        else if (inMask)
+            stop = std::min(end, mask.right);
+        const uint8_t* v = values + (x - left);
+        int32_t run;
+        if (!inMask) {
+            run = LeadingRun(stop - x, [v, pred](int32_t i) { return pred(uint8_t {0}, v[i]); });
+        } else if (mask.step == 1) {
+            const uint8_t* m = mask.row + x;
+            run = LeadingRun(stop - x, [v, m, pred](int32_t i) { return pred(m[i], v[i]); });
+        } else {
+            run = LeadingRun(stop - x, [&](int32_t i) { return pred(mask.At(x + i), v[i]); });
+        }
+        x += run;
+        if (x < stop)
+            break;
+    }
+    return x - start;
+}
 
 // Lays `colour` over the source across `area`: pixel (x, y) with alpha (1 - m / 255) strength[v],
 // for the selection's byte m there and the byte v of the one-plane `values` at (x - dx, y - dy),

@@ -96,6 +96,23 @@ bool StartShadowRun(const RenderArgs* args, const ShadowShape& shape, int16_t sh
     return *code == 0;
 }
 
+// Writes the same `colours` bytes into `count` pixels `step` bytes apart. Pixels that hold
+// nothing else are written as one growing block copy.
+void FillPixels(uint8_t* d, const uint8_t* bytes, int32_t count, int32_t step, int16_t colours)
+{
+    if (count <= 0)
+        return;
+    if (step != colours) {
+        for (int32_t i = 0; i < count; ++i, d += step)
+            std::memcpy(d, bytes, static_cast<size_t>(colours));
+        return;
+    }
+    const size_t total = static_cast<size_t>(count) * colours;
+    std::memcpy(d, bytes, static_cast<size_t>(colours));
+    for (size_t done = colours; done < total; done *= 2)
+        std::memcpy(d + done, d, std::min(done, total - done));
+}
+
 }  // namespace
 
 void CutoutAffectedRect(Rect32* affected, const Rect32* filterRect, const void* params)
@@ -217,10 +234,10 @@ int16_t CutoutRender(const RenderArgs* args)
             // The alpha s ((255 - b) / 255 q) is 0 where the pixel is unselected or unshadowed:
             // then an unselected pixel, or any without a fill, comes back as it was.
             if ((selected == 0 || (b == 255 && f == nullptr)) && !planes.hasAlpha) {
-                const int32_t count = LeadingRun(area.right - x, [&](int32_t i) {
-                    const uint8_t si = selection.At(x + i);
-                    return si == 0 || (shadow[x - area.left + i] == 255 && f == nullptr);
-                });
+                const bool noFill = f == nullptr;
+                const int32_t count = LeadingPixels(
+                    selection, shadow, area.left, x, area.right,
+                    [noFill](uint8_t m, uint8_t v) { return (m == 0) | ((v == 255) & noFill); });
                 CopyPixels(s, d, count, ss, ds, planes.colours);
                 x += count;
                 continue;
@@ -228,13 +245,10 @@ int16_t CutoutRender(const RenderArgs* args)
             if (selected == 255 && filled != nullptr) {
                 // Fully selected: the shadow over the fill laid whole, which depends on the shadow
                 // byte alone; the deep inside of the hole is one run of a single shadow byte.
-                const uint8_t* bytes = filled + static_cast<int64_t>(b) * planes.colours;
-                const int32_t count = LeadingRun(area.right - x, [&](int32_t i) {
-                    return selection.At(x + i) == 255 && shadow[x - area.left + i] == b;
-                });
-                for (int32_t i = 0; i < count; ++i, d += ds)
-                    for (int16_t c = 0; c < planes.colours; ++c)
-                        d[c] = bytes[c];
+                const int32_t count =
+                    LeadingPixels(selection, shadow, area.left, x, area.right,
+                                  [b](uint8_t m, uint8_t v) { return (m == 255) & (v == b); });
+                FillPixels(d, filled + static_cast<int64_t>(b) * planes.colours, count, ds, planes.colours);
                 x += count;
                 continue;
             }
