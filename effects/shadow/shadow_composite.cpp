@@ -140,21 +140,25 @@ void LayColourByValue(const RenderArgs* args, const Rect32& area, RenderPlanes p
         const SelectionRow mask = SelectionRowAt(selection, y);
         int32_t x = area.left;
         while (x < area.right) {
+            int32_t end = area.right;  // with a transparency plane every pixel is composited
             if (!planes.hasAlpha) {
-                // Alpha (1 - m) t(v) is 0 where the pixel is selected or has no value.
+                // Alpha (1 - m) t(v) is 0 where the pixel is selected or has no value: a run of
+                // such pixels is copied, and the run of the others after it composited.
                 const int32_t next = x +
                     LeadingPixels(mask, v, area.left, x, area.right,
                                   [](uint8_t m, uint8_t b) { return (m == 255) | (b == 0); });
                 CopyPixels(sourceRow + static_cast<int64_t>(x) * ss, destRow + static_cast<int64_t>(x) * ds,
                            next - x, ss, ds, planes.colours);
                 x = next;
-                if (x == area.right)
-                    break;
+                end = x + LeadingPixels(mask, v, area.left, x, area.right, [](uint8_t m, uint8_t b) {
+                          return (m != 255) & (b != 0);
+                      });
             }
-            const double a = (1.0 - kByteUnit[mask.At(x)]) * strength[v[x - area.left]];
-            CompositeOverSource(colour, planes, a, sourceRow + static_cast<int64_t>(x) * ss,
-                                destRow + static_cast<int64_t>(x) * ds);
-            ++x;
+            for (; x < end; ++x) {
+                const double a = (1.0 - kByteUnit[mask.At(x)]) * strength[v[x - area.left]];
+                CompositeOverSource(colour, planes, a, sourceRow + static_cast<int64_t>(x) * ss,
+                                    destRow + static_cast<int64_t>(x) * ds);
+            }
         }
     }
 }
