@@ -71,15 +71,6 @@ double QuantisedOpacity(int16_t opacity)
     return static_cast<double>(product / 100) / 255.0;
 }
 
-SelectionLookup LookupOf(const PixelBuffer* buffer)
-{
-    SelectionLookup l;
-    l.buffer = buffer;
-    l.step = buffer->planes;
-    l.last = buffer->planes - 1;
-    return l;
-}
-
 int16_t SelectionBufferFor(const RenderArgs* args, OwnedBuffer* held, const PixelBuffer** selection)
 {
     *selection = nullptr;

@@ -69,22 +69,6 @@ int16_t MakeColourTable(ColourTable* table, const RenderArgs* args, int16_t n, C
 double QuantisedOpacity(int16_t opacity);
 
 // ---- Selection lookups ---------------------------------------------------------------------
-// The selection's byte at (x, y): the last plane of a byte buffer inside its rectangle, 0 outside.
-struct SelectionLookup {
-    const PixelBuffer* buffer = nullptr;
-    int32_t step = 1;  // bytes per pixel
-    int32_t last = 0;  // offset of the last plane
-
-    uint8_t At(int32_t x, int32_t y) const
-    {
-        const Rect32& r = buffer->rect;
-        if (x < r.left || x >= r.right || y < r.top || y >= r.bottom)
-            return 0;
-        return buffer->rows[y][static_cast<int64_t>(x) * step + last];
-    }
-};
-SelectionLookup LookupOf(const PixelBuffer* buffer);
-
 // The buffer that holds the selection for a mask mode: 0 the source's last plane, 2 the mask
 // buffer, 1 a constant 255 over the mask buffer's rectangle (made here and owned by *held).
 // Null when there is none.
@@ -206,6 +190,11 @@ int32_t LeadingPixels(const SelectionRow& mask, const uint8_t* values, int32_t l
 // for the selection's byte m there and the byte v of the one-plane `values` at (x - dx, y - dy),
 // which must cover the area so moved. Pixels whose alpha is 0 come back as they were, a run at a
 // time (with a transparency plane every pixel is composited).
+//
+// The same bytes on every CPU: the runs are found by exact byte comparisons, however many of
+// them the compiler makes at once, and every composited pixel takes the same double operations
+// in the same order (no contraction into fused multiply-adds, no reassociation). A pixel of
+// alpha 0 composites to its own bytes, so where a copied run ends cannot change a byte either.
 void LayColourByValue(const RenderArgs* args, const Rect32& area, RenderPlanes planes, const double* colour,
                       const double* strength, const PixelBuffer* selection, const PixelBuffer* values,
                       int32_t dx, int32_t dy);
