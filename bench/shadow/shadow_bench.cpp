@@ -4,6 +4,10 @@
 // Target: each filter takes at most 1.5 times its kernels' time. The three figures of every
 // filter are taken in turns, round after round, so that a busy spell of the machine weighs on
 // them alike; the medians are compared, and the spread of the rounds' ratios is printed.
+// The host keeps its destination image from run to run, as a paint program keeps its
+// document's; beside the target, the run into a destination the host makes anew (its 48 MB
+// mapped page by page while the source is copied in) is printed for comparison, and the
+// effect's Render calls alone over the same tiles in this process (without the host).
 //
 // Then Drop shadow with a blur of 20 on a 2048 by 2048 image beside ImageMagick's
 // `-shadow 80x20` (the same offset, laid under the image and merged), run as an external command
@@ -326,7 +330,8 @@ double RunCommandOnce(const std::string& command)
 bool CompareWithKernels(int rounds)
 {
     const size_t count = std::size(kFilters);
-    std::vector<std::vector<double>> filter(count), kernels(count), render(count), ratios(count);
+    std::vector<std::vector<double>> filter(count), kernels(count), render(count), ratios(count),
+        fresh(count);
     Image image, output;
     for (int round = 0; round < rounds; ++round)
         for (size_t i = 0; i < count; ++i) {
@@ -345,22 +350,31 @@ bool CompareWithKernels(int rounds)
             kernels[i].push_back(kernelSeconds);
             render[i].push_back(RunRenderOnce(f, output));
             ratios[i].push_back(seconds / kernelSeconds);
+            // For comparison: the host making a new destination image for the run.
+            Image newImage;
+            const double freshSeconds = RunThroughHost(f.module, TheScene(), nullptr, 0, newImage, &error);
+            if (freshSeconds < 0) {
+                std::fprintf(stderr, "%s: %s\n", f.module, error.c_str());
+                return false;
+            }
+            fresh[i].push_back(freshSeconds);
         }
     std::printf("%dx%d RGB, elliptical selection, defaults; medians of %d rounds in turns (target: filter <= "
                 "%.1f x kernels)\n",
                 kSide, kSide, rounds, kTarget);
-    std::printf("%-10s %10s %11s %7s %15s %10s %7s\n", "module", "filter ms", "kernels ms", "ratio",
-                "rounds' ratios", "render ms", "ratio");
+    std::printf("%-10s %10s %11s %7s %15s %10s %7s %12s %7s\n", "module", "filter ms", "kernels ms", "ratio",
+                "rounds' ratios", "render ms", "ratio", "new dest ms", "ratio");
     bool allHold = true;
     for (size_t i = 0; i < count; ++i) {
         if (filter[i].empty())
             continue;
-        const double f = Median(filter[i]), k = Median(kernels[i]), r = Median(render[i]);
+        const double f = Median(filter[i]), k = Median(kernels[i]), r = Median(render[i]),
+                     n = Median(fresh[i]);
         const double ratio = f / k;
         const auto [low, high] = std::minmax_element(ratios[i].begin(), ratios[i].end());
         allHold = allHold && ratio <= kTarget;
-        std::printf("%-10s %10.1f %11.1f %7.2f %7.2f-%-7.2f %10.1f %7.2f  %s\n", kFilters[i].module, f * 1e3,
-                    k * 1e3, ratio, *low, *high, r * 1e3, r / k,
+        std::printf("%-10s %10.1f %11.1f %7.2f %7.2f-%-7.2f %10.1f %7.2f %12.1f %7.2f  %s\n",
+                    kFilters[i].module, f * 1e3, k * 1e3, ratio, *low, *high, r * 1e3, r / k, n * 1e3, n / k,
                     ratio <= kTarget ? "holds" : "DOES NOT HOLD");
     }
     return allHold;
