@@ -331,7 +331,7 @@ bool CompareWithKernels(int rounds)
 {
     const size_t count = std::size(kFilters);
     std::vector<std::vector<double>> filter(count), kernels(count), render(count), ratios(count),
-        fresh(count);
+        fresh(count), freshKernels(count);
     Image image, output;
     for (int round = 0; round < rounds; ++round)
         for (size_t i = 0; i < count; ++i) {
@@ -350,33 +350,44 @@ bool CompareWithKernels(int rounds)
             kernels[i].push_back(kernelSeconds);
             render[i].push_back(RunRenderOnce(f, output));
             ratios[i].push_back(seconds / kernelSeconds);
-            // For comparison: the host making a new destination image for the run.
+        }
+    // For comparison, in rounds of their own (a new image's memory going back to the system
+    // disturbs the runs after it): the host making a new destination image for each run, with
+    // its kernels in turns.
+    for (int round = 0; round < rounds; ++round)
+        for (size_t i = 0; i < count; ++i) {
+            const Filter& f = kFilters[i];
+            if (!gOnly.empty() && gOnly != f.module)
+                continue;
+            std::string error;
             Image newImage;
-            const double freshSeconds = RunThroughHost(f.module, TheScene(), nullptr, 0, newImage, &error);
-            if (freshSeconds < 0) {
+            const double seconds = RunThroughHost(f.module, TheScene(), nullptr, 0, newImage, &error);
+            if (seconds < 0) {
                 std::fprintf(stderr, "%s: %s\n", f.module, error.c_str());
                 return false;
             }
-            fresh[i].push_back(freshSeconds);
+            fresh[i].push_back(seconds);
+            freshKernels[i].push_back(RunKernelsOnce(f));
         }
     std::printf("%dx%d RGB, elliptical selection, defaults; medians of %d rounds in turns (target: filter <= "
                 "%.1f x kernels)\n",
                 kSide, kSide, rounds, kTarget);
     std::printf("%-10s %10s %11s %7s %15s %10s %7s %12s %7s\n", "module", "filter ms", "kernels ms", "ratio",
-                "rounds' ratios", "render ms", "ratio", "new dest ms", "ratio");
+                "rounds' ratios", "render ms", "ratio", "new dest ms", "ratio*");
     bool allHold = true;
     for (size_t i = 0; i < count; ++i) {
         if (filter[i].empty())
             continue;
         const double f = Median(filter[i]), k = Median(kernels[i]), r = Median(render[i]),
-                     n = Median(fresh[i]);
+                     n = Median(fresh[i]), nk = Median(freshKernels[i]);
         const double ratio = f / k;
         const auto [low, high] = std::minmax_element(ratios[i].begin(), ratios[i].end());
         allHold = allHold && ratio <= kTarget;
         std::printf("%-10s %10.1f %11.1f %7.2f %7.2f-%-7.2f %10.1f %7.2f %12.1f %7.2f  %s\n",
-                    kFilters[i].module, f * 1e3, k * 1e3, ratio, *low, *high, r * 1e3, r / k, n * 1e3, n / k,
+                    kFilters[i].module, f * 1e3, k * 1e3, ratio, *low, *high, r * 1e3, r / k, n * 1e3, n / nk,
                     ratio <= kTarget ? "holds" : "DOES NOT HOLD");
     }
+    std::printf("(* against the kernels of their own rounds)\n");
     return allHold;
 }
 
