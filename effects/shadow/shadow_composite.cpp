@@ -119,45 +119,12 @@ SelectionRow SelectionRowAt(const PixelBuffer* buffer, int32_t y)
     return r;
 }
 
-namespace {
-
-// A tile's rows lie a whole image row apart, too far for the processor to fetch the next one
-// ahead by itself: each row's source, destination and selection bytes are asked for this many
-// rows ahead. (A hint only: it changes no result.)
-constexpr int32_t kPrefetchRows = 2;
-
-void PrefetchBytes(const uint8_t* p, int64_t bytes, bool forWriting)
-{
-    for (int64_t i = 0; i < bytes; i += 64) {
-        if (forWriting)
-            __builtin_prefetch(p + i, 1);
-        else
-            __builtin_prefetch(p + i, 0);
-    }
-}
-
-void PrefetchRow(const RenderArgs* args, const PixelBuffer* selection, const Rect32& area, int32_t y)
-{
-    const int64_t width = area.right - area.left;
-    PrefetchBytes(PixelAt(args->source, area.left, y), width * args->source->planes, false);
-    PrefetchBytes(PixelAt(args->dest, area.left, y), width * args->dest->planes, true);
-    const SelectionRow mask = SelectionRowAt(selection, y);
-    const int32_t left = std::max(area.left, mask.left), right = std::min(area.right, mask.right);
-    if (mask.row != nullptr && left < right)
-        PrefetchBytes(mask.row + static_cast<int64_t>(left) * mask.step, (right - left) * int64_t {mask.step},
-                      false);
-}
-
-}  // namespace
-
 void LayColourByValue(const RenderArgs* args, const Rect32& area, RenderPlanes planes, const double* colour,
                       const double* strength, const PixelBuffer* selection, const PixelBuffer* values,
                       int32_t dx, int32_t dy)
 {
     const int32_t ss = args->source->planes, ds = args->dest->planes;
     for (int32_t y = area.top; y < area.bottom; ++y) {
-        if (y + kPrefetchRows < area.bottom)
-            PrefetchRow(args, selection, area, y + kPrefetchRows);
         const uint8_t* sourceRow = PixelAt(args->source, 0, y);
         uint8_t* destRow = PixelAt(args->dest, 0, y);
         const uint8_t* v = PixelAt(values, area.left - dx, y - dy);
