@@ -48,7 +48,7 @@ constexpr int32_t kSide = 4096;
 constexpr int32_t kCompareSide = 2048;
 constexpr int32_t kTile = 128;
 constexpr double kTarget = 1.5;
-constexpr int kDefaultRounds = 7;
+constexpr int kDefaultRounds = 9;
 
 enum class Kernel { kDistance, kBlur };
 struct Filter {
