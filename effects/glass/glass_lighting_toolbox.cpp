@@ -5,6 +5,7 @@
 #include "ui/controls/control_library.h"
 #include "ui/controls/light.h"
 #include "ui/controls/slider.h"
+#include "ui/dialog/center_window.h"
 #include "ui/dialog/settings_file.h"
 #include "ui/dialog/setup_dialog.h"
 #include "window_pos.h"
@@ -81,7 +82,11 @@ BOOL CALLBACK LIGHTINGDLGPROC(HWND window, UINT message, WPARAM wParam, LPARAM l
         lightClass->HandleLightingCommand(window, message, wParam, lParam, kGlassLight, kGlassSharpnessEdit,
                                           kGlassBrightnessEdit);
     switch (message) {
-    case WM_INITDIALOG: RestoreWindowPos(window, kGlassSettingsSection, kLightPosKey); break;
+    case WM_INITDIALOG:
+        // The template lists its frame before the controls on it, as the settings dialog's does.
+        LowerFramePanels(window);
+        RestoreWindowPos(window, kGlassSettingsSection, kLightPosKey);
+        break;
     case WM_DESTROY:
         SaveWindowPos(window, kGlassSettingsSection, kLightPosKey);
         if (toolbox.window == window) {
