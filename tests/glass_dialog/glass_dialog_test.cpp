@@ -359,3 +359,47 @@ TEST_F(GlassDialog, TheLightPickerMovesTheHighlightInThePreview)
 }
 
 }  // namespace
+
+namespace {
+
+// A settings file edited by hand (or by something else): values of any length and any content
+// read with defaults and clamps, and the toolbox still opens on the screen.
+TEST_F(GlassDialog, AHostileSettingsFileReadsIntoControlsInRange)
+{
+    std::string lastUsed;
+    for (int i = 0; i < 600; ++i)
+        lastUsed += "99999, ";
+    const std::string longName(300, 'n');
+    WriteSettingsText("[Glass 2.0]\r\nLast Used=" + lastUsed + "\r\nLight_Pos=" + std::string(400, '9') +
+                      ", -" + std::string(400, '9') +
+                      "\r\nMine=-5, 99, abc, , , 1000, 7, 0, 0, 720, -90\r\n" + longName + "=1, 2, 3\r\n");
+    RunOutcome outcome = Run({
+        FirstPreview(),
+        Expect([] { return ControlsShow(ParsedPreset("400, 3, 999, 100, 100, 100, 2, 100, 100, 359, 90")); },
+               "Last Used clamped into the ranges"),
+        ClickCheckBox(),
+        [] { return ToolboxShown(); },
+        Expect(
+            [] {
+                RECT r;
+                GetWindowRect(Toolbox(), &r);
+                return r.left >= 0 && r.top >= 0 && r.right <= GetSystemMetrics(SM_CXSCREEN) &&
+                    r.bottom <= GetSystemMetrics(SM_CYSCREEN);
+            },
+            "the toolbox on the screen"),
+        ChoosePresetNamed("Mine"),
+        [] { return PickListCurrent(GetDlgItem(SettingsDialog(), kPresetList)) == "Mine"; },
+        Expect([] { return ControlsShow(ParsedPreset("3, 3, 0, 0, 0, 100, 2, 1, 1, 359, 0")); },
+               "Mine clamped into the ranges"),
+        ClickInSettingsDialog(IDOK),
+    });
+    EXPECT_EQ(outcome.result, 0);
+    const GlassParams p = Params();
+    char text[kGlassPresetTextLength + 1];
+    GlassFormatParams(&p, text, sizeof text);
+    EXPECT_STREQ(text, "3, 3, 1, 0, 0, 100, 2, 1, 1, 359, 0");
+    // Mine's own text is not what the dialog writes, so the values are kept as text.
+    EXPECT_EQ(SettingsValue("Last Used"), text);
+}
+
+}  // namespace
