@@ -403,3 +403,44 @@ TEST_F(GlassDialog, AHostileSettingsFileReadsIntoControlsInRange)
 }
 
 }  // namespace
+
+namespace {
+
+int BrightestInSelection(const PixelBuffer* preview)
+{
+    int best = 0;
+    for (int y = std::max(preview->rect.top, kSelected.top);
+         y < std::min(preview->rect.bottom, kSelected.bottom); ++y)
+        for (int x = std::max(preview->rect.left, kSelected.left);
+             x < std::min(preview->rect.right, kSelected.right); ++x) {
+            const uint8_t* px = preview->rows[y] + x * 3;
+            best = std::max(best, px[0] + px[1] + px[2]);
+        }
+    return best;
+}
+
+// A toolbox slider asks the settings dialog for a new preview, as its own controls do.
+TEST_F(GlassDialog, AToolboxSliderRefreshesThePreview)
+{
+    int lit = 0, unlit = 0;
+    Run({
+        FirstPreview(),
+        [&] {
+            lit = BrightestInSelection(ShownPreview());
+            return true;
+        },
+        ClickCheckBox(),
+        [] { return ToolboxShown(); },
+        MarkPreview(),
+        SliderToEnd(Toolbox, kGlassBrightnessSlider, 0),
+        PreviewRefreshed(),
+        [&] {
+            unlit = BrightestInSelection(ShownPreview());
+            return true;
+        },
+        ClickInSettingsDialog(IDCANCEL),
+    });
+    EXPECT_GT(lit, unlit + 60) << "the highlight's brightness at 0 takes the highlight away";
+}
+
+}  // namespace
