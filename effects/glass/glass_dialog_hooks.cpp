@@ -1,6 +1,7 @@
 // Glass's side of its settings dialog: the preset text, the record to and from the controls of
 // the dialog and of its Lighting toolbox, and the command hook that keeps the film strip and
 // the colour swatch with their pick lists and the toolbox with its check box.
+#include <algorithm>
 #include <cstring>
 
 #include "glass_dialog_items.h"
@@ -8,6 +9,7 @@
 #include "glass_params.h"
 #include "glass_preset_text.h"
 #include "grey_levels.h"
+#include "record_block.h"
 #include "ui/controls/check_box.h"
 #include "ui/controls/color_show.h"
 #include "ui/controls/control_library.h"
@@ -43,11 +45,24 @@ struct ToolboxValues {
     std::int16_t angle = kGlassPresetAngle.presetDefault;
 } lastToolboxValues;
 
+// The record as far as its block holds it (the host's block may be one kept from an older,
+// shorter record): the fields it lacks read as the default record's.
+std::size_t BytesHeld(const void* record)
+{
+    const std::size_t bytes =
+        std::min(RecordBytesAvailable(record, sizeof(GlassParams)), sizeof(GlassParams));
+    return bytes < 4 ? 0 : 4 + (bytes - 4) / 2 * 2;
+}
+
 GlassParams RecordAt(const void* record)
 {
-    GlassParams p;
-    std::memcpy(&p, record, sizeof p);
-    return p;
+    return RecordOverDefaults(record, BytesHeld(record), kGlassDefaultRecord);
+}
+
+// Writes the fields the block holds whole, never past its end.
+void StoreRecord(void* record, const GlassParams& p)
+{
+    std::memcpy(record, &p, BytesHeld(record));
 }
 
 int PickListSelection(HWND dialog, int id)
@@ -122,7 +137,7 @@ void ParseParams(LPSTR text, void* record)
 {
     GlassParams p = RecordAt(record);
     GlassParseParams(text, &p);
-    std::memcpy(record, &p, sizeof p);
+    StoreRecord(record, p);
 }
 
 void FormatParams(const void* record, LPSTR buffer, int size)
@@ -168,7 +183,7 @@ void DialogToParams(HWND dialog, void* record)
     p.refraction = static_cast<std::int16_t>(sliderClass->GetSlider(dialog, kGlassRefractionSlider));
     p.color = static_cast<std::int16_t>(PickListSelection(dialog, kGlassColorList));
     ToolboxToParams(&p);
-    std::memcpy(record, &p, sizeof p);
+    StoreRecord(record, p);
 }
 
 void CreateLightingDialog(HWND dialog, void* params)

@@ -444,3 +444,63 @@ TEST_F(GlassDialog, AToolboxSliderRefreshesThePreview)
 }
 
 }  // namespace
+
+namespace {
+
+// The toolbox's place is stored whenever the dialog goes, Cancel included; once it has a place,
+// a Cancel that did not move it leaves the settings file byte for byte as it was.
+TEST_F(GlassDialog, CancelLeavesTheImageAndASettledSettingsFileAsTheyWere)
+{
+    Run({FirstPreview(), ClickInSettingsDialog(IDOK)});
+    const std::string settings = SettingsText();
+    ASSERT_NE(SettingsValue("Light_Pos"), "\x01missing");
+    image = before;
+    RunOutcome outcome = Run({
+        FirstPreview(),
+        SliderToEnd(SettingsDialog, kGlassOpacitySlider, 1),
+        ClickCheckBox(),
+        [] { return ToolboxShown(); },
+        ClickLight(5, -5),
+        ClickInSettingsDialog(IDCANCEL),
+    });
+    EXPECT_EQ(outcome.result, kResultCancelled);
+    EXPECT_TRUE(image.pixels == before.pixels);
+    EXPECT_EQ(SettingsText(), settings);
+}
+
+}  // namespace
+
+namespace {
+
+// The colour the swatch shows: the middle of its square (35 pixels at its left, centred).
+COLORREF SwatchColour()
+{
+    HWND swatch = GetDlgItem(SettingsDialog(), kGlassColorSwatch);
+    RECT r;
+    GetClientRect(swatch, &r);
+    HDC dc = GetDC(swatch);
+    const COLORREF c = GetPixel(dc, 17, r.bottom / 2);
+    ReleaseDC(swatch, dc);
+    return c;
+}
+
+TEST_F(GlassDialog, TheSwatchShowsTheChosenColour)
+{
+    COLORREF leaded = 0;
+    Run({
+        FirstPreview(),
+        PickEntry(kGlassColorList, 1),
+        [] { return SwatchIndex() == 1; },
+        PickEntry(kGlassColorList, 0),
+        [] { return SwatchIndex() == 0; },
+        [&] {
+            ZtTestPumpUntilIdle();
+            leaded = SwatchColour();
+            return true;
+        },
+        ClickInSettingsDialog(IDCANCEL),
+    });
+    EXPECT_EQ(leaded, RGB(128, 128, 128));
+}
+
+}  // namespace
