@@ -260,6 +260,12 @@ TEST_F(GlassDialog, TheToolboxComesAndGoesWithItsCheckBoxAndTheDialog)
     Run({
         FirstPreview(),
         Expect([] { return !ToolboxShown() && Ticked() == 0; }, "hidden and unticked again"),
+        Expect(
+            [] {
+                return SendDlgItemMessage(SettingsDialog(), kPresetList, kPickFindText, 0,
+                                          reinterpret_cast<LPARAM>("Light_Pos")) < 0;
+            },
+            "the toolbox's place is no preset"),
         ClickCheckBox(),
         [] { return ToolboxShown(); },
         Expect(
