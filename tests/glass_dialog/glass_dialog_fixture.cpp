@@ -10,6 +10,7 @@
 #include "ui/controls/light.h"
 #include "ui/controls/pick_list.h"
 #include "ui/controls/slider.h"
+#include "ui/dialog/presets.h"
 #include "zt/dialog_driver.h"
 #include "zt/display.h"
 #include "zt/test_driver.h"
@@ -18,15 +19,18 @@ namespace {
 
 const PixelBuffer* markedPreview = nullptr;
 DWORD lastClick = 0;
+HWND lastClicked = 0;
 
-// Two clicks on one spot within the double-click time make a double click: a person's clicks
-// on the same control come further apart. False while too soon after the last one.
-bool ReadyToClick()
+// Two clicks on one spot within the double-click time (500 ms) make a double click: a person's
+// clicks on the same control come further apart. False while too soon after the last click on
+// `target`.
+bool ReadyToClick(HWND target)
 {
-    constexpr DWORD kApart = 600;
-    if (lastClick != 0 && GetTickCount() - lastClick < kApart)
+    constexpr DWORD kApart = 520;
+    if (target == lastClicked && lastClick != 0 && GetTickCount() - lastClick < kApart)
         return false;
     lastClick = GetTickCount();
+    lastClicked = target;
     return true;
 }
 bool firstPreviewArmed = false;
@@ -76,6 +80,7 @@ RunOutcome GlassDialogRun::Run(std::vector<DialogScript::Step> steps)
     const int gdiObjects = ZtGdiLiveObjectCount();
     firstPreviewArmed = false;
     lastClick = 0;
+    lastClicked = 0;
     RunOutcome outcome = FilterDialogRun::Run(std::move(steps), selection);
     EXPECT_EQ(Toolbox(), 0) << "the toolbox outlived its dialog";
     EXPECT_EQ(ZtTestLiveWindowCount(), windows);
@@ -153,7 +158,7 @@ DialogScript::Step SliderToEnd(HWND (*window)(), int id, int fraction)
 {
     return [=] {
         HWND slider = GetDlgItem(window(), id);
-        if (!slider || !IsWindowVisible(slider) || !ReadyToClick())
+        if (!slider || !IsWindowVisible(slider) || !ReadyToClick(slider))
             return false;
         // The thumb (18 pixels) runs from x = 11 to width - 15; a press lies within half a thumb
         // of the ends.
@@ -167,7 +172,7 @@ DialogScript::Step SliderToEnd(HWND (*window)(), int id, int fraction)
 DialogScript::Step PickEntry(int id, int index)
 {
     return [=] {
-        if (!ReadyToClick())
+        if (!ReadyToClick(GetDlgItem(SetupBox(), id)))
             return false;
         ZtTestQueuePopupChoice(kPickMenuFirstId + static_cast<UINT>(index));
         ClickItem(SetupBox(), id);
@@ -179,7 +184,7 @@ DialogScript::Step ClickLight(int dx, int dy)
 {
     return [=] {
         HWND light = GetDlgItem(Toolbox(), kGlassLight);
-        if (!light || !IsWindowVisible(light) || !ReadyToClick())
+        if (!light || !IsWindowVisible(light) || !ReadyToClick(light))
             return false;
         const POINT c = LightCentre(light);
         ZtTestClickWindow(light, c.x + dx, c.y + dy, ZT_BUTTON_LEFT);
@@ -191,7 +196,7 @@ DialogScript::Step ClickCheckBox()
 {
     return [] {
         HWND box = GetDlgItem(SetupBox(), kGlassToolboxCheckBox);
-        if (!box || !ReadyToClick())
+        if (!box || !ReadyToClick(box))
             return false;
         ZtTestClickWindow(box, 8, 10, ZT_BUTTON_LEFT);
         return true;
@@ -201,7 +206,7 @@ DialogScript::Step ClickCheckBox()
 DialogScript::Step ClickInSettingsDialog(int id)
 {
     return [id] {
-        if (!SetupBox() || !GetDlgItem(SetupBox(), id) || !ReadyToClick())
+        if (!SetupBox() || !GetDlgItem(SetupBox(), id) || !ReadyToClick(GetDlgItem(SetupBox(), id)))
             return false;
         ClickItem(SetupBox(), id);
         return true;
@@ -210,7 +215,9 @@ DialogScript::Step ClickInSettingsDialog(int id)
 
 DialogScript::Step ChoosePresetNamed(const char* name)
 {
-    return [name, choose = ChoosePreset(name)] { return ReadyToClick() && choose(); };
+    return [name, choose = ChoosePreset(name)] {
+        return ReadyToClick(GetDlgItem(SetupBox(), kPresetList)) && choose();
+    };
 }
 
 DialogScript::Step MarkPreview()

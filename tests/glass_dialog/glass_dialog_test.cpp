@@ -173,12 +173,9 @@ TEST_F(GlassDialog, EveryControlChangesTheRecordTheRenderReceives)
     EXPECT_FALSE(image.pixels == before.pixels);
 }
 
-TEST_F(GlassDialog, ChoosingAFactoryPresetSetsEveryControl)
+// Chooses each named preset in turn, checking that every control shows its text from the file.
+std::vector<DialogScript::Step> ChooseEach(std::vector<const char*> names)
 {
-    const char* const names[] = {
-        "Wet",    "Little lumps", "Warped Bubbles", "Insane vibration", "Big lumps",
-        "Dark",   "Flat",         "Foreground",     "Background",       "Just warping, no glass",
-        "Ripple", "Waves",        "Typical"};
     std::vector<DialogScript::Step> steps {FirstPreview()};
     for (const char* name : names) {
         steps.push_back(ChoosePresetNamed(name));
@@ -193,11 +190,19 @@ TEST_F(GlassDialog, ChoosingAFactoryPresetSetsEveryControl)
             },
             name));
     }
-    steps.push_back(ChoosePresetNamed("Ripple"));
-    steps.push_back([] { return PickListCurrent(GetDlgItem(SettingsDialog(), kPresetList)) == "Ripple"; });
+    return steps;
+}
+
+TEST_F(GlassDialog, ChoosingAFactoryPresetSetsEveryControl)
+{
+    std::vector<DialogScript::Step> steps = ChooseEach(
+        {"Wet", "Little lumps", "Warped Bubbles", "Insane vibration", "Big lumps", "Dark", "Flat"});
+    steps.push_back(ClickInSettingsDialog(IDCANCEL));
+    EXPECT_EQ(Run(std::move(steps)).result, kResultCancelled);
+
+    steps = ChooseEach({"Foreground", "Background", "Just warping, no glass", "Waves", "Typical", "Ripple"});
     steps.push_back(ClickInSettingsDialog(IDOK));
-    RunOutcome outcome = Run(std::move(steps));
-    EXPECT_EQ(outcome.result, 0);
+    EXPECT_EQ(Run(std::move(steps)).result, 0);
     EXPECT_EQ(SettingsValue("Last Used"), "~Ripple");
     char text[kGlassPresetTextLength + 1];
     const GlassParams p = Params();
