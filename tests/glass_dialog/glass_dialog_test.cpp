@@ -495,23 +495,32 @@ COLORREF SwatchColour()
     return c;
 }
 
+// The swatch shows leaded grey, or the host's foreground or background colour as the host
+// gave them before the dialog opened.
 TEST_F(GlassDialog, TheSwatchShowsTheChosenColour)
 {
-    COLORREF leaded = 0;
-    Run({
-        FirstPreview(),
-        PickEntry(kGlassColorList, 1),
-        [] { return SwatchIndex() == 1; },
-        PickEntry(kGlassColorList, 0),
-        [] { return SwatchIndex() == 0; },
-        [&] {
+    options.foreground[0] = 200, options.foreground[1] = 30, options.foreground[2] = 40;
+    options.background[0] = 20, options.background[1] = 180, options.background[2] = 60;
+    const struct {
+        int entry;
+        COLORREF want;
+    } cases[] = {{1, RGB(200, 30, 40)}, {2, RGB(20, 180, 60)}, {0, RGB(128, 128, 128)}};
+    std::vector<COLORREF> shown(std::size(cases), 0);
+    std::vector<DialogScript::Step> steps {FirstPreview()};
+    for (std::size_t i = 0; i < std::size(cases); ++i) {
+        const int entry = cases[i].entry;
+        steps.push_back(PickEntry(kGlassColorList, entry));
+        steps.push_back([entry] { return SwatchIndex() == entry; });
+        steps.push_back([&shown, i] {
             ZtTestPumpUntilIdle();
-            leaded = SwatchColour();
+            shown[i] = SwatchColour();
             return true;
-        },
-        ClickInSettingsDialog(IDCANCEL),
-    });
-    EXPECT_EQ(leaded, RGB(128, 128, 128));
+        });
+    }
+    steps.push_back(ClickInSettingsDialog(IDCANCEL));
+    Run(std::move(steps));
+    for (std::size_t i = 0; i < std::size(cases); ++i)
+        EXPECT_EQ(shown[i], cases[i].want) << "entry " << cases[i].entry;
 }
 
 }  // namespace
