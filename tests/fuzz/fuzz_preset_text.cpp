@@ -1,5 +1,6 @@
 // The filters' preset text readers over arbitrary text: a record read from any text lies in the
 // preset ranges, and writing it and reading that back gives the same record.
+#include "glass_preset_text.h"
 #include "hsbnoise_params.h"
 #include "swirl_preset.h"
 #include "trail_preset.h"
@@ -7,6 +8,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <string>
+#include <utility>
 
 namespace {
 
@@ -36,6 +38,27 @@ bool HsbNoiseInRange(const HsbNoiseParams& r)
     return true;
 }
 
+bool GlassInRange(const GlassParams& r)
+{
+    const std::pair<int16_t, GlassFieldRange> fields[] = {
+        {r.dropoff, kGlassPresetDropoff.range},
+        {r.width, kGlassPresetWidth.range},
+        {r.flawSpacing, kGlassPresetFlawSpacing.range},
+        {r.flawThickness, kGlassPresetFlawThickness.range},
+        {r.opacity, kGlassPresetOpacity.range},
+        {r.refraction, kGlassPresetRefraction.range},
+        {r.highlightBrightness, kGlassPresetBrightness.range},
+        {r.highlightSharpness, kGlassPresetSharpness.range},
+        {r.direction, kGlassPresetDirection.range},
+        {r.angle, kGlassPresetAngle.range},
+        {r.color, kGlassPresetColor.range},
+    };
+    for (const auto& [v, range] : fields)
+        if (v < range.low || v > range.high)
+            return false;
+    return r.head == 0;
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
@@ -60,5 +83,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             const SwirlParams clamped = ClampedSwirlParams(&r);
             return std::memcmp(&r, &clamped, sizeof r) == 0;
         });
+    RoundTrip<GlassParams>(text, GlassParseParams, GlassFormatParams, GlassInRange);
     return 0;
 }
