@@ -13,6 +13,10 @@ namespace {
 DialogScript* active;
 constexpr UINT kTickMs = 10;
 std::string setupCaption;
+// The item ClickItem clicked last, and when: a second click on it within the double-click time
+// would be taken as a double click.
+HWND lastClickedItem = 0;
+DWORD lastClickTime = 0;
 }  // namespace
 
 DialogScript::DialogScript(std::vector<Step> s, DWORD limitMs, std::function<void()> timeoutAction)
@@ -83,6 +87,8 @@ void ClickItem(HWND dialog, int id)
     RECT r;
     GetClientRect(item, &r);
     ZtTestClickWindow(item, r.right / 2, r.bottom / 2, ZT_BUTTON_LEFT);
+    lastClickedItem = item;
+    lastClickTime = GetTickCount();
 }
 
 std::string ItemText(HWND dialog, int id)
@@ -144,6 +150,10 @@ DialogScript::Step ChoosePreset(const char* name)
 {
     return [name] {
         HWND list = GetDlgItem(SetupBox(), kPresetList);
+        // Two choices in quick succession: the second click waits until it cannot make a
+        // double click of the first, which would open no menu and lose the choice.
+        if (list && list == lastClickedItem && GetTickCount() - lastClickTime <= GetDoubleClickTime())
+            return false;
         int index = static_cast<int>(SendMessage(list, kPickFindText, 0, reinterpret_cast<LPARAM>(name)));
         if (index < 0)
             return false;

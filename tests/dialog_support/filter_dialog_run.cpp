@@ -5,6 +5,8 @@
 #include <sstream>
 #include <thread>
 
+#include "host_commands.h"
+#include "host_kinds.h"
 #include "ui/controls/preview.h"
 #include "ui/dialog/setup_dialog.h"
 #include "zt/kernel_ext.h"
@@ -29,6 +31,9 @@ void FilterDialogRun::SetUp()
     ASSERT_NE(module, 0) << error;
     entry = reinterpret_cast<PluginEntryProc>(GetProcAddress(module, "ENTRYPOINT1"));
     ASSERT_NE(entry, nullptr);
+    PluginInfo plugin;
+    ASSERT_TRUE(ReadPluginInfo(module, plugin, error)) << error;
+    menuName = plugin.menuName;
     image.width = 64;
     image.height = 48;
     image.planes = 3;
@@ -59,7 +64,15 @@ RunOutcome FilterDialogRun::Run(std::vector<DialogScript::Step> steps, const Sel
     RunOutcome outcome;
     {
         DialogScript script(std::move(steps));
-        outcome = RunFilter(entry, image, selection, options, &params);
+        // As painthost runs it: with the main window of the program the interface was written
+        // for, whose menus carry out what a filter that draws outside the selection asks: lift
+        // the selection, run the filter again from its own menu item, bring the mask back.
+        std::string error;
+        EXPECT_TRUE(SelectHostKind("", error)) << error;
+        SetHostFilterMenuName(menuName);
+        const Image source = std::move(image);
+        Selection current = selection;
+        outcome = RunFilterAsHost(entry, source, image, current, options, &params);
         // Steps after the dialog has gone (checks of the file) run here.
         for (int i = 0; i < 1000 && !script.Finished(); ++i) {
             MSG msg;

@@ -30,7 +30,9 @@ protected:
     void TearDown() override;
 
     // Runs the filter with its dialog over `image` (a copy is kept in `before`), while the
-    // script acts; checks that the script ended, that no buffer leaked and the dialog is gone.
+    // script acts, as a host runs it: the menu commands the filter posts (deselect, run again,
+    // undo the mask) are carried out, so a filter that draws outside the selection makes its
+    // second run. Checks that the script ended, that no buffer leaked and the dialog is gone.
     RunOutcome Run(std::vector<DialogScript::Step> steps, const Selection& selection = Selection {});
     std::string SettingsText() const;
     void WriteSettingsText(const std::string& text) const;
@@ -47,6 +49,7 @@ protected:
     MemHandle params = nullptr;
     PluginEntryProc entry = nullptr;
     HINSTANCE module = 0;
+    std::string menuName;  // the filter's menu item, through which it asks to be run again
     bool scriptFinished = false;
 };
 
