@@ -143,6 +143,15 @@ bool ChooseNextRequest()
             gRun.maskRect = gRun.renderRect;
         if (gRun.maskMode == kMaskRectangular)
             gRun.maskRect = gRun.filterRect;
+        if (record->isFloating && gRun.maskMode == kMaskHost) {
+            // The float is shown over the checkerboard by its mask wherever the view shows it.
+            Rect32 shownFloat;
+            IntersectRect32(&gRun.previewView, &gRun.filterRect, &shownFloat);
+            if (RectIsEmpty(&gRun.maskRect))
+                gRun.maskRect = shownFloat;
+            else if (!RectIsEmpty(&shownFloat))
+                UnionRect32(&shownFloat, &gRun.maskRect, &gRun.maskRect);
+        }
         gRun.outRect = Rect32 {};
         break;
     case kRunPreviewViewMoved:

@@ -61,16 +61,6 @@ int16_t NewPreviewImage(PixelBuffer** image)
     return 0;
 }
 
-// An owned copy of the attached source (floating selections are blended into the copy, never
-// into the host's data).
-int16_t CopyOfSource(const PixelBuffer* source, PixelBuffer** copy)
-{
-    int16_t code = NewBuffer(copy, &source->rect, source->planes, 1);
-    if (code == 0)
-        CopyBuffer(source, *copy);
-    return code;
-}
-
 // Pixels of the view outside the render rectangle, inside the source: the source.
 void CopyUnrendered(PixelBuffer* image, const PixelBuffer* source)
 {
@@ -97,6 +87,16 @@ void MaskPreview(PixelBuffer* image, const PixelBuffer* source, const PixelBuffe
             for (int16_t c = 0; c < image->planes; ++c)
                 d[c] = MaskBlend(d[c], s[c], m);
         }
+}
+
+// A floating selection is shown as the host will show the result: the filtered float over the
+// checkerboard by its opacity. The filter itself works on the float's own pixels, as the final
+// run does; blending the checkerboard in before it would let the filter spread the
+// checkerboard into the float.
+void ShowFloatOverCheckerboard(PixelBuffer* image, const PixelBuffer* mask)
+{
+    if (gRun.record->isFloating && mask)
+        CheckerboardTransparent(image, mask, image->planes, true);
 }
 
 bool ModuleHasDialog()
@@ -179,21 +179,16 @@ int16_t RenderPreview(PixelBuffer** previewImage)
     if (code != 0)
         return code;
     PixelBuffer* image = nullptr;
-    PixelBuffer* sourceCopy = nullptr;
     PixelBuffer* maskImage = nullptr;
     code = NewPreviewImage(&image);
     if (code == 0)
         code = AttachHostData(&gRun.source, &gRun.inRect, nullptr, &gRun.outRect, &gRun.mask, &gRun.maskRect,
                               record->haveMask != 0);
+    // The filter reads the host's source as it is, a float's too (its checkerboard goes into
+    // the preview image afterwards).
     const PixelBuffer* sourceImage = &gRun.source;
-    if (code == 0 && record->isFloating) {
-        code = CopyOfSource(&gRun.source, &sourceCopy);
-        sourceImage = sourceCopy;
-    }
     if (code == 0)
         code = ChooseMaskImage(&maskImage, gRun.maskMode, &gRun.filterRect, sourceImage, &gRun.mask);
-    if (code == 0 && sourceCopy)
-        CheckerboardTransparent(sourceCopy, maskImage, sourceCopy->planes, true);
     if (code == 0 && !RectIsEmpty(&gRun.renderRect)) {
         RenderArgs args {};
         args.bounds = &gRun.bounds;
@@ -217,12 +212,13 @@ int16_t RenderPreview(PixelBuffer** previewImage)
                 CopyUnrendered(image, sourceImage);
             if (gRun.autoMask && gRun.maskMode != kMaskNone)
                 MaskPreview(image, sourceImage, maskImage);
+            ShowFloatOverCheckerboard(image, maskImage);
         }
         // Any other code (5 after an interruption) is dropped: the partial image is shown.
     } else if (code == 0) {
         CopyUnrendered(image, sourceImage);
+        ShowFloatOverCheckerboard(image, maskImage);
     }
-    DeleteBuffer(sourceCopy);
     if (maskImage)
         FreeMaskImage(maskImage, &gRun.mask, nullptr);
     End(params);

@@ -1,7 +1,7 @@
 // The preview a filter's settings dialog shows against the final run the same settings give:
 // over the view, pixel for pixel, masked as the final run masks it, for every filter module
 // (HSB noise draws its random numbers in render order, so its preview cannot agree) and for
-// a rectangle, a soft elliptical mask and a floating selection.
+// a rectangle, a soft elliptical mask and floating selections of both shapes.
 #include <windows.h>
 
 #include <algorithm>
@@ -15,7 +15,12 @@
 
 namespace {
 
-enum class SelectionKind { Rectangle, SoftEllipse, Floating };
+enum class SelectionKind { Rectangle, SoftEllipse, FloatingRectangle, FloatingSoftEllipse };
+
+bool IsFloating(SelectionKind kind)
+{
+    return kind == SelectionKind::FloatingRectangle || kind == SelectionKind::FloatingSoftEllipse;
+}
 
 struct FilterCase {
     const char* file;
@@ -47,9 +52,9 @@ std::vector<Case> AllCases()
 {
     std::vector<Case> cases;
     for (const FilterCase& f : kFilters)
-        for (SelectionKind s :
-             {SelectionKind::Rectangle, SelectionKind::SoftEllipse, SelectionKind::Floating})
-            if (s != SelectionKind::Floating || !f.drawsOutside)
+        for (SelectionKind s : {SelectionKind::Rectangle, SelectionKind::SoftEllipse,
+                                SelectionKind::FloatingRectangle, SelectionKind::FloatingSoftEllipse})
+            if (!IsFloating(s) || !f.drawsOutside)
                 cases.push_back({f, s});
     return cases;
 }
@@ -61,7 +66,8 @@ std::string CaseName(const ::testing::TestParamInfo<Case>& info)
     switch (info.param.selection) {
     case SelectionKind::Rectangle: return name + "_rectangle";
     case SelectionKind::SoftEllipse: return name + "_soft_ellipse";
-    case SelectionKind::Floating: return name + "_floating";
+    case SelectionKind::FloatingRectangle: return name + "_floating_rectangle";
+    case SelectionKind::FloatingSoftEllipse: return name + "_floating_soft_ellipse";
     }
     return name;
 }
@@ -124,14 +130,15 @@ Image SoftEllipseMask()
 Selection SelectionOf(SelectionKind kind)
 {
     Selection s;
-    s.kind = kind == SelectionKind::SoftEllipse ? Selection::Mask : Selection::Rectangle;
+    const bool soft = kind == SelectionKind::SoftEllipse || kind == SelectionKind::FloatingSoftEllipse;
+    s.kind = soft ? Selection::Mask : Selection::Rectangle;
     s.top = kTop;
     s.left = kLeft;
     s.bottom = kBottom;
     s.right = kRight;
-    if (kind == SelectionKind::SoftEllipse)
+    if (soft)
         s.mask = SoftEllipseMask();
-    s.floating = kind == SelectionKind::Floating;
+    s.floating = IsFloating(kind);
     return s;
 }
 
@@ -182,13 +189,18 @@ ShownImage CopyOf(const PixelBuffer* b)
     return copy;
 }
 
-// What the preview shows of the final image at (x, y): the image itself, or, around a floating
-// selection, the float over the checkerboard of 8 by 8 cells of 128 and 255.
+// What the preview shows of the final image at (x, y): the image itself, or, for a floating
+// selection, the float over the checkerboard of 8 by 8 cells of 128 and 255 by the float's
+// opacity (its mask; nothing beyond the float), rounded to nearest.
 uint8_t ExpectedAt(const Image& final, const Selection& s, int32_t x, int32_t y, int32_t c)
 {
-    if (s.floating && !(x >= s.left && x < s.right && y >= s.top && y < s.bottom))
-        return (((x >> 3) ^ (y >> 3)) & 1) ? 128 : 255;
-    return final.Row(y)[x * final.planes + c];
+    const uint8_t value = final.Row(y)[x * final.planes + c];
+    if (!s.floating)
+        return value;
+    const bool inside = x >= s.left && x < s.right && y >= s.top && y < s.bottom;
+    const int opacity = !inside ? 0 : (s.kind == Selection::Mask ? s.mask.Row(y)[x] : 255);
+    const int checker = (((x >> 3) ^ (y >> 3)) & 1) ? 128 : 255;
+    return static_cast<uint8_t>(((255 - opacity) * checker + opacity * value + 127) / 255);
 }
 
 class PreviewEquality : public FilterDialogRun, public ::testing::WithParamInterface<Case> {
@@ -244,8 +256,12 @@ TEST_P(PreviewEquality, ThePreviewOfTheViewEqualsTheFinalRunOverIt)
             if (!same && differing++ == 0)
                 first = "(" + std::to_string(x) + "," + std::to_string(y) + ") shows " +
                     std::to_string(shown.At(x, y)[0]) + "," + std::to_string(shown.At(x, y)[1]) + "," +
-                    std::to_string(shown.At(x, y)[2]) + " for " + std::to_string(image.Row(y)[x * 3]) + "," +
-                    std::to_string(image.Row(y)[x * 3 + 1]) + "," + std::to_string(image.Row(y)[x * 3 + 2]);
+                    std::to_string(shown.At(x, y)[2]) + " for " +
+                    std::to_string(ExpectedAt(image, selection, x, y, 0)) + "," +
+                    std::to_string(ExpectedAt(image, selection, x, y, 1)) + "," +
+                    std::to_string(ExpectedAt(image, selection, x, y, 2)) + " (the final run gave " +
+                    std::to_string(image.Row(y)[x * 3]) + "," + std::to_string(image.Row(y)[x * 3 + 1]) +
+                    "," + std::to_string(image.Row(y)[x * 3 + 2]) + ")";
         }
     EXPECT_GT(compared, 0);
     // The comparison means something only where the filter did something.
