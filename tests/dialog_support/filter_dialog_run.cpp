@@ -70,6 +70,7 @@ RunOutcome FilterDialogRun::Run(std::vector<DialogScript::Step> steps, const Sel
         std::string error;
         EXPECT_TRUE(SelectHostKind("", error)) << error;
         SetHostFilterMenuName(menuName);
+        const bool hostWindowWasThere = HostMainWindow() != 0 && IsWindow(HostMainWindow());
         const Image source = std::move(image);
         Selection current = selection;
         outcome = RunFilterAsHost(entry, source, image, current, options, &params);
@@ -81,6 +82,9 @@ RunOutcome FilterDialogRun::Run(std::vector<DialogScript::Step> steps, const Sel
             std::this_thread::sleep_for(std::chrono::milliseconds(1));
         }
         scriptFinished = script.Finished() && !script.TimedOut();
+        // The main window lives as long as the run, so that a test's window counts balance.
+        if (!hostWindowWasThere && HostMainWindow() != 0 && IsWindow(HostMainWindow()))
+            DestroyWindow(HostMainWindow());
     }
     EXPECT_TRUE(scriptFinished);
     EXPECT_EQ(outcome.leakedBuffers, 0);
