@@ -154,6 +154,19 @@ TEST_F(DialogRun, NewSavesAPresetAndDeleteRemovesIt)
          Click(IDCANCEL)});
 }
 
+TEST_F(DialogRun, PresetsChosenOneRightAfterAnotherEachTakeEffect)
+{
+    // The second choice follows within the double-click time: it must still open the list's
+    // menu rather than make a double click of the first.
+    auto shows = [](const char* name) {
+        return [name] { return PickListCurrent(GetDlgItem(SetupBox(), kPresetList)) == name; };
+    };
+    RunOutcome outcome = Run({DialogShowsPreview, ChoosePreset("Wide"), shows("Wide"), ChoosePreset("Copy"),
+                              shows("Copy"), ChoosePreset("Wide"), shows("Wide"), Click(IDOK)});
+    EXPECT_EQ(outcome.result, 0);
+    EXPECT_EQ(SettingsValue("Last Used"), "~Wide");
+}
+
 TEST_F(DialogRun, NamesTheFileCannotHoldAreRefusedWithAMessage)
 {
     struct Case {

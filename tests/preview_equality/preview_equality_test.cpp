@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -48,6 +49,23 @@ struct Case {
     SelectionKind selection;
 };
 
+const char* NameOf(SelectionKind kind)
+{
+    switch (kind) {
+    case SelectionKind::Rectangle: return "rectangle";
+    case SelectionKind::SoftEllipse: return "soft_ellipse";
+    case SelectionKind::FloatingRectangle: return "floating_rectangle";
+    case SelectionKind::FloatingSoftEllipse: return "floating_soft_ellipse";
+    }
+    return "?";
+}
+
+// Read by the test's name and by GoogleTest when it prints a case.
+void PrintTo(const Case& c, std::ostream* os)
+{
+    *os << c.filter.file << " " << NameOf(c.selection);
+}
+
 std::vector<Case> AllCases()
 {
     std::vector<Case> cases;
@@ -61,15 +79,8 @@ std::vector<Case> AllCases()
 
 std::string CaseName(const ::testing::TestParamInfo<Case>& info)
 {
-    std::string name = info.param.filter.file;
-    name = name.substr(0, name.find('.'));
-    switch (info.param.selection) {
-    case SelectionKind::Rectangle: return name + "_rectangle";
-    case SelectionKind::SoftEllipse: return name + "_soft_ellipse";
-    case SelectionKind::FloatingRectangle: return name + "_floating_rectangle";
-    case SelectionKind::FloatingSoftEllipse: return name + "_floating_soft_ellipse";
-    }
-    return name;
+    const std::string file = info.param.filter.file;
+    return file.substr(0, file.find('.')) + "_" + NameOf(info.param.selection);
 }
 
 constexpr int32_t kWidth = 240, kHeight = 180;
