@@ -31,54 +31,54 @@ bool StopRequested(AbortProc abort)
     return abort != nullptr && abort() != 0;
 }
 
-// One step of a sweep over row y: per column, the distance to the nearest source met so far,
-// capped at the window. Beyond the mask every pixel is a source in the inside pass and none is
-// in the outside pass. m is the mask's extent as the pass sees it; the buffer holds at least the
-// part of it that the columns and the row reach.
-void SweepRow(Pass pass, const PixelBuffer* mask, const Rect32& m, std::int32_t y, Extent cols,
-              std::int16_t a, std::int16_t* __restrict run)
+// Visits the columns of row y, telling step(c, source) whether column cols.begin + c holds a
+// source. Beyond the mask every pixel is a source in the inside pass and none is in the outside
+// pass. m is the mask's extent as the pass sees it; the buffer holds at least the part of it
+// that the columns and the row reach.
+template <typename Step>
+inline void VisitRow(Pass pass, const PixelBuffer* mask, const Rect32& m, std::int32_t y, Extent cols,
+                     Step&& step)
 {
     const std::int32_t count = cols.end - cols.begin;
     const bool insidePass = pass == Pass::kInside;
-    auto noSource = [&](std::int32_t from, std::int32_t to) {
-        for (std::int32_t c = from; c < to; ++c)
-            run[c] = static_cast<std::int16_t>(run[c] + (run[c] < a));
-    };
-    auto allSources = [&](std::int32_t from, std::int32_t to) {
-        for (std::int32_t c = from; c < to; ++c)
-            run[c] = 0;
+    auto same = [&](std::int32_t from, std::int32_t to) {
+        if (insidePass)
+            for (std::int32_t c = from; c < to; ++c)
+                step(c, true);
+        else
+            for (std::int32_t c = from; c < to; ++c)
+                step(c, false);
     };
     if (y < m.top || y >= m.bottom) {
-        if (insidePass)
-            allSources(0, count);
-        else
-            noSource(0, count);
+        same(0, count);
         return;
     }
     const std::int32_t inBegin = std::clamp(m.left, cols.begin, cols.end) - cols.begin;
     const std::int32_t inEnd = std::clamp(m.right, cols.begin, cols.end) - cols.begin;
-    if (insidePass) {
-        allSources(0, inBegin);
-        allSources(std::max(inEnd, inBegin), count);
-    } else {
-        noSource(0, inBegin);
-        noSource(std::max(inEnd, inBegin), count);
-    }
+    same(0, inBegin);
+    same(std::max(inEnd, inBegin), count);
     const std::int32_t planes = mask->planes;
     const std::uint8_t* p = mask->rows[y] + static_cast<std::int64_t>(cols.begin) * planes + (planes - 1);
     // A source is a selected pixel (outside pass) or an unselected one (inside pass).
     const std::uint8_t flip = insidePass ? 1 : 0;
     if (planes == 1) {
-        for (std::int32_t c = inBegin; c < inEnd; ++c) {
-            const std::int16_t next = static_cast<std::int16_t>(run[c] + (run[c] < a));
-            run[c] = ((p[c] >> 7) ^ flip) ? std::int16_t {0} : next;
-        }
+        for (std::int32_t c = inBegin; c < inEnd; ++c)
+            step(c, ((p[c] >> 7) ^ flip) != 0);
     } else {
-        for (std::int32_t c = inBegin; c < inEnd; ++c) {
-            const std::int16_t next = static_cast<std::int16_t>(run[c] + (run[c] < a));
-            run[c] = ((p[static_cast<std::int64_t>(c) * planes] >> 7) ^ flip) ? std::int16_t {0} : next;
-        }
+        for (std::int32_t c = inBegin; c < inEnd; ++c)
+            step(c, ((p[static_cast<std::int64_t>(c) * planes] >> 7) ^ flip) != 0);
     }
+}
+
+// One step of a sweep over row y: per column, the distance to the nearest source met so far,
+// capped at the window.
+void SweepRow(Pass pass, const PixelBuffer* mask, const Rect32& m, std::int32_t y, Extent cols,
+              std::int16_t a, std::int16_t* __restrict run)
+{
+    VisitRow(pass, mask, m, y, cols, [&](std::int32_t c, bool source) {
+        const std::int16_t next = static_cast<std::int16_t>(run[c] + (run[c] < a));
+        run[c] = source ? std::int16_t {0} : next;
+    });
 }
 
 // Lower envelope of the parabolas (x - c)^2 + h(c) over the columns of one row. Each parabola of
@@ -111,6 +111,46 @@ struct Envelope {
         height[k] = fq;
         num[k] = n;
         den[k] = d;
+        size = k + 1;
+    }
+};
+
+// The same envelope kept compact, for rows whose envelopes all stay alive at once (a band's):
+// each parabola's breakpoint is worked out from it and the one before it when needed, which
+// gives the same comparisons as the stored rational.
+struct Parabola {
+    std::int32_t column;
+    std::int32_t height;
+};
+
+struct CompactEnvelope {
+    Parabola* hull;
+    std::int32_t size;
+
+    // Parabola k (k >= 1) is at most parabola k - 1 from x = Num(k) / Den(k) on.
+    std::int64_t Num(std::int32_t k) const
+    {
+        const Parabola& p = hull[k - 1];
+        const Parabola& q = hull[k];
+        return static_cast<std::int64_t>(q.height) - p.height +
+            static_cast<std::int64_t>(q.column - p.column) * (q.column + p.column);
+    }
+    std::int32_t Den(std::int32_t k) const { return 2 * (hull[k].column - hull[k - 1].column); }
+
+    void Add(std::int32_t q, std::int32_t fq)
+    {
+        std::int32_t k = size - 1;
+        while (k > 0) {
+            const Parabola& p = hull[k];
+            const std::int64_t n = static_cast<std::int64_t>(fq) - p.height +
+                static_cast<std::int64_t>(q - p.column) * (q + p.column);
+            const std::int32_t d = 2 * (q - p.column);
+            if (n * Den(k) > Num(k) * d)
+                break;
+            --k;  // p is never the lowest: q takes over before p would
+        }
+        ++k;
+        hull[k] = Parabola {q, fq};
         size = k + 1;
     }
 };
@@ -306,6 +346,21 @@ std::int16_t RunPass(Pass pass, const PixelBuffer* mask, const Rect32* rect, std
 }
 
 // ---- Bands built tile by tile --------------------------------------------------------------
+// Bands of a run come one below the other, each reaching `a - 1` rows above and below itself.
+// So that a band costs about its own rows, the rows beyond it are read through summaries of
+// blocks of kBlockRows rows at fixed positions (block j holds rows j * kBlockRows on), made once
+// and kept for the bands that follow: per column, the offset of the block's first source from
+// its top and of its last source from its bottom. A sweep crosses a whole block in one step
+// (first < kBlockRows: the distance is first; else it grows by kBlockRows), which gives the
+// same capped distances a row-by-row sweep gives; rows short of a whole block are swept one by
+// one.
+
+constexpr std::int32_t kBlockRows = 32;
+
+std::int32_t FloorDiv(std::int32_t v, std::int32_t d)
+{
+    return v >= 0 ? v / d : -((-v + d - 1) / d);
+}
 
 // Per row of r the envelope so far (its arrays, size and the parabola that served the last pixel
 // reported); per column of the reach the offset to its nearest source.
@@ -315,35 +370,90 @@ struct BandState {
     Rect32 m;
     std::int32_t a;
     Reach reach;
-    std::int32_t width;     // columns of reach.cols
-    std::int32_t height;    // rows of r
-    std::int32_t swept;     // columns (relative to reach.cols.begin) swept and added to the envelopes
-    std::int32_t reported;  // pixel columns (absolute) reported, from r.left
-    std::int64_t* num;
-    std::int32_t* column;
-    std::int32_t* parabola;
-    std::int32_t* den;
+    std::int32_t width;      // columns of reach.cols
+    std::int32_t height;     // rows of r
+    std::int32_t capacity;   // rows the band's memory holds
+    std::int32_t swept;      // columns (relative to reach.cols.begin) swept and added to the envelopes
+    std::int32_t reported;   // pixel columns (absolute) reported, from r.left
+    std::int32_t sweptFrom;  // the columns of the last sweep
+    std::int32_t sweptTo;
+    Parabola* hulls;  // height x (width + 1)
     std::int32_t* sizes;
     std::int32_t* last;
     std::int16_t* offsets;  // height x width
-    std::int16_t* run;      // width
+    std::int16_t* up;       // width: the upward sweep's run
+    std::int16_t* down;     // width: the downward sweep's run
+    // Block summaries in a ring of `blocks` slots (block j in slot j mod blocks), each valid
+    // for the columns [blockBegin, blockEnd) of the reach.
+    std::int32_t blocks;
+    std::int32_t* blockIndex;
+    std::int32_t* blockBegin;
+    std::int32_t* blockEnd;
+    std::int16_t* blockFirst;  // blocks x width
+    std::int16_t* blockLast;   // blocks x width
 
-    Envelope Row(std::int32_t i) const
+    CompactEnvelope Row(std::int32_t i) const
     {
-        const std::int64_t at = static_cast<std::int64_t>(i) * (width + 1);
-        Envelope hull;
-        hull.num = num + at;
-        hull.column = column + at;
-        hull.height = parabola + at;
-        hull.den = den + at;
-        hull.size = sizes[i];
-        return hull;
+        return CompactEnvelope {hulls + static_cast<std::int64_t>(i) * (width + 1), sizes[i]};
     }
+    // The offsets of row y over the columns swept last, [sweptFrom, sweptTo), at [0, sweptTo - sweptFrom):
+    // they are used up by the same call, so they are kept close together.
     std::int16_t* Offsets(std::int32_t y) const
     {
-        return offsets + static_cast<std::int64_t>(y - r.top) * width;
+        return offsets + static_cast<std::int64_t>(y - r.top) * (sweptTo - sweptFrom);
+    }
+    std::int32_t Slot(std::int32_t block) const
+    {
+        const std::int32_t s = block % blocks;
+        return s < 0 ? s + blocks : s;
     }
 };
+
+// Rows [begin, end) of the reach beyond the band, and the whole blocks [blockFrom, blockTo)
+// within them.
+struct Beyond {
+    std::int32_t begin;
+    std::int32_t end;
+    std::int32_t blockFrom;
+    std::int32_t blockTo;
+};
+
+Beyond BeyondOf(std::int32_t begin, std::int32_t end)
+{
+    Beyond b {begin, end, FloorDiv(begin + kBlockRows - 1, kBlockRows), FloorDiv(end, kBlockRows)};
+    if (b.blockFrom >= b.blockTo)
+        b.blockFrom = b.blockTo = 0;
+    return b;
+}
+
+// The summary of the block starting at row y0 over the columns `part` (first and last point
+// at the part's first column).
+void SummarizeBlock(Pass pass, const PixelBuffer* mask, const Rect32& m, std::int32_t y0, Extent part,
+                    std::int16_t* __restrict first, std::int16_t* __restrict last)
+{
+    const std::int32_t count = part.end - part.begin;
+    constexpr std::int16_t kNone = kBlockRows;
+    std::fill(first, first + count, kNone);
+    std::fill(last, last + count, kNone);
+    for (std::int16_t i = 0; i < kBlockRows; ++i)
+        VisitRow(pass, mask, m, y0 + i, part, [&](std::int32_t c, bool source) {
+            const std::int16_t next = static_cast<std::int16_t>(last[c] + (last[c] < kNone));
+            last[c] = source ? std::int16_t {0} : next;
+            first[c] = source && first[c] == kNone ? i : first[c];
+        });
+}
+
+// A sweep's run carried across one whole block: `offset` is the block's first source seen
+// from the side the sweep enters by (kBlockRows: none).
+void CrossBlock(const std::int16_t* __restrict offset, std::int32_t count, std::int16_t a,
+                std::int16_t* __restrict run)
+{
+    for (std::int32_t c = 0; c < count; ++c) {
+        const std::int32_t crossed = std::min<std::int32_t>(a, run[c] + kBlockRows);
+        run[c] = static_cast<std::int16_t>(offset[c] < kBlockRows ? std::min<std::int32_t>(offset[c], a)
+                                                                  : crossed);
+    }
+}
 
 // Both sweeps over the columns [from, to) of the reach: each column's offset for every row of r.
 std::int16_t SweepBandColumns(BandState& b, const PixelBuffer* mask, std::int32_t from, std::int32_t to,
@@ -354,15 +464,92 @@ std::int16_t SweepBandColumns(BandState& b, const PixelBuffer* mask, std::int32_
         std::int64_t {count} * (b.height + 2 * b.a) < (1 << 18) ? 1 : ParallelWorkers();
     const std::int32_t pieces = std::max(1, std::min(workers, count / 64));
     const std::int16_t a16 = static_cast<std::int16_t>(b.a);
+    b.sweptFrom = from;
+    b.sweptTo = to;
+    // The rows each sweep crosses before it reaches the band: below it for the upward sweep,
+    // above it for the downward one.
+    const Beyond below = BeyondOf(b.r.bottom, b.reach.upStart + 1);
+    const Beyond above = BeyondOf(b.reach.downStart, b.r.top);
+    auto granted = [&](std::int32_t rows) {
+        for (std::int32_t i = 0; i < rows; ++i)
+            if (StopRequested(abort))
+                return i;
+        return rows;
+    };
+
+    // The blocks the sweeps cross, summarized where they lack these columns.
+    std::int32_t newRows = 0;
+    for (const Beyond* side : {&below, &above})
+        for (std::int32_t j = side->blockFrom; j < side->blockTo; ++j) {
+            const std::int32_t s = b.Slot(j);
+            if (b.blockIndex[s] != j || b.blockBegin[s] > from || b.blockEnd[s] < from) {
+                b.blockIndex[s] = j;
+                b.blockBegin[s] = b.blockEnd[s] = from;
+            }
+            if (b.blockEnd[s] < to)
+                newRows += kBlockRows;
+        }
+    const std::int32_t sideRows = (below.end - below.begin) - kBlockRows * (below.blockTo - below.blockFrom) +
+        (above.end - above.begin) - kBlockRows * (above.blockTo - above.blockFrom);
+    if (const std::int32_t want = newRows + sideRows; granted(want) < want)
+        return kResultCancelled;
+
+    // Each run brought to the band's edge: rows short of a block one by one, whole blocks in a step.
+    ParallelFor(count, pieces, [&](std::int32_t begin, std::int32_t end, std::int32_t) {
+        const std::int32_t q0 = from + begin, q1 = from + end;
+        const Extent part {b.reach.cols.begin + q0, b.reach.cols.begin + q1};
+        for (const Beyond* side : {&below, &above})
+            for (std::int32_t j = side->blockFrom; j < side->blockTo; ++j) {
+                const std::int32_t s = b.Slot(j);
+                const std::int32_t q = std::max(b.blockEnd[s], q0);
+                if (q >= q1)
+                    continue;
+                const std::int64_t at = static_cast<std::int64_t>(s) * b.width + q;
+                SummarizeBlock(b.pass, mask, b.m, j * kBlockRows,
+                               Extent {b.reach.cols.begin + q, b.reach.cols.begin + q1}, b.blockFirst + at,
+                               b.blockLast + at);
+            }
+        std::int16_t* up = b.up + q0;
+        std::fill(up, up + (q1 - q0), a16);
+        if (below.blockFrom == below.blockTo) {
+            for (std::int32_t y = below.end - 1; y >= below.begin; --y)
+                SweepRow(b.pass, mask, b.m, y, part, a16, up);
+        } else {
+            for (std::int32_t y = below.end - 1; y >= below.blockTo * kBlockRows; --y)
+                SweepRow(b.pass, mask, b.m, y, part, a16, up);
+            for (std::int32_t j = below.blockTo - 1; j >= below.blockFrom; --j)
+                CrossBlock(b.blockFirst + static_cast<std::int64_t>(b.Slot(j)) * b.width + q0, q1 - q0, a16,
+                           up);
+            for (std::int32_t y = below.blockFrom * kBlockRows - 1; y >= below.begin; --y)
+                SweepRow(b.pass, mask, b.m, y, part, a16, up);
+        }
+        std::int16_t* down = b.down + q0;
+        std::fill(down, down + (q1 - q0), a16);
+        if (above.blockFrom == above.blockTo) {
+            for (std::int32_t y = above.begin; y < above.end; ++y)
+                SweepRow(b.pass, mask, b.m, y, part, a16, down);
+        } else {
+            for (std::int32_t y = above.begin; y < above.blockFrom * kBlockRows; ++y)
+                SweepRow(b.pass, mask, b.m, y, part, a16, down);
+            for (std::int32_t j = above.blockFrom; j < above.blockTo; ++j)
+                CrossBlock(b.blockLast + static_cast<std::int64_t>(b.Slot(j)) * b.width + q0, q1 - q0, a16,
+                           down);
+            for (std::int32_t y = above.blockTo * kBlockRows; y < above.end; ++y)
+                SweepRow(b.pass, mask, b.m, y, part, a16, down);
+        }
+    });
+    for (const Beyond* side : {&below, &above})
+        for (std::int32_t j = side->blockFrom; j < side->blockTo; ++j)
+            b.blockEnd[b.Slot(j)] = std::max(b.blockEnd[b.Slot(j)], to);
+
+    // Then over the band's own rows, in blocks of rows with the abort procedure polled once per row.
     auto sweep = [&](std::int32_t first, std::int32_t stop, bool down) {
         ParallelFor(count, pieces, [&](std::int32_t begin, std::int32_t end, std::int32_t) {
             const Extent part {b.reach.cols.begin + from + begin, b.reach.cols.begin + from + end};
-            std::int16_t* run = b.run + from + begin;
+            std::int16_t* run = (down ? b.down : b.up) + from + begin;
             for (std::int32_t y = first; y != stop; y += down ? 1 : -1) {
                 SweepRow(b.pass, mask, b.m, y, part, a16, run);
-                if (y < b.r.top || y >= b.r.bottom)
-                    continue;
-                std::int16_t* e = b.Offsets(y) + from + begin;
+                std::int16_t* e = b.Offsets(y) + begin;
                 if (!down)
                     std::memcpy(e, run, static_cast<std::size_t>(end - begin) * 2);
                 else
@@ -371,16 +558,8 @@ std::int16_t SweepBandColumns(BandState& b, const PixelBuffer* mask, std::int32_
             }
         });
     };
-    // The rows go in blocks, the abort procedure polled here once per row of a block.
     constexpr std::int32_t kRowsPerBlock = 64;
-    auto granted = [&](std::int32_t rows) {
-        for (std::int32_t i = 0; i < rows; ++i)
-            if (StopRequested(abort))
-                return i;
-        return rows;
-    };
-    std::fill(b.run + from, b.run + to, a16);
-    for (std::int32_t y = b.reach.upStart; y >= b.r.top;) {
+    for (std::int32_t y = b.r.bottom - 1; y >= b.r.top;) {
         const std::int32_t want = std::min(kRowsPerBlock, y - b.r.top + 1);
         const std::int32_t rows = granted(want);
         sweep(y, y - rows, false);
@@ -388,8 +567,7 @@ std::int16_t SweepBandColumns(BandState& b, const PixelBuffer* mask, std::int32_
             return kResultCancelled;
         y -= rows;
     }
-    std::fill(b.run + from, b.run + to, a16);
-    for (std::int32_t y = b.reach.downStart; y < b.r.bottom;) {
+    for (std::int32_t y = b.r.top; y < b.r.bottom;) {
         const std::int32_t want = std::min(kRowsPerBlock, b.r.bottom - y);
         const std::int32_t rows = granted(want);
         sweep(y, y + rows, true);
@@ -435,29 +613,43 @@ std::int16_t DistanceBandNew(DistanceBand** out, bool insidePass, const Rect32* 
     }
     b.a = a;
     b.height = std::max(0, b.r.bottom - b.r.top);
+    b.capacity = b.height;
     b.reach = ReachOf(b.pass, b.r, b.m, b.a);
     b.width = a > 0 && b.height > 0 ? std::max(0, b.reach.cols.end - b.reach.cols.begin) : 0;
     b.reported = b.r.left;
+    // Enough slots for every block one band's reach can hold.
+    b.blocks = b.width > 0 ? (b.height + 2 * std::max(0, b.a)) / kBlockRows + 2 : 0;
     const std::int64_t cells = static_cast<std::int64_t>(b.height) * (b.width + 1);
-    const std::int64_t bytes = 64 + sizeof(DistanceBand) + cells * (8 + 4 + 4 + 4) +
-        static_cast<std::int64_t>(b.height) * (4 + 4) + static_cast<std::int64_t>(b.height) * b.width * 2 +
-        (b.width + 1) * 2 + 64;
+    const std::int64_t blockCells = static_cast<std::int64_t>(b.blocks) * b.width;
+    const std::int64_t bytes = 64 + sizeof(DistanceBand) +
+        cells * static_cast<std::int64_t>(sizeof(Parabola)) + static_cast<std::int64_t>(b.height) * (4 + 4) +
+        static_cast<std::int64_t>(b.blocks) * (4 + 4 + 4) +
+        static_cast<std::int64_t>(b.height) * b.width * 2 + 2 * (b.width + 1) * 2 + 2 * blockCells * 2 + 64;
     void* block = nullptr;
     if (std::int16_t code = BufferNew(&block, bytes); code != 0)
         return code;
+    // Every row of the band keeps an envelope of its own, each touched at every step: huge pages
+    // spare the address translations.
+    PrepareWorkBlock(block, bytes);
     std::uint8_t* p = static_cast<std::uint8_t*>(block);
     DistanceBand* band = reinterpret_cast<DistanceBand*>(p);
     p += (sizeof(DistanceBand) + 63) / 64 * 64;
-    b.num = reinterpret_cast<std::int64_t*>(p);
-    b.column = reinterpret_cast<std::int32_t*>(b.num + cells);
-    b.parabola = b.column + cells;
-    b.den = b.parabola + cells;
-    b.sizes = b.den + cells;
+    b.hulls = reinterpret_cast<Parabola*>(p);
+    b.sizes = reinterpret_cast<std::int32_t*>(b.hulls + cells);
     b.last = b.sizes + b.height;
-    b.offsets = reinterpret_cast<std::int16_t*>(b.last + b.height);
-    b.run = b.offsets + static_cast<std::int64_t>(b.height) * b.width;
+    b.blockIndex = b.last + b.height;
+    b.blockBegin = b.blockIndex + b.blocks;
+    b.blockEnd = b.blockBegin + b.blocks;
+    b.offsets = reinterpret_cast<std::int16_t*>(b.blockEnd + b.blocks);
+    b.up = b.offsets + static_cast<std::int64_t>(b.height) * b.width;
+    b.down = b.up + (b.width + 1);
+    b.blockFirst = b.down + (b.width + 1);
+    b.blockLast = b.blockFirst + blockCells;
     std::fill(b.sizes, b.sizes + b.height, 0);
     std::fill(b.last, b.last + b.height, 0);
+    std::fill(b.blockIndex, b.blockIndex + b.blocks, std::numeric_limits<std::int32_t>::min());
+    std::fill(b.blockBegin, b.blockBegin + b.blocks, 0);
+    std::fill(b.blockEnd, b.blockEnd + b.blocks, 0);
     new (band) DistanceBand {b};
     *out = band;
     return 0;
@@ -484,11 +676,14 @@ std::int16_t DistanceBandAdvance(DistanceBand* band, const PixelBuffer* mask, st
     auto rowsOf = [&](std::int32_t begin, std::int32_t end, std::int32_t) {
         for (std::int32_t i = begin; i < end; ++i) {
             const std::int32_t y = b.r.top + i;
-            Envelope hull = b.Row(i);
-            const std::int16_t* e = b.Offsets(y);
-            for (std::int32_t q = from; q < need; ++q)
-                if (e[q] < b.a)
-                    hull.Add(q, e[q] * e[q]);  // a column without a source in the window never beats the cap
+            CompactEnvelope hull = b.Row(i);
+            const std::int16_t* e = b.Offsets(y);  // columns from `from` on
+            for (std::int32_t q = from; q < need; ++q) {
+                const std::int32_t offset = e[q - from];
+                if (offset < b.a)
+                    hull.Add(q,
+                             offset * offset);  // a column without a source in the window never beats the cap
+            }
             b.sizes[i] = hull.size;
             if (hull.size == 0) {
                 for (std::int32_t x = xBegin; x < xEnd; ++x)
@@ -498,10 +693,10 @@ std::int16_t DistanceBandAdvance(DistanceBand* band, const PixelBuffer* mask, st
             const std::int32_t lastIndex = hull.size - 1;
             std::int32_t j = std::min(b.last[i], lastIndex);
             for (std::int32_t x = xBegin; x < xEnd; ++x) {
-                while (j < lastIndex && static_cast<std::int64_t>(x) * hull.den[j + 1] >= hull.num[j + 1])
+                while (j < lastIndex && static_cast<std::int64_t>(x) * hull.Den(j + 1) >= hull.Num(j + 1))
                     ++j;
-                const std::int64_t dx = x - hull.column[j];
-                const std::int64_t dist = dx * dx + hull.height[j];
+                const std::int64_t dx = x - hull.hull[j].column;
+                const std::int64_t dist = dx * dx + hull.hull[j].height;
                 callback(context, x + b.reach.cols.begin, y,
                          dist < cap ? static_cast<std::int32_t>(dist) : cap);
             }
@@ -528,9 +723,11 @@ bool DistanceBandRestart(DistanceBand* band, const Rect32* rows)
     const Reach reach = ReachOf(b.pass, r, b.m, b.a);
     const std::int32_t height = std::max(0, r.bottom - r.top);
     const std::int32_t width = b.a > 0 && height > 0 ? std::max(0, reach.cols.end - reach.cols.begin) : 0;
-    if (height != b.height || width != b.width || reach.cols.begin - r.left != b.reach.cols.begin - b.r.left)
+    if (height > b.capacity || (height > 0 && b.height > 0 && width != b.width) ||
+        (b.width == 0 && width > 0) || reach.cols.begin - r.left != b.reach.cols.begin - b.r.left)
         return false;
     b.r = r;
+    b.height = height;
     b.reach = reach;
     b.swept = 0;
     b.reported = r.left;

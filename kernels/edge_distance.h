@@ -53,8 +53,10 @@ std::int16_t DistanceBandNew(DistanceBand** band, bool insidePass, const Rect32*
 // calling thread) asked to stop; the band is then good only for DistanceBandDelete.
 std::int16_t DistanceBandAdvance(DistanceBand* band, const PixelBuffer* mask, std::int32_t right,
                                  DistanceCallback callback, void* context, AbortProc abort);
-// Starts the band over on other rows of the same height and columns, keeping its memory; false
-// (and the band unchanged) when the new rows need another size.
+// Starts the band over on other rows, at most as many and over the same columns, keeping its
+// memory and what it learnt of the mask's rows (so the mask must be the one of the earlier rows):
+// a band of rows below the last one reads about its own rows only, however wide the window.
+// False (and the band unchanged) when the new rows need more memory or other columns.
 bool DistanceBandRestart(DistanceBand* band, const Rect32* rows);
 // The first column not yet reported.
 std::int32_t DistanceBandReported(const DistanceBand* band);

@@ -233,3 +233,95 @@ TEST_F(ParallelTest, ABandBuiltStepByStepEqualsOnePass)
 }
 
 }  // namespace
+
+namespace {
+
+// Bands that follow one another down the mask (each started over from the last, which keeps what
+// it read of the rows below and above) report what one pass over each band's rows does: windows
+// wider than the bands, steps that do not divide the rows read ahead, a shorter last band, a band
+// taken again higher up, in both passes and on one thread and several.
+TEST_F(ParallelTest, BandsFollowingOneAnotherEqualOnePassOverEach)
+{
+    const Rect32 maskRect {-7, 3, 760, 250};
+    PixelBuffer* mask = test_memory::NewPlane(maskRect, 1, 1);
+    buffers_.push_back(mask);
+    std::mt19937 rng(21);
+    for (std::int32_t y = maskRect.top; y < maskRect.bottom; ++y)
+        for (std::int32_t x = maskRect.left; x < maskRect.right; ++x) {
+            const double dx = (x - 120) / 100.0, dy = (y - 380) / 330.0;
+            const bool hole = (x - 140) * (x - 140) + (y - 500) * (y - 500) < 30 * 30;
+            PixelAt(mask, x, y)[0] = ((dx * dx + dy * dy < 1.0) && !hole) != (rng() % 97 == 0) ? 255 : 0;
+        }
+    struct Band {
+        std::int32_t top;
+        std::int32_t bottom;
+    };
+    struct Case {
+        bool inside;
+        std::int16_t window;
+        std::int32_t left, right;
+        std::vector<Band> bands;  // in the order they are taken
+        std::int32_t step;        // the width of each advance
+    };
+    auto following = [](std::int32_t top, std::int32_t height, std::int32_t step, std::int32_t bottom) {
+        std::vector<Band> bands;
+        for (std::int32_t t = top; t < bottom; t += step)
+            bands.push_back({t, std::min(t + height, bottom + height - step)});
+        return bands;
+    };
+    std::vector<Band> back = following(-20, 90, 77, 500);
+    back.push_back({150, 240});  // higher up again, then on down
+    back.push_back({227, 317});
+    const Case cases[] = {
+        {true, 600, -10, 260, following(-30, 136, 128, 780), 128},
+        {false, 600, -620, 870, following(-640, 136, 128, 1400), 100},
+        {true, 300, -10, 260, following(-5, 83, 77, 790), 61},
+        {false, 100, -110, 360, following(-100, 50, 41, 880), 1000},
+        {true, 33, 0, 250, following(-10, 40, 32, 770), 128},
+        {true, 150, -10, 260, back, 90},
+        {false, 150, -160, 410, back, 128},
+    };
+    for (std::int32_t threads : {1, 0}) {
+        SetParallelWorkerLimit(threads);
+        for (const Case& c : cases) {
+            SCOPED_TRACE(testing::Message() << (c.inside ? "inside" : "outside") << ", window " << c.window
+                                            << ", threads " << threads);
+            DistanceBand* band = nullptr;
+            for (const Band& rows : c.bands) {
+                SCOPED_TRACE(rows.top);
+                const Rect32 r {rows.top, c.left, rows.bottom, c.right};
+                PixelBuffer* whole = test_memory::NewPlane(r, 1, 4);
+                PixelBuffer* stepped = test_memory::NewPlane(r, 1, 4);
+                for (PixelBuffer* p : {whole, stepped})
+                    for (std::int32_t y = r.top; y < r.bottom; ++y)
+                        for (std::int32_t x = r.left; x < r.right; ++x)
+                            reinterpret_cast<std::int32_t*>(FloatPixelAt(p, x, y))[0] = -1;
+                Rect32 reach = r;
+                if (c.inside)
+                    IntersectRect32(&r, &maskRect, &reach);
+                if (!RectHasNoArea(reach)) {
+                    ASSERT_EQ(
+                        c.inside
+                            ? DistanceInsideSelection(mask, &reach, c.window, WriteDistance, whole, nullptr)
+                            : DistanceOutsideSelection(mask, &reach, c.window, WriteDistance, whole, nullptr),
+                        0);
+                }
+                if (band == nullptr || !DistanceBandRestart(band, &r)) {
+                    DistanceBandDelete(band);
+                    band = nullptr;
+                    ASSERT_EQ(DistanceBandNew(&band, c.inside, &r, &maskRect, c.window), 0);
+                }
+                for (std::int32_t right = reach.left + c.step; DistanceBandReported(band) < reach.right;
+                     right += c.step)
+                    ASSERT_EQ(DistanceBandAdvance(band, mask, right, WriteDistance, stepped, nullptr), 0);
+                const bool same = Bytes(whole) == Bytes(stepped);
+                DeleteBuffer(whole);
+                DeleteBuffer(stepped);
+                ASSERT_TRUE(same);
+            }
+            DistanceBandDelete(band);
+        }
+    }
+}
+
+}  // namespace
