@@ -185,6 +185,211 @@ Reach ReachOf(Pass pass, const Rect32& r, const Rect32& m, std::int32_t a)
     return reach;
 }
 
+// ---- Blocks of rows ---------------------------------------------------------------------------
+// A sweep may cross rows a block at a time through the block's summary: per column, the offset
+// of the block's first source from its top and of its last source from its bottom. Crossing
+// (first found: the distance is first; else it grows by the block's rows) gives the same capped
+// distances a row-by-row sweep gives, so that work split by rows can start its sweeps anywhere.
+
+constexpr std::int32_t kBlockRows = 32;
+
+std::int32_t FloorDiv(std::int32_t v, std::int32_t d)
+{
+    return v >= 0 ? v / d : -((-v + d - 1) / d);
+}
+
+// The summary of the block of `rows` rows (at most kBlockRows) from row y0 over the columns
+// `part` (first and last point at the part's first column): per column the offset of the first
+// source from the block's top and of the last from its bottom row, kBlockRows for none.
+void SummarizeBlock(Pass pass, const PixelBuffer* mask, const Rect32& m, std::int32_t y0, std::int32_t rows,
+                    Extent part, std::int16_t* __restrict first, std::int16_t* __restrict last)
+{
+    const std::int32_t count = part.end - part.begin;
+    constexpr std::int16_t kNone = kBlockRows;
+    std::fill(first, first + count, kNone);
+    std::fill(last, last + count, kNone);
+    for (std::int16_t i = 0; i < rows; ++i)
+        VisitRow(pass, mask, m, y0 + i, part, [&](std::int32_t c, bool source) {
+            const std::int16_t next = static_cast<std::int16_t>(last[c] + (last[c] < kNone));
+            last[c] = source ? std::int16_t {0} : next;
+            first[c] = source && first[c] == kNone ? i : first[c];
+        });
+}
+
+// A sweep's run carried across a block of `rows` rows: `offset` is the block's first source seen
+// from the side the sweep enters by (kBlockRows: none).
+void CrossBlock(const std::int16_t* __restrict offset, std::int32_t count, std::int32_t rows, std::int16_t a,
+                std::int16_t* __restrict run)
+{
+    for (std::int32_t c = 0; c < count; ++c) {
+        const std::int32_t crossed = std::min<std::int32_t>(a, run[c] + rows);
+        run[c] = static_cast<std::int16_t>(offset[c] < kBlockRows ? std::min<std::int32_t>(offset[c], a)
+                                                                  : crossed);
+    }
+}
+
+// Reports row y from its columns' offsets d (count columns of the reach from colsBegin) through
+// the row's envelope, built in hull.
+void ReportRow(Envelope& hull, const std::int16_t* d, std::int32_t count, std::int32_t a, const Rect32& r,
+               std::int32_t colsBegin, std::int32_t y, DistanceCallback callback, void* context)
+{
+    const std::int32_t cap = a * a;
+    hull.Clear();
+    for (std::int32_t q = 0; q < count; ++q) {
+        const std::int32_t e = d[q];
+        if (e < a)
+            hull.Add(q, e * e);  // a column without a source in the window never beats the cap
+    }
+    if (hull.size == 0) {
+        for (std::int32_t x = r.left; x < r.right; ++x)
+            callback(context, x, y, cap);
+        return;
+    }
+    std::int32_t j = 0;
+    const std::int32_t last = hull.size - 1;
+    for (std::int32_t x = r.left - colsBegin; x < r.right - colsBegin; ++x) {
+        while (j < last && static_cast<std::int64_t>(x) * hull.den[j + 1] >= hull.num[j + 1])
+            ++j;
+        const std::int64_t dx = x - hull.column[j];
+        const std::int64_t dist = dx * dx + hull.height[j];
+        callback(context, x + colsBegin, y, dist < cap ? static_cast<std::int32_t>(dist) : cap);
+    }
+}
+
+// The pass in chunks of rows on every core, rows reported on several threads at once. The rows
+// the sweeps cross (the reach above, below and inside r) are first summarized block by block,
+// then the runs at every chunk's edges are carried across the blocks, and each chunk sweeps up
+// and down over its own rows only, with its offsets close at hand for its envelopes; there is
+// no plane of offsets for the whole rectangle. Blocks end at r's edges, so that every chunk
+// edge is a block edge.
+std::int16_t RunPassInChunks(Pass pass, const PixelBuffer* mask, const Rect32& r, std::int32_t a,
+                             const Reach& reach, DistanceCallback callback, void* context, AbortProc abort)
+{
+    constexpr std::int32_t kChunkBlocks = 2;
+    const Rect32& m = mask->rect;
+    const Extent cols = reach.cols;
+    const std::int32_t count = cols.end - cols.begin;
+    const std::int16_t a16 = static_cast<std::int16_t>(a);
+    const std::int32_t height = r.bottom - r.top;
+    const std::int32_t above = (r.top - reach.downStart + kBlockRows - 1) / kBlockRows;
+    const std::int32_t inside = (height + kBlockRows - 1) / kBlockRows;
+    const std::int32_t below = (reach.upStart + 1 - r.bottom + kBlockRows - 1) / kBlockRows;
+    const std::int32_t blocks = above + inside + below;
+    const std::int32_t chunks = (inside + kChunkBlocks - 1) / kChunkBlocks;
+    // Block k's rows, top to bottom.
+    auto blockRows = [&](std::int32_t k) {
+        if (k < above) {
+            const std::int32_t end = r.top - kBlockRows * (above - 1 - k);
+            return Extent {std::max(reach.downStart, end - kBlockRows), end};
+        }
+        if (k < above + inside) {
+            const std::int32_t begin = r.top + kBlockRows * (k - above);
+            return Extent {begin, std::min(begin + kBlockRows, r.bottom)};
+        }
+        const std::int32_t begin = r.bottom + kBlockRows * (k - above - inside);
+        return Extent {begin, std::min(begin + kBlockRows, reach.upStart + 1)};
+    };
+    const std::int32_t workers = std::min(ParallelWorkers(), chunks);
+    const std::int32_t chunkRows = kChunkBlocks * kBlockRows;
+
+    const std::int64_t planeCells = static_cast<std::int64_t>(count) + 8;  // rounded for alignment
+    const std::int64_t hullBytes = ((count + 1) * (4 + 4 + 8 + 4) + 63) / 64 * 64;
+    const std::int64_t workerBytes = (chunkRows + 1) * planeCells * 2 + hullBytes;
+    const std::int64_t bytes = (2 * blocks + 2 * chunks) * planeCells * 2 + workers * workerBytes + 64;
+    void* block = nullptr;
+    if (std::int16_t code = BufferNew(&block, bytes); code != 0)
+        return code;
+    std::uint8_t* base = static_cast<std::uint8_t*>(block);
+    auto plane = [&](std::int64_t at) { return reinterpret_cast<std::int16_t*>(base) + at * planeCells; };
+    std::int16_t* first = plane(0);                       // blocks rows: first source from the top
+    std::int16_t* last = plane(blocks);                   // blocks rows: last source from the bottom
+    std::int16_t* seedUp = plane(2 * blocks);             // chunks rows: the upward run at the chunk's bottom
+    std::int16_t* seedDown = plane(2 * blocks + chunks);  // the downward run at its top
+    std::uint8_t* workArea = reinterpret_cast<std::uint8_t*>(plane(2 * blocks + 2 * chunks));
+    auto workerOffsets = [&](std::int32_t w) {
+        return reinterpret_cast<std::int16_t*>(workArea + w * workerBytes + hullBytes);
+    };
+    auto workerHull = [&](std::int32_t w) {
+        Envelope hull;
+        hull.num = reinterpret_cast<std::int64_t*>(workArea + w * workerBytes);
+        hull.column = reinterpret_cast<std::int32_t*>(hull.num + (count + 1));
+        hull.height = hull.column + (count + 1);
+        hull.den = hull.height + (count + 1);
+        return hull;
+    };
+    auto release = [&](std::int16_t code) {
+        BufferFree(block);
+        return code;
+    };
+    StopSignal stop(abort);
+
+    // Every block summarized, a block a piece (its rows read whole).
+    ParallelFor(blocks, blocks, [&](std::int32_t from, std::int32_t to, std::int32_t worker) {
+        for (std::int32_t k = from; k < to && !stop.Poll(worker); ++k) {
+            const Extent rows = blockRows(k);
+            SummarizeBlock(pass, mask, m, rows.begin, rows.end - rows.begin, cols, first + k * planeCells,
+                           last + k * planeCells);
+        }
+    });
+    if (stop.Stopped())
+        return release(kResultCancelled);
+
+    // The runs at the chunks' edges, column by column across the blocks.
+    const std::int32_t pieces = std::max(1, std::min(4 * workers, count / 64));
+    ParallelFor(count, pieces, [&](std::int32_t begin, std::int32_t end, std::int32_t) {
+        const std::int32_t n = end - begin;
+        std::int16_t* up = seedUp + begin;
+        std::int16_t* down = seedDown + begin;
+        std::int16_t upRun[64], downRun[64];
+        for (std::int32_t c0 = 0; c0 < n; c0 += 64) {
+            const std::int32_t w = std::min<std::int32_t>(64, n - c0);
+            std::fill(upRun, upRun + w, a16);
+            for (std::int32_t k = blocks - 1; k >= above; --k) {
+                const std::int32_t inner = k - above;
+                if (inner < inside && (inner % kChunkBlocks == kChunkBlocks - 1 || inner == inside - 1))
+                    std::copy(upRun, upRun + w, up + (inner / kChunkBlocks) * planeCells + c0);
+                const Extent rows = blockRows(k);
+                CrossBlock(first + k * planeCells + begin + c0, w, rows.end - rows.begin, a16, upRun);
+            }
+            std::fill(downRun, downRun + w, a16);
+            for (std::int32_t k = 0; k < above + inside; ++k) {
+                const std::int32_t inner = k - above;
+                if (inner >= 0 && inner % kChunkBlocks == 0)
+                    std::copy(downRun, downRun + w, down + (inner / kChunkBlocks) * planeCells + c0);
+                const Extent rows = blockRows(k);
+                CrossBlock(last + k * planeCells + begin + c0, w, rows.end - rows.begin, a16, downRun);
+            }
+        }
+    });
+
+    // Each chunk: up and down over its own rows, then its rows' envelopes.
+    ParallelFor(chunks, chunks, [&](std::int32_t from, std::int32_t to, std::int32_t worker) {
+        std::int16_t* offsets = workerOffsets(worker);
+        std::int16_t* run = offsets + chunkRows * planeCells;
+        Envelope hull = workerHull(worker);
+        for (std::int32_t chunk = from; chunk < to; ++chunk) {
+            const std::int32_t top = r.top + chunk * chunkRows;
+            const std::int32_t bottom = std::min(top + chunkRows, r.bottom);
+            std::copy(seedUp + chunk * planeCells, seedUp + chunk * planeCells + count, run);
+            for (std::int32_t y = bottom - 1; y >= top; --y) {
+                SweepRow(pass, mask, m, y, cols, a16, run);
+                std::memcpy(offsets + (y - top) * planeCells, run, static_cast<std::size_t>(count) * 2);
+            }
+            std::copy(seedDown + chunk * planeCells, seedDown + chunk * planeCells + count, run);
+            for (std::int32_t y = top; y < bottom; ++y) {
+                if (stop.Poll(worker))
+                    return;
+                SweepRow(pass, mask, m, y, cols, a16, run);
+                std::int16_t* e = offsets + (y - top) * planeCells;
+                for (std::int32_t q = 0; q < count; ++q)
+                    e[q] = std::min(e[q], run[q]);
+                ReportRow(hull, e, count, a, r, cols.begin, y, callback, context);
+            }
+        }
+    });
+    return release(stop.Stopped() ? kResultCancelled : 0);
+}
+
 std::int16_t RunPass(Pass pass, const PixelBuffer* mask, const Rect32* rect, std::int16_t window,
                      DistanceCallback callback, void* context, AbortProc abort, DistanceOrder order)
 {
@@ -211,6 +416,8 @@ std::int16_t RunPass(Pass pass, const PixelBuffer* mask, const Rect32* rect, std
     const std::int64_t height = r.bottom - r.top;
     // Threads pay off once the work is a few hundred thousand samples.
     const std::int32_t workers = width * (height + 2 * a) < (1 << 18) ? 1 : ParallelWorkers();
+    if (workers > 1 && order == DistanceOrder::kRowsInParallel)
+        return RunPassInChunks(pass, mask, r, a, reach, callback, context, abort);
     const std::int32_t hulls = order == DistanceOrder::kRowsInParallel ? workers : 1;
     const std::int64_t hullBytes =
         ((width + 1) * (4 + 4 + 8 + 4) + 63) / 64 * 64;  // keeps the 64-bit fields aligned
@@ -355,13 +562,6 @@ std::int16_t RunPass(Pass pass, const PixelBuffer* mask, const Rect32* rect, std
 // same capped distances a row-by-row sweep gives; rows short of a whole block are swept one by
 // one.
 
-constexpr std::int32_t kBlockRows = 32;
-
-std::int32_t FloorDiv(std::int32_t v, std::int32_t d)
-{
-    return v >= 0 ? v / d : -((-v + d - 1) / d);
-}
-
 // Per row of r the envelope so far (its arrays, size and the parabola that served the last pixel
 // reported); per column of the reach the offset to its nearest source.
 struct BandState {
@@ -426,35 +626,6 @@ Beyond BeyondOf(std::int32_t begin, std::int32_t end)
     return b;
 }
 
-// The summary of the block starting at row y0 over the columns `part` (first and last point
-// at the part's first column).
-void SummarizeBlock(Pass pass, const PixelBuffer* mask, const Rect32& m, std::int32_t y0, Extent part,
-                    std::int16_t* __restrict first, std::int16_t* __restrict last)
-{
-    const std::int32_t count = part.end - part.begin;
-    constexpr std::int16_t kNone = kBlockRows;
-    std::fill(first, first + count, kNone);
-    std::fill(last, last + count, kNone);
-    for (std::int16_t i = 0; i < kBlockRows; ++i)
-        VisitRow(pass, mask, m, y0 + i, part, [&](std::int32_t c, bool source) {
-            const std::int16_t next = static_cast<std::int16_t>(last[c] + (last[c] < kNone));
-            last[c] = source ? std::int16_t {0} : next;
-            first[c] = source && first[c] == kNone ? i : first[c];
-        });
-}
-
-// A sweep's run carried across one whole block: `offset` is the block's first source seen
-// from the side the sweep enters by (kBlockRows: none).
-void CrossBlock(const std::int16_t* __restrict offset, std::int32_t count, std::int16_t a,
-                std::int16_t* __restrict run)
-{
-    for (std::int32_t c = 0; c < count; ++c) {
-        const std::int32_t crossed = std::min<std::int32_t>(a, run[c] + kBlockRows);
-        run[c] = static_cast<std::int16_t>(offset[c] < kBlockRows ? std::min<std::int32_t>(offset[c], a)
-                                                                  : crossed);
-    }
-}
-
 // Both sweeps over the columns [from, to) of the reach: each column's offset for every row of r.
 std::int16_t SweepBandColumns(BandState& b, const PixelBuffer* mask, std::int32_t from, std::int32_t to,
                               AbortProc abort)
@@ -505,7 +676,7 @@ std::int16_t SweepBandColumns(BandState& b, const PixelBuffer* mask, std::int32_
                 if (q >= q1)
                     continue;
                 const std::int64_t at = static_cast<std::int64_t>(s) * b.width + q;
-                SummarizeBlock(b.pass, mask, b.m, j * kBlockRows,
+                SummarizeBlock(b.pass, mask, b.m, j * kBlockRows, kBlockRows,
                                Extent {b.reach.cols.begin + q, b.reach.cols.begin + q1}, b.blockFirst + at,
                                b.blockLast + at);
             }
@@ -518,8 +689,8 @@ std::int16_t SweepBandColumns(BandState& b, const PixelBuffer* mask, std::int32_
             for (std::int32_t y = below.end - 1; y >= below.blockTo * kBlockRows; --y)
                 SweepRow(b.pass, mask, b.m, y, part, a16, up);
             for (std::int32_t j = below.blockTo - 1; j >= below.blockFrom; --j)
-                CrossBlock(b.blockFirst + static_cast<std::int64_t>(b.Slot(j)) * b.width + q0, q1 - q0, a16,
-                           up);
+                CrossBlock(b.blockFirst + static_cast<std::int64_t>(b.Slot(j)) * b.width + q0, q1 - q0,
+                           kBlockRows, a16, up);
             for (std::int32_t y = below.blockFrom * kBlockRows - 1; y >= below.begin; --y)
                 SweepRow(b.pass, mask, b.m, y, part, a16, up);
         }
@@ -532,8 +703,8 @@ std::int16_t SweepBandColumns(BandState& b, const PixelBuffer* mask, std::int32_
             for (std::int32_t y = above.begin; y < above.blockFrom * kBlockRows; ++y)
                 SweepRow(b.pass, mask, b.m, y, part, a16, down);
             for (std::int32_t j = above.blockFrom; j < above.blockTo; ++j)
-                CrossBlock(b.blockLast + static_cast<std::int64_t>(b.Slot(j)) * b.width + q0, q1 - q0, a16,
-                           down);
+                CrossBlock(b.blockLast + static_cast<std::int64_t>(b.Slot(j)) * b.width + q0, q1 - q0,
+                           kBlockRows, a16, down);
             for (std::int32_t y = above.blockTo * kBlockRows; y < above.end; ++y)
                 SweepRow(b.pass, mask, b.m, y, part, a16, down);
         }

@@ -11,8 +11,9 @@
 // right, with d2 = min(a * a, squared distance to the nearest source); a window of 0 or less
 // reports a * a everywhere. The abort procedure (may be null) is polled once per row of work, on
 // the calling thread; the sweeps are split over the cores.
-// Results: 0 done, 5 stopped (no further callbacks), -108 no memory for the work plane (before
-// any callback). Nothing stays allocated when the call returns.
+// Results: 0 done, 5 stopped (no further callbacks once the call returns: rows that other threads
+// had in hand are finished, so only whole rows are reported), -108 no memory for the work plane
+// (before any callback). Nothing stays allocated when the call returns.
 #pragma once
 
 #include <cstdint>
@@ -23,7 +24,9 @@
 
 // kRowMajor: the callback runs on the calling thread in the order above. kRowsInParallel: rows
 // are reported on several threads at once (each row's pixels left to right by one thread), for
-// a callback that only writes the pixel it is given; the distances are the same.
+// a callback that only writes the pixel it is given; the distances are the same. On several
+// cores this order works through chunks of rows with small work memory, and the calling thread
+// polls the abort procedure for the rows it takes itself.
 enum class DistanceOrder { kRowMajor, kRowsInParallel };
 
 using DistanceCallback = void (*)(void* context, std::int32_t x, std::int32_t y, std::int32_t d2);

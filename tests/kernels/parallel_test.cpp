@@ -132,9 +132,11 @@ TEST_F(ParallelTest, DistancesAreTheSameOnAnyNumberOfThreads)
         Rect32 r;
         std::int16_t window;
     };
-    const Case cases[] = {{true, {0, 0, 500, 700}, 60},
-                          {false, {-40, -40, 540, 740}, 100},
-                          {true, {10, 20, 480, 650}, 600}};
+    const Case cases[] = {
+        {true, {0, 0, 500, 700}, 60},     {false, {-40, -40, 540, 740}, 100},
+        {true, {10, 20, 480, 650}, 600},  {false, {200, 300, 233, 431}, 400},  // a tile in a wide window
+        {true, {-30, -30, 37, 701}, 250},                                      // rows beyond the mask
+        {false, {251, 0, 252, 700}, 999}};
     for (const Case& c : cases) {
         std::vector<std::uint8_t> results[3];
         const std::int32_t limits[3] = {1, 3, 0};
@@ -161,7 +163,8 @@ std::uint8_t StopAfterPolls()
     return pollsLeft-- <= 0 ? 1 : 0;
 }
 
-// A stop while every core works: 5, and every work block given back.
+// A stop while every core works: 5, and every work block given back; the distances reported
+// before it are whole rows.
 TEST_F(ParallelTest, AStopOnEveryCoreReturnsFiveAndReleasesEverything)
 {
     for (double s : {3.0, 40.0}) {
@@ -172,6 +175,31 @@ TEST_F(ParallelTest, AStopOnEveryCoreReturnsFiveAndReleasesEverything)
             EXPECT_EQ(BlurPlane<float>(p, static_cast<float>(s), StopAfterPolls), 5) << s << " " << polls;
             EXPECT_EQ(test_memory::LiveBlocks(), live);
         }
+    }
+    const Rect32 r {0, 0, 600, 500};
+    PixelBuffer* mask = Plane(r, 1, 4);
+    for (int polls : {0, 5, 40}) {
+        PixelBuffer* out = test_memory::NewPlane(r, 1, 4);
+        for (std::int32_t y = r.top; y < r.bottom; ++y)
+            for (std::int32_t x = r.left; x < r.right; ++x)
+                reinterpret_cast<std::int32_t*>(FloatPixelAt(out, x, y))[0] = -1;
+        const int live = test_memory::LiveBlocks();
+        pollsLeft = polls;
+        EXPECT_EQ(DistanceOutsideSelection(mask, &r, 300, WriteDistance, out, StopAfterPolls,
+                                           DistanceOrder::kRowsInParallel),
+                  5)
+            << polls;
+        EXPECT_EQ(test_memory::LiveBlocks(), live);
+        std::int32_t rows = 0;
+        for (std::int32_t y = r.top; y < r.bottom; ++y) {
+            std::int32_t written = 0;
+            for (std::int32_t x = r.left; x < r.right; ++x)
+                written += reinterpret_cast<std::int32_t*>(FloatPixelAt(out, x, y))[0] >= 0;
+            EXPECT_TRUE(written == 0 || written == r.right - r.left) << "row " << y;
+            rows += written > 0;
+        }
+        EXPECT_LT(rows, r.bottom - r.top);
+        DeleteBuffer(out);
     }
 }
 
