@@ -555,7 +555,9 @@ std::int16_t RunPass(Pass pass, const PixelBuffer* mask, const Rect32* rect, std
 // ---- Bands built tile by tile --------------------------------------------------------------
 // Bands of a run come one below the other, each reaching `a - 1` rows above and below itself.
 // So that a band costs about its own rows, the rows beyond it are read through summaries of
-// blocks of kBlockRows rows at fixed positions (block j holds rows j * kBlockRows on), made once
+// blocks of kBlockRows rows at fixed positions (block j holds rows origin + j * kBlockRows on,
+// the origin being the first band's top, so that bands a whole number of blocks apart start on
+// a block's edge), made once
 // and kept for the bands that follow: per column, the offset of the block's first source from
 // its top and of its last source from its bottom. A sweep crosses a whole block in one step
 // (first < kBlockRows: the distance is first; else it grows by kBlockRows), which gives the
@@ -573,6 +575,7 @@ struct BandState {
     std::int32_t width;      // columns of reach.cols
     std::int32_t height;     // rows of r
     std::int32_t capacity;   // rows the band's memory holds
+    std::int32_t origin;     // the first row of block 0
     std::int32_t swept;      // columns (relative to reach.cols.begin) swept and added to the envelopes
     std::int32_t reported;   // pixel columns (absolute) reported, from r.left
     std::int32_t sweptFrom;  // the columns of the last sweep
@@ -583,6 +586,15 @@ struct BandState {
     std::int16_t* offsets;  // height x width
     std::int16_t* up;       // width: the upward sweep's run
     std::int16_t* down;     // width: the downward sweep's run
+    // The downward run after row carryRow (the next band's top - 1) over the columns
+    // [0, carriedOut), kept for the next band; carryIn holds the last band's, after row
+    // carriedRow over [0, carriedIn).
+    std::int32_t carryRow;
+    std::int32_t carriedOut;
+    std::int32_t carriedRow;
+    std::int32_t carriedIn;
+    std::int16_t* carryOut;  // width
+    std::int16_t* carryIn;   // width
     // Block summaries in a ring of `blocks` slots (block j in slot j mod blocks), each valid
     // for the columns [blockBegin, blockEnd) of the reach.
     std::int32_t blocks;
@@ -618,9 +630,10 @@ struct Beyond {
     std::int32_t blockTo;
 };
 
-Beyond BeyondOf(std::int32_t begin, std::int32_t end)
+Beyond BeyondOf(std::int32_t begin, std::int32_t end, std::int32_t origin)
 {
-    Beyond b {begin, end, FloorDiv(begin + kBlockRows - 1, kBlockRows), FloorDiv(end, kBlockRows)};
+    Beyond b {begin, end, FloorDiv(begin - origin + kBlockRows - 1, kBlockRows),
+              FloorDiv(end - origin, kBlockRows)};
     if (b.blockFrom >= b.blockTo)
         b.blockFrom = b.blockTo = 0;
     return b;
@@ -639,8 +652,12 @@ std::int16_t SweepBandColumns(BandState& b, const PixelBuffer* mask, std::int32_
     b.sweptTo = to;
     // The rows each sweep crosses before it reaches the band: below it for the upward sweep,
     // above it for the downward one.
-    const Beyond below = BeyondOf(b.r.bottom, b.reach.upStart + 1);
-    const Beyond above = BeyondOf(b.reach.downStart, b.r.top);
+    const Beyond below = BeyondOf(b.r.bottom, b.reach.upStart + 1, b.origin);
+    // The band above left its downward run at this band's top: nothing above needs reading.
+    const bool carried = b.carriedRow == b.r.top - 1 && b.carriedIn >= to;
+    const Beyond above =
+        carried ? Beyond {b.r.top, b.r.top, 0, 0} : BeyondOf(b.reach.downStart, b.r.top, b.origin);
+    auto rowOf = [&](std::int32_t block) { return b.origin + block * kBlockRows; };
     auto granted = [&](std::int32_t rows) {
         for (std::int32_t i = 0; i < rows; ++i)
             if (StopRequested(abort))
@@ -676,7 +693,7 @@ std::int16_t SweepBandColumns(BandState& b, const PixelBuffer* mask, std::int32_
                 if (q >= q1)
                     continue;
                 const std::int64_t at = static_cast<std::int64_t>(s) * b.width + q;
-                SummarizeBlock(b.pass, mask, b.m, j * kBlockRows, kBlockRows,
+                SummarizeBlock(b.pass, mask, b.m, rowOf(j), kBlockRows,
                                Extent {b.reach.cols.begin + q, b.reach.cols.begin + q1}, b.blockFirst + at,
                                b.blockLast + at);
             }
@@ -686,26 +703,29 @@ std::int16_t SweepBandColumns(BandState& b, const PixelBuffer* mask, std::int32_
             for (std::int32_t y = below.end - 1; y >= below.begin; --y)
                 SweepRow(b.pass, mask, b.m, y, part, a16, up);
         } else {
-            for (std::int32_t y = below.end - 1; y >= below.blockTo * kBlockRows; --y)
+            for (std::int32_t y = below.end - 1; y >= rowOf(below.blockTo); --y)
                 SweepRow(b.pass, mask, b.m, y, part, a16, up);
             for (std::int32_t j = below.blockTo - 1; j >= below.blockFrom; --j)
                 CrossBlock(b.blockFirst + static_cast<std::int64_t>(b.Slot(j)) * b.width + q0, q1 - q0,
                            kBlockRows, a16, up);
-            for (std::int32_t y = below.blockFrom * kBlockRows - 1; y >= below.begin; --y)
+            for (std::int32_t y = rowOf(below.blockFrom) - 1; y >= below.begin; --y)
                 SweepRow(b.pass, mask, b.m, y, part, a16, up);
         }
         std::int16_t* down = b.down + q0;
-        std::fill(down, down + (q1 - q0), a16);
+        if (carried)
+            std::copy(b.carryIn + q0, b.carryIn + q1, down);
+        else
+            std::fill(down, down + (q1 - q0), a16);
         if (above.blockFrom == above.blockTo) {
             for (std::int32_t y = above.begin; y < above.end; ++y)
                 SweepRow(b.pass, mask, b.m, y, part, a16, down);
         } else {
-            for (std::int32_t y = above.begin; y < above.blockFrom * kBlockRows; ++y)
+            for (std::int32_t y = above.begin; y < rowOf(above.blockFrom); ++y)
                 SweepRow(b.pass, mask, b.m, y, part, a16, down);
             for (std::int32_t j = above.blockFrom; j < above.blockTo; ++j)
                 CrossBlock(b.blockLast + static_cast<std::int64_t>(b.Slot(j)) * b.width + q0, q1 - q0,
                            kBlockRows, a16, down);
-            for (std::int32_t y = above.blockTo * kBlockRows; y < above.end; ++y)
+            for (std::int32_t y = rowOf(above.blockTo); y < above.end; ++y)
                 SweepRow(b.pass, mask, b.m, y, part, a16, down);
         }
     });
@@ -720,6 +740,8 @@ std::int16_t SweepBandColumns(BandState& b, const PixelBuffer* mask, std::int32_
             std::int16_t* run = (down ? b.down : b.up) + from + begin;
             for (std::int32_t y = first; y != stop; y += down ? 1 : -1) {
                 SweepRow(b.pass, mask, b.m, y, part, a16, run);
+                if (down && y == b.carryRow)
+                    std::copy(run, run + (end - begin), b.carryOut + from + begin);
                 std::int16_t* e = b.Offsets(y) + begin;
                 if (!down)
                     std::memcpy(e, run, static_cast<std::size_t>(end - begin) * 2);
@@ -746,6 +768,8 @@ std::int16_t SweepBandColumns(BandState& b, const PixelBuffer* mask, std::int32_
             return kResultCancelled;
         y += rows;
     }
+    if (b.carryRow >= b.r.top && b.carryRow < b.r.bottom && b.carriedOut == from)
+        b.carriedOut = to;
     return 0;
 }
 
@@ -769,14 +793,27 @@ struct DistanceBand {
     BandState state;
 };
 
+namespace {
+
+// The row after which a band keeps its downward run for a band starting at nextTop.
+std::int32_t CarryRowFor(const BandState& b, std::int32_t nextTop)
+{
+    if (nextTop == kNoNextBand)
+        return std::numeric_limits<std::int32_t>::min();
+    return (b.pass == Pass::kInside ? std::max(nextTop, b.m.top) : nextTop) - 1;
+}
+
+}  // namespace
+
 std::int16_t DistanceBandNew(DistanceBand** out, bool insidePass, const Rect32* rows,
-                             const Rect32* maskExtent, std::int16_t a)
+                             const Rect32* maskExtent, std::int16_t a, std::int32_t nextTop)
 {
     *out = nullptr;
     BandState b {};
     b.pass = insidePass ? Pass::kInside : Pass::kOutside;
     b.m = *maskExtent;
     b.r = *rows;
+    b.origin = rows->top;
     if (insidePass) {
         Rect32 within;
         IntersectRect32(&b.r, &b.m, &within);
@@ -795,7 +832,7 @@ std::int16_t DistanceBandNew(DistanceBand** out, bool insidePass, const Rect32* 
     const std::int64_t bytes = 64 + sizeof(DistanceBand) +
         cells * static_cast<std::int64_t>(sizeof(Parabola)) + static_cast<std::int64_t>(b.height) * (4 + 4) +
         static_cast<std::int64_t>(b.blocks) * (4 + 4 + 4) +
-        static_cast<std::int64_t>(b.height) * b.width * 2 + 2 * (b.width + 1) * 2 + 2 * blockCells * 2 + 64;
+        static_cast<std::int64_t>(b.height) * b.width * 2 + 4 * (b.width + 1) * 2 + 2 * blockCells * 2 + 64;
     void* block = nullptr;
     if (std::int16_t code = BufferNew(&block, bytes); code != 0)
         return code;
@@ -814,10 +851,14 @@ std::int16_t DistanceBandNew(DistanceBand** out, bool insidePass, const Rect32* 
     b.offsets = reinterpret_cast<std::int16_t*>(b.blockEnd + b.blocks);
     b.up = b.offsets + static_cast<std::int64_t>(b.height) * b.width;
     b.down = b.up + (b.width + 1);
-    b.blockFirst = b.down + (b.width + 1);
+    b.carryOut = b.down + (b.width + 1);
+    b.carryIn = b.carryOut + (b.width + 1);
+    b.blockFirst = b.carryIn + (b.width + 1);
     b.blockLast = b.blockFirst + blockCells;
     std::fill(b.sizes, b.sizes + b.height, 0);
     std::fill(b.last, b.last + b.height, 0);
+    b.carryRow = CarryRowFor(b, nextTop);
+    b.carriedRow = std::numeric_limits<std::int32_t>::min();
     std::fill(b.blockIndex, b.blockIndex + b.blocks, std::numeric_limits<std::int32_t>::min());
     std::fill(b.blockBegin, b.blockBegin + b.blocks, 0);
     std::fill(b.blockEnd, b.blockEnd + b.blocks, 0);
@@ -882,7 +923,7 @@ std::int16_t DistanceBandAdvance(DistanceBand* band, const PixelBuffer* mask, st
     return 0;
 }
 
-bool DistanceBandRestart(DistanceBand* band, const Rect32* rows)
+bool DistanceBandRestart(DistanceBand* band, const Rect32* rows, std::int32_t nextTop)
 {
     BandState& b = band->state;
     Rect32 r = *rows;
@@ -902,6 +943,11 @@ bool DistanceBandRestart(DistanceBand* band, const Rect32* rows)
     b.reach = reach;
     b.swept = 0;
     b.reported = r.left;
+    std::swap(b.carryIn, b.carryOut);
+    b.carriedRow = b.carryRow;
+    b.carriedIn = b.carriedOut;
+    b.carryRow = CarryRowFor(b, nextTop);
+    b.carriedOut = 0;
     std::fill(b.sizes, b.sizes + b.height, 0);
     std::fill(b.last, b.last + b.height, 0);
     return true;

@@ -16,6 +16,7 @@
 // (before any callback). Nothing stays allocated when the call returns.
 #pragma once
 
+#include <climits>
 #include <cstdint>
 
 #include "shell/abort_proc.h"
@@ -46,9 +47,11 @@ std::int16_t DistanceInsideSelection(const PixelBuffer* mask, const Rect32* r, s
 // within maskExtent, the outside pass all of `rows`.
 struct DistanceBand;
 
-// 0, or -108 with *band null.
+// nextTop: where the next band's rows are expected to start (the downward sweep's state there
+// is kept for it), or kNoNextBand. 0, or -108 with *band null.
+inline constexpr std::int32_t kNoNextBand = INT32_MIN;
 std::int16_t DistanceBandNew(DistanceBand** band, bool insidePass, const Rect32* rows,
-                             const Rect32* maskExtent, std::int16_t a);
+                             const Rect32* maskExtent, std::int16_t a, std::int32_t nextTop = kNoNextBand);
 // Reports every pixel of the band left of `right` that is not reported yet, rows on several
 // threads at once (DistanceOrder::kRowsInParallel). The mask buffer must hold maskExtent's pixels
 // over the band's rows grown by a - 1 and the columns from the last call's right + a - 1 up to
@@ -60,7 +63,7 @@ std::int16_t DistanceBandAdvance(DistanceBand* band, const PixelBuffer* mask, st
 // memory and what it learnt of the mask's rows (so the mask must be the one of the earlier rows):
 // a band of rows below the last one reads about its own rows only, however wide the window.
 // False (and the band unchanged) when the new rows need more memory or other columns.
-bool DistanceBandRestart(DistanceBand* band, const Rect32* rows);
+bool DistanceBandRestart(DistanceBand* band, const Rect32* rows, std::int32_t nextTop = kNoNextBand);
 // The first column not yet reported.
 std::int32_t DistanceBandReported(const DistanceBand* band);
 void DistanceBandDelete(DistanceBand* band);

@@ -149,8 +149,10 @@ int16_t StartBand(BevelKind kind, const BevelParams& p, const RenderArgs* args, 
         RectEqual(&gBand.bounds, args->bounds);
     // The distance band carries on below the last one (it keeps what it read of the mask); the
     // planes are moved when they have the new band's size.
-    const bool bandKept =
-        sameSettings && gBand.distances != nullptr && DistanceBandRestart(gBand.distances, &bandRect);
+    // The next row of tiles is expected right below this one.
+    const int32_t nextTop = bandRect.top + (args->outRect->bottom - args->outRect->top);
+    const bool bandKept = sameSettings && gBand.distances != nullptr &&
+        DistanceBandRestart(gBand.distances, &bandRect, nextTop);
     auto sameSize = [&](const PixelBuffer* plane) {
         return plane->rect.bottom - plane->rect.top == bandRect.bottom - bandRect.top &&
             plane->rect.right - plane->rect.left == bandRect.right - bandRect.left;
@@ -192,7 +194,7 @@ int16_t StartBand(BevelKind kind, const BevelParams& p, const RenderArgs* args, 
     }
     if (code == 0 && gBand.distances == nullptr)
         code = DistanceBandNew(&gBand.distances, kind != BevelKind::kOuter, &bandRect, args->filterRect,
-                               p.width);
+                               p.width, nextTop);
     if (code != 0) {
         ReleaseBand();
         return code;

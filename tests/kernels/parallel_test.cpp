@@ -265,9 +265,10 @@ TEST_F(ParallelTest, ABandBuiltStepByStepEqualsOnePass)
 namespace {
 
 // Bands that follow one another down the mask (each started over from the last, which keeps what
-// it read of the rows below and above) report what one pass over each band's rows does: windows
-// wider than the bands, steps that do not divide the rows read ahead, a shorter last band, a band
-// taken again higher up, in both passes and on one thread and several.
+// it read of the rows below and above and its downward sweep at the next band's top) report what
+// one pass over each band's rows does: windows wider than the bands, steps that do not divide the
+// rows read ahead, a shorter last band, a band taken again higher up, next bands told wrongly,
+// in both passes and on one thread and several.
 TEST_F(ParallelTest, BandsFollowingOneAnotherEqualOnePassOverEach)
 {
     const Rect32 maskRect {-7, 3, 760, 250};
@@ -290,6 +291,7 @@ TEST_F(ParallelTest, BandsFollowingOneAnotherEqualOnePassOverEach)
         std::int32_t left, right;
         std::vector<Band> bands;  // in the order they are taken
         std::int32_t step;        // the width of each advance
+        std::int32_t hintShift;   // how far off the next band's top each band is told
     };
     auto following = [](std::int32_t top, std::int32_t height, std::int32_t step, std::int32_t bottom) {
         std::vector<Band> bands;
@@ -301,13 +303,15 @@ TEST_F(ParallelTest, BandsFollowingOneAnotherEqualOnePassOverEach)
     back.push_back({150, 240});  // higher up again, then on down
     back.push_back({227, 317});
     const Case cases[] = {
-        {true, 600, -10, 260, following(-30, 136, 128, 780), 128},
-        {false, 600, -620, 870, following(-640, 136, 128, 1400), 100},
-        {true, 300, -10, 260, following(-5, 83, 77, 790), 61},
-        {false, 100, -110, 360, following(-100, 50, 41, 880), 1000},
-        {true, 33, 0, 250, following(-10, 40, 32, 770), 128},
-        {true, 150, -10, 260, back, 90},
-        {false, 150, -160, 410, back, 128},
+        {true, 600, -10, 260, following(-30, 136, 128, 780), 128, 0},
+        {false, 600, -620, 870, following(-640, 136, 128, 1400), 100, 0},
+        {true, 300, -10, 260, following(-5, 83, 77, 790), 61, 0},
+        {false, 100, -110, 360, following(-100, 50, 41, 880), 1000, 0},
+        {true, 33, 0, 250, following(-10, 40, 32, 770), 128, 0},
+        {true, 150, -10, 260, back, 90, 0},
+        {false, 150, -160, 410, back, 128, 0},
+        {true, 200, -10, 260, following(-30, 136, 128, 780), 128, 3},
+        {false, 200, -210, 460, following(-30, 136, 128, 780), 128, -1},
     };
     for (std::int32_t threads : {1, 0}) {
         SetParallelWorkerLimit(threads);
@@ -315,8 +319,11 @@ TEST_F(ParallelTest, BandsFollowingOneAnotherEqualOnePassOverEach)
             SCOPED_TRACE(testing::Message() << (c.inside ? "inside" : "outside") << ", window " << c.window
                                             << ", threads " << threads);
             DistanceBand* band = nullptr;
-            for (const Band& rows : c.bands) {
+            for (std::size_t i = 0; i < c.bands.size(); ++i) {
+                const Band& rows = c.bands[i];
                 SCOPED_TRACE(rows.top);
+                const std::int32_t nextTop =
+                    i + 1 < c.bands.size() ? c.bands[i + 1].top + c.hintShift : kNoNextBand;
                 const Rect32 r {rows.top, c.left, rows.bottom, c.right};
                 PixelBuffer* whole = test_memory::NewPlane(r, 1, 4);
                 PixelBuffer* stepped = test_memory::NewPlane(r, 1, 4);
@@ -334,10 +341,10 @@ TEST_F(ParallelTest, BandsFollowingOneAnotherEqualOnePassOverEach)
                             : DistanceOutsideSelection(mask, &reach, c.window, WriteDistance, whole, nullptr),
                         0);
                 }
-                if (band == nullptr || !DistanceBandRestart(band, &r)) {
+                if (band == nullptr || !DistanceBandRestart(band, &r, nextTop)) {
                     DistanceBandDelete(band);
                     band = nullptr;
-                    ASSERT_EQ(DistanceBandNew(&band, c.inside, &r, &maskRect, c.window), 0);
+                    ASSERT_EQ(DistanceBandNew(&band, c.inside, &r, &maskRect, c.window, nextTop), 0);
                 }
                 for (std::int32_t right = reach.left + c.step; DistanceBandReported(band) < reach.right;
                      right += c.step)
