@@ -292,7 +292,8 @@ std::int16_t RunPassInChunks(Pass pass, const PixelBuffer* mask, const Rect32& r
     const std::int32_t workers = std::min(ParallelWorkers(), chunks);
     const std::int32_t chunkRows = kChunkBlocks * kBlockRows;
 
-    const std::int64_t planeCells = static_cast<std::int64_t>(count) + 8;  // rounded for alignment
+    // Rows of the work memory in whole 64-byte lines, so that every array in it stays aligned.
+    const std::int64_t planeCells = (static_cast<std::int64_t>(count) + 31) / 32 * 32;
     const std::int64_t hullBytes = ((count + 1) * (4 + 4 + 8 + 4) + 63) / 64 * 64;
     const std::int64_t workerBytes = (chunkRows + 1) * planeCells * 2 + hullBytes;
     const std::int64_t bytes = (2 * blocks + 2 * chunks) * planeCells * 2 + workers * workerBytes + 64;

@@ -129,6 +129,17 @@ bool BandContinues(BevelKind kind, const BevelParams& p, const RenderArgs* args,
         planeRect.right <= heights->right;
 }
 
+// A float plane for the band. Its rows are touched a tile's width at a time: huge pages spare
+// the address translations.
+int16_t NewBandPlane(PixelBuffer** plane, const Rect32& rect)
+{
+    const int16_t code = NewBuffer(plane, &rect, 1, 4);
+    if (code == 0)
+        PrepareWorkBlock(FloatPixelAt(*plane, rect.left, rect.top),
+                         int64_t {rect.bottom - rect.top} * (rect.right - rect.left) * 4);
+    return code;
+}
+
 // A new band from this tile to the right end of the affected rectangle. The dropoff tables stay
 // while the settings do, and the band's memory is taken over when the new band has its size.
 int16_t StartBand(BevelKind kind, const BevelParams& p, const RenderArgs* args, const Rect32& planeRect,
@@ -147,9 +158,9 @@ int16_t StartBand(BevelKind kind, const BevelParams& p, const RenderArgs* args, 
         gBand.shadowDepth == p.shadowDepth && gBand.smoothness == p.smoothness &&
         gBand.dropoff == p.dropoff && RectEqual(&gBand.filterRect, args->filterRect) &&
         RectEqual(&gBand.bounds, args->bounds);
-    // The distance band carries on below the last one (it keeps what it read of the mask); the
-    // planes are moved when they have the new band's size.
-    // The next row of tiles is expected right below this one.
+    // The distance band carries on below the last one (it keeps what it read of the mask, and is
+    // told that the next row of tiles comes right below this one); the planes are moved when
+    // they have the new band's size.
     const int32_t nextTop = bandRect.top + (args->outRect->bottom - args->outRect->top);
     const bool bandKept = sameSettings && gBand.distances != nullptr &&
         DistanceBandRestart(gBand.distances, &bandRect, nextTop);
@@ -182,15 +193,8 @@ int16_t StartBand(BevelKind kind, const BevelParams& p, const RenderArgs* args, 
         if (*plane != nullptr)
             DeleteBuffer(*plane);
         *plane = nullptr;
-        if (code == 0 && (plane == &gBand.heights || smoothed)) {
-            code = NewBuffer(plane, &bandRect, 1, 4);
-            // Rows of the band are touched a tile's width at a time: huge pages spare the
-            // address translations.
-            if (code == 0)
-                PrepareWorkBlock(FloatPixelAt(*plane, bandRect.left, bandRect.top),
-                                 int64_t {bandRect.bottom - bandRect.top} * (bandRect.right - bandRect.left) *
-                                     4);
-        }
+        if (code == 0 && (plane == &gBand.heights || smoothed))
+            code = NewBandPlane(plane, bandRect);
     }
     if (code == 0 && gBand.distances == nullptr)
         code = DistanceBandNew(&gBand.distances, kind != BevelKind::kOuter, &bandRect, args->filterRect,
