@@ -887,31 +887,45 @@ std::int16_t DistanceBandAdvance(DistanceBand* band, const PixelBuffer* mask, st
     const std::int32_t xBegin = b.reported - b.reach.cols.begin;
     const std::int32_t xEnd = right - b.reach.cols.begin;
     auto rowsOf = [&](std::int32_t begin, std::int32_t end, std::int32_t) {
+        // Held in locals: the callback could change anything reached through a reference.
+        const std::int32_t a = b.a, top = b.r.top, colsBegin = b.reach.cols.begin;
+        const std::int32_t first = from, stop = need, xFrom = xBegin, xTo = xEnd, capped = cap;
+        const DistanceCallback report = callback;
+        void* const target = context;
+        constexpr std::int32_t kAhead = 4;
         for (std::int32_t i = begin; i < end; ++i) {
-            const std::int32_t y = b.r.top + i;
+            const std::int32_t y = top + i;
             CompactEnvelope hull = b.Row(i);
-            const std::int16_t* e = b.Offsets(y);  // columns from `from` on
-            for (std::int32_t q = from; q < need; ++q) {
-                const std::int32_t offset = e[q - from];
-                if (offset < b.a)
+            if (i + kAhead < end) {
+                // Some rows on, the ends of the envelope this call works at were last touched a
+                // tile ago: asked for now, they are at hand when that row comes.
+                const CompactEnvelope ahead = b.Row(i + kAhead);
+                __builtin_prefetch(ahead.hull + std::max(0, ahead.size - 2));
+                for (std::int32_t k = 0; k < 16; ++k)
+                    __builtin_prefetch(ahead.hull + b.last[i + kAhead] + 8 * k);
+            }
+            const std::int16_t* e = b.Offsets(y);  // columns from `first` on
+            for (std::int32_t q = first; q < stop; ++q) {
+                const std::int32_t offset = e[q - first];
+                if (offset < a)
                     hull.Add(q,
                              offset * offset);  // a column without a source in the window never beats the cap
             }
             b.sizes[i] = hull.size;
             if (hull.size == 0) {
-                for (std::int32_t x = xBegin; x < xEnd; ++x)
-                    callback(context, x + b.reach.cols.begin, y, cap);
+                for (std::int32_t x = xFrom; x < xTo; ++x)
+                    report(target, x + colsBegin, y, capped);
                 continue;
             }
             const std::int32_t lastIndex = hull.size - 1;
             std::int32_t j = std::min(b.last[i], lastIndex);
-            for (std::int32_t x = xBegin; x < xEnd; ++x) {
+            const Parabola* parabolas = hull.hull;
+            for (std::int32_t x = xFrom; x < xTo; ++x) {
                 while (j < lastIndex && static_cast<std::int64_t>(x) * hull.Den(j + 1) >= hull.Num(j + 1))
                     ++j;
-                const std::int64_t dx = x - hull.hull[j].column;
-                const std::int64_t dist = dx * dx + hull.hull[j].height;
-                callback(context, x + b.reach.cols.begin, y,
-                         dist < cap ? static_cast<std::int32_t>(dist) : cap);
+                const std::int64_t dx = x - parabolas[j].column;
+                const std::int64_t dist = dx * dx + parabolas[j].height;
+                report(target, x + colsBegin, y, dist < capped ? static_cast<std::int32_t>(dist) : capped);
             }
             b.last[i] = j;
         }
