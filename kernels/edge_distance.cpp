@@ -645,9 +645,12 @@ std::int16_t SweepBandColumns(BandState& b, const PixelBuffer* mask, std::int32_
                               AbortProc abort)
 {
     const std::int32_t count = to - from;
+    // Split by columns, each worker reads short pieces of every row, which costs more than it
+    // gains until the pieces are long and the rows many (measured: a band's first tile at a
+    // window of 600 is quicker on one thread).
     const std::int32_t workers =
-        std::int64_t {count} * (b.height + 2 * b.a) < (1 << 18) ? 1 : ParallelWorkers();
-    const std::int32_t pieces = std::max(1, std::min(workers, count / 64));
+        std::int64_t {count} * (b.height + 2 * b.a) < (1 << 22) ? 1 : ParallelWorkers();
+    const std::int32_t pieces = std::max(1, std::min(workers, count / 256));
     const std::int16_t a16 = static_cast<std::int16_t>(b.a);
     b.sweptFrom = from;
     b.sweptTo = to;
