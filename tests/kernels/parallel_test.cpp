@@ -360,3 +360,48 @@ TEST_F(ParallelTest, BandsFollowingOneAnotherEqualOnePassOverEach)
 }
 
 }  // namespace
+
+namespace {
+
+// Bands wide and deep enough for their sweeps to be split over the cores report what one pass
+// over each band's rows does.
+TEST_F(ParallelTest, WideBandsSweptOnEveryCoreEqualOnePass)
+{
+    const Rect32 maskRect {0, 0, 420, 2200};
+    PixelBuffer* mask = test_memory::NewPlane(maskRect, 1, 1);
+    buffers_.push_back(mask);
+    std::mt19937 rng(22);
+    for (std::int32_t y = maskRect.top; y < maskRect.bottom; ++y)
+        for (std::int32_t x = maskRect.left; x < maskRect.right; ++x) {
+            const double dx = (x - 1100) / 1000.0, dy = (y - 210) / 190.0;
+            PixelAt(mask, x, y)[0] = (dx * dx + dy * dy < 1.0) != (rng() % 211 == 0) ? 255 : 0;
+        }
+    SetParallelWorkerLimit(0);
+    for (const bool inside : {true, false}) {
+        SCOPED_TRACE(inside ? "inside" : "outside");
+        DistanceBand* band = nullptr;
+        for (const std::int32_t top : {0, 128}) {
+            const Rect32 r {top, -10, top + 136, 2210};
+            PixelBuffer* whole = test_memory::NewPlane(r, 1, 4);
+            PixelBuffer* stepped = test_memory::NewPlane(r, 1, 4);
+            buffers_.push_back(whole);
+            buffers_.push_back(stepped);
+            Rect32 reach = r;
+            if (inside)
+                IntersectRect32(&r, &maskRect, &reach);
+            ASSERT_EQ(inside ? DistanceInsideSelection(mask, &reach, 999, WriteDistance, whole, nullptr)
+                             : DistanceOutsideSelection(mask, &reach, 999, WriteDistance, whole, nullptr),
+                      0);
+            if (band == nullptr)
+                ASSERT_EQ(DistanceBandNew(&band, inside, &r, &maskRect, 999, top + 128), 0);
+            else
+                ASSERT_TRUE(DistanceBandRestart(band, &r, top + 128));
+            // The whole band in one step: its sweeps split over the cores.
+            ASSERT_EQ(DistanceBandAdvance(band, mask, reach.right, WriteDistance, stepped, nullptr), 0);
+            EXPECT_TRUE(Bytes(whole) == Bytes(stepped)) << top;
+        }
+        DistanceBandDelete(band);
+    }
+}
+
+}  // namespace
