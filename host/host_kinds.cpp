@@ -287,7 +287,8 @@ void PrepareHostKind(FilterRecord& record)
     if (config.kind < 0) {
         return;
     }
-    if (mainWindow == 0) {
+    // A window destroyed from outside (a test's screen reset) is made again.
+    if (mainWindow == 0 || !IsWindow(mainWindow)) {
         WNDCLASS wc {};
         wc.lpfnWndProc = MainWindowProc;
         wc.hInstance = GetModuleHandle(nullptr);
