@@ -12,6 +12,7 @@
 
 #include "bevel_dialog.h"
 #include "bevel_dialog_cases.h"
+#include "bevel_dialog_steps.h"
 #include "bevel_presets.h"
 #include "dialog/dlg_template.h"
 #include "filter_dialog_run.h"
@@ -47,113 +48,6 @@ std::vector<BYTE> ResourceBytes(HINSTANCE module, LPCSTR name, LPCSTR type)
     if (data)
         FreeResource(data);
     return bytes;
-}
-
-// The settings of the controls as the dialog shows them, in record form.
-BevelParams ShownSettings(HWND dialog)
-{
-    auto answer = [dialog](int id, UINT message) {
-        return static_cast<std::int16_t>(SendDlgItemMessage(dialog, id, message, 0, 0));
-    };
-    BevelParams p {};
-    p.width = answer(kBevelWidthSlider, kSliderGetValue);
-    p.shadowDepth = answer(kBevelShadowDepthSlider, kSliderGetValue);
-    p.smoothness = answer(kBevelSmoothnessSlider, kSliderGetValue);
-    p.dropoff = answer(kBevelDropoffList, kPickGetCurrent);
-    p.highlightBrightness = answer(kBevelBrightnessSlider, kSliderGetValue);
-    p.highlightSharpness = answer(kBevelSharpnessSlider, kSliderGetValue);
-    p.direction = answer(kBevelLightPicker, LIGHT_GETDIRECTION);
-    p.angle = answer(kBevelLightPicker, LIGHT_GETANGLE);
-    p.darkenDeep = GetDlgItem(dialog, kBevelDarkenDeepSlider)
-        ? answer(kBevelDarkenDeepSlider, kSliderGetValue)
-        : kBevelDefaultRecord.darkenDeep;
-    return p;
-}
-
-std::string Describe(const BevelParams& p)
-{
-    char text[256];
-    CarveFormatParams(&p, text, sizeof text);
-    return std::string("carve order: ") + text;
-}
-
-bool SameFields(const BevelParams& a, const BevelParams& b)
-{
-    return std::memcmp(reinterpret_cast<const char*>(&a) + 4, reinterpret_cast<const char*>(&b) + 4,
-                       sizeof a - 4) == 0;
-}
-
-// Every edit box shows what its control holds, and the film strip the dropoff chosen.
-std::string ControlsOutOfStep(HWND dialog, bool carve)
-{
-    std::string wrong;
-    std::vector<int> sliders {kBevelWidthSlider, kBevelShadowDepthSlider, kBevelSmoothnessSlider,
-                              kBevelBrightnessSlider, kBevelSharpnessSlider};
-    if (carve)
-        sliders.push_back(kBevelDarkenDeepSlider);
-    for (int id : sliders) {
-        const auto value = static_cast<std::int16_t>(SendDlgItemMessage(dialog, id, kSliderGetValue, 0, 0));
-        if (ItemText(dialog, id + kSliderEditOffset) != std::to_string(value))
-            wrong += " edit " + std::to_string(id + kSliderEditOffset);
-    }
-    const BevelParams shown = ShownSettings(dialog);
-    if (ItemText(dialog, kBevelDirectionEdit) != std::to_string(shown.direction))
-        wrong += " direction edit";
-    if (ItemText(dialog, kBevelAngleEdit) != std::to_string(shown.angle))
-        wrong += " angle edit";
-    if (SendDlgItemMessage(dialog, kBevelDropoffFilmStrip, FILMSTRIP_GETFRAME, 0, 0) != shown.dropoff)
-        wrong += " film strip";
-    return wrong;
-}
-
-// Clicks a point of a control, in parts of its client area.
-void ClickAt(int id, double across, double down)
-{
-    HWND item = GetDlgItem(SetupBox(), id);
-    RECT r;
-    GetClientRect(item, &r);
-    ZtTestClickWindow(item, static_cast<int>(r.right * across), static_cast<int>(r.bottom * down),
-                      ZT_BUTTON_LEFT);
-}
-
-DialogScript::Step ClickControl(int id, double across, double down = 0.5)
-{
-    return [=] {
-        ClickAt(id, across, down);
-        return true;
-    };
-}
-
-// Focuses an edit box and types a number into it.
-DialogScript::Step TypeInto(int id, const char* text)
-{
-    return [=] {
-        ClickItem(SetupBox(), id);
-        if (GetFocus() != GetDlgItem(SetupBox(), id))
-            return false;
-        return ClearAndType(text)();
-    };
-}
-
-// Waits until a click can no longer pair with the one before into a double click (which would
-// step a pick list on instead of opening it).
-DialogScript::Step PastDoubleClickTime()
-{
-    auto since = std::make_shared<DWORD>(0);
-    return [since] {
-        if (*since == 0)
-            *since = GetTickCount();
-        return GetTickCount() - *since > GetDoubleClickTime() + 50;
-    };
-}
-
-DialogScript::Step ChooseDropoff(int index)
-{
-    return [=] {
-        ZtTestQueuePopupChoice(kPickMenuFirstId + static_cast<UINT>(index));
-        ClickItem(SetupBox(), kBevelDropoffList);
-        return true;
-    };
 }
 
 class BevelDialog : public FilterDialogRun, public ::testing::WithParamInterface<const BevelFilter*> {
