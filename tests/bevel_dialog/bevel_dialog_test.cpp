@@ -267,6 +267,73 @@ TEST_P(BevelDialog, TheDialogShowsEveryControlWhereTheTemplatePutsIt)
                                    << "_dialog.png (-2: not compared)";
 }
 
+TEST_P(BevelDialog, WhileTheDialogIsUpTheModuleHasItsControlClassesAndNoOthers)
+{
+    const char* const registered[] = {"VornelleSlider",   "VornelleMyButt",    "VornellePreview",
+                                      "VornellePickList", "VornelleFilmStrip", "VornelleTexDlg",
+                                      "VornelleFrame",    "VornelleShadButt",  "VornelleTSlider",
+                                      "VornelleLight",    "VornelleText",      "VornelleMText"};
+    const char* const absent[] = {"VornelleCheckBox", "VornelleColorShow", "VornelleCircle",
+                                  "VornelleTFrame"};
+    std::string wrong;
+    RunAsHost({[] { return SetupBox() != 0; },
+               [&] {
+                   WNDCLASS wc;
+                   for (const char* name : registered)
+                       if (!GetClassInfo(module, name, &wc))
+                           wrong += std::string(" missing ") + name;
+                   for (const char* name : absent)
+                       if (GetClassInfo(module, name, &wc))
+                           wrong += std::string(" also ") + name;
+                   return true;
+               },
+               Click(IDCANCEL)});
+    EXPECT_EQ(wrong, "");
+    WNDCLASS wc;
+    EXPECT_FALSE(GetClassInfo(module, "VornelleLight", &wc)) << "unregistered with the last release";
+}
+
+// The light picker's sphere previews the highlight that the brightness and sharpness edit boxes
+// (fed by their sliders) hold.
+TEST_P(BevelDialog, TheHighlightEditBoxesFeedTheLightPickersSphere)
+{
+    auto sphere = [] {
+        HWND light = GetDlgItem(SetupBox(), kBevelLightPicker);
+        RECT r;
+        GetWindowRect(light, &r);
+        std::vector<std::uint32_t> pixels;
+        for (int y = r.top; y < r.bottom; ++y)
+            for (int x = r.left; x < r.right; ++x)
+                pixels.push_back(ZtScreenPixel(x, y));
+        return pixels;
+    };
+    std::vector<std::uint32_t> atTypical, dull, sharp;
+    RunAsHost({[] { return SetupBox() != 0 && ShownPreview() != nullptr; },
+               [&] {
+                   ZtTestPumpUntilIdle();
+                   atTypical = sphere();
+                   return true;
+               },
+               TypeInto(kBevelBrightnessSlider + kSliderEditOffset, "0"),
+               [&] {
+                   ZtTestPumpUntilIdle();
+                   dull = sphere();
+                   return true;
+               },
+               TypeInto(kBevelSharpnessSlider + kSliderEditOffset, "100"),
+               TypeInto(kBevelBrightnessSlider + kSliderEditOffset, "100"),
+               [&] {
+                   ZtTestPumpUntilIdle();
+                   sharp = sphere();
+                   return true;
+               },
+               Click(IDCANCEL)});
+    ASSERT_FALSE(atTypical.empty());
+    EXPECT_NE(dull, atTypical) << "brightness 0 takes the highlight away";
+    EXPECT_NE(sharp, atTypical);
+    EXPECT_NE(sharp, dull);
+}
+
 TEST_P(BevelDialog, TheFirstOpeningShowsTypicalWithEveryControlInStep)
 {
     std::string outOfStep = "not checked";
