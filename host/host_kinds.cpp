@@ -287,7 +287,7 @@ void PrepareHostKind(FilterRecord& record)
     if (config.kind < 0) {
         return;
     }
-    // A window destroyed from outside (a test's screen reset) is made again.
+    // Made again when it is gone (an in-process host may destroy every window between runs).
     if (mainWindow == 0 || !IsWindow(mainWindow)) {
         WNDCLASS wc {};
         wc.lpfnWndProc = MainWindowProc;
