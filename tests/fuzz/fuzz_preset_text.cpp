@@ -1,5 +1,6 @@
 // The filters' preset text readers over arbitrary text: a record read from any text lies in the
 // preset ranges, and writing it and reading that back gives the same record.
+#include "bevel_presets.h"
 #include "glass_preset_text.h"
 #include "hsbnoise_params.h"
 #include "swirl_preset.h"
@@ -59,12 +60,28 @@ bool GlassInRange(const GlassParams& r)
     return r.head == 0;
 }
 
+bool BevelInRange(const BevelParams& r)
+{
+    const BevelParams clamped = ClampedBevelParams(&r);
+    return std::memcmp(&clamped, &r, sizeof r) == 0 && r.highlightBrightness >= 1 &&
+        r.highlightSharpness >= 1;
+}
+
+// The bevel readers cut the text in place, so they read a copy.
+template <void (*Parse)(char*, void*)> void ReadBevelText(const char* text, BevelParams* record)
+{
+    std::string copy(text);
+    Parse(copy.data(), record);
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
     const std::string text(reinterpret_cast<const char*>(data), size);  // cut at a NUL, as a C string is
     RoundTrip<HsbNoiseParams>(text, HsbNoiseParseParams, HsbNoiseFormatParams, HsbNoiseInRange);
+    RoundTrip<BevelParams>(text, ReadBevelText<CarveParseParams>, CarveFormatParams, BevelInRange);
+    RoundTrip<BevelParams>(text, ReadBevelText<BevelParseParams>, BevelFormatParams, BevelInRange);
     RoundTrip<TrailParams>(
         text, [](const char* t, TrailParams* r) { TrailParseParams(std::string(t).data(), r); },
         [](const TrailParams* r, char* out, std::size_t n) {
