@@ -1,6 +1,7 @@
 // The filters' preset text readers over arbitrary text: a record read from any text lies in the
 // preset ranges, and writing it and reading that back gives the same record.
 #include "hsbnoise_params.h"
+#include "shadow_presets.h"
 
 #include <cstdlib>
 #include <cstring>
@@ -34,11 +35,38 @@ bool HsbNoiseInRange(const HsbNoiseParams& r)
     return true;
 }
 
+bool InRange(int16_t v, ShadowFieldRange range)
+{
+    return v >= range.low && v <= range.high;
+}
+
+bool GlowInRange(const GlowParams& r)
+{
+    return InRange(r.width, kGlowWidthRange) && InRange(r.opacity, kOpacityRange) &&
+           InRange(r.color, kGlowColourRange) && InRange(r.dropoff, kGlowDropoffRange);
+}
+
+bool DropShadowInRange(const DropShadowParams& r)
+{
+    return InRange(r.xOffset, kShadowOffsetRange) && InRange(r.yOffset, kShadowOffsetRange) &&
+           InRange(r.blur, kShadowBlurRange) && InRange(r.opacity, kOpacityRange) &&
+           InRange(r.shadowColor, kShadowColourRange);
+}
+
+bool CutoutInRange(const CutoutParams& r)
+{
+    const DropShadowParams common {r.head, r.xOffset, r.yOffset, r.blur, r.opacity, r.shadowColor};
+    return DropShadowInRange(common) && InRange(r.fillColor, kFillColourRange);
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
     const std::string text(reinterpret_cast<const char*>(data), size);  // cut at a NUL, as a C string is
     RoundTrip<HsbNoiseParams>(text, HsbNoiseParseParams, HsbNoiseFormatParams, HsbNoiseInRange);
+    RoundTrip<GlowParams>(text, GlowParseParams, GlowFormatParams, GlowInRange);
+    RoundTrip<CutoutParams>(text, CutoutParseParams, CutoutFormatParams, CutoutInRange);
+    RoundTrip<DropShadowParams>(text, DropShadowParseParams, DropShadowFormatParams, DropShadowInRange);
     return 0;
 }

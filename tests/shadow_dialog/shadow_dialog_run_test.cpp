@@ -444,6 +444,57 @@ TEST_P(ShadowDialog, ChoosingAFactoryPresetSetsEveryControl)
     EXPECT_EQ(SettingsValue("Last Used"), "~" + filter.presets.front().first);
 }
 
+// Every control holds a value of its range, each edit box its slider's value and each swatch
+// its pick list's item.
+bool ControlsInRange(const ShadowFilter& f)
+{
+    bool ok = true;
+    for (const SliderControl& s : f.sliders) {
+        const int v = SliderValue(s.id);
+        ok = ok && v >= s.low && v <= s.high && ItemText(SetupBox(), s.id + kSliderEditOffset) == std::to_string(v);
+    }
+    for (const PickControl& p : f.picks) {
+        const int v = PickListSelection(SetupBox(), p.id);
+        ok = ok && v >= 0 && v < p.items && (!p.swatch || SwatchIndex(p.swatch) == v);
+    }
+    return ok;
+}
+
+TEST_P(ShadowDialog, HostileTextsInTheSettingsFileReadIntoRange)
+{
+    std::string many, negative;
+    for (int i = 0; i < 3000; ++i)
+        many += std::to_string(i * 7919 % 2000 - 1000) + ", ";
+    for (int i = 0; i < 8; ++i)
+        negative += "-99999, ";
+    const std::string section = std::string("[") + filter.module.section + "]\n";
+    WriteSettingsText(section + "Last Used=" + std::string(20000, '9') + "\n" + "Many=" + many + "\n" +
+                      "Negative=" + negative + "\n" + "Format=%s%s%n%x, %d, %999999d\n" + "Blank=\n" +
+                      "Commas=" + std::string(5000, ',') + "\n" + std::string(300, 'K') + "=1, 2, 3\n");
+    std::vector<DialogScript::Step> steps {
+        RenderedPreview(),
+        Expect([this] { return ControlsInRange(filter); }, "Last Used"),
+        Expect([this] { return SliderValue(filter.sliders[0].id) == filter.sliders[0].high; },
+               "Last Used's enormous number held to the first field's maximum"),
+    };
+    for (const char* name : {"Many", "Negative", "Format", "Blank", "Commas"}) {
+        steps.push_back(ChooseNamedPreset(name));
+        steps.push_back([name] { return PickListCurrent(GetDlgItem(SetupBox(), kPresetList)) == name; });
+        steps.push_back(Expect([this] { return ControlsInRange(filter); }, name));
+    }
+    steps.push_back(ChooseNamedPreset("Negative"));
+    steps.push_back([] { return PickListCurrent(GetDlgItem(SetupBox(), kPresetList)) == "Negative"; });
+    steps.push_back(Click(IDOK));
+    RunOutcome outcome = RunAsHost(steps);
+    EXPECT_EQ(outcome.result, 0);
+    // "Negative" holds every field at its lowest.
+    std::vector<int16_t> lowest(filter.typical.size());
+    for (const SliderControl& s : filter.sliders)
+        lowest[static_cast<size_t>(s.field)] = s.low;
+    EXPECT_EQ(Fields(), lowest) << FieldsText(Fields());
+    EXPECT_EQ(SettingsValue("Last Used"), FieldsText(lowest));  // no preset's text: kept as text
+}
+
 INSTANTIATE_TEST_SUITE_P(Shadow, ShadowDialog, ::testing::ValuesIn(ShadowFilters()),
                          [](const auto& info) { return std::string(info.param->name); });
 
