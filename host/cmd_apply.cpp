@@ -12,6 +12,7 @@
 #include <optional>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <zt/display_sdl.h>
 #include <zt/file_write.h>
 
 #include "commands.h"
@@ -365,13 +366,29 @@ std::string OpenTrace(ApplyJob& job)
     return "";
 }
 
+// The window a person answers the dialog in: opened only for --dialog, closed with the run.
+struct DialogWindow {
+    bool open = false;
+    explicit DialogWindow(bool wanted) : open(wanted && ZtOpenSdlDisplay(kApplyWindowTitle)) {}
+    ~DialogWindow()
+    {
+        if (open)
+            ZtCloseSdlDisplay();
+    }
+    DialogWindow(const DialogWindow&) = delete;
+    DialogWindow& operator=(const DialogWindow&) = delete;
+};
+
 void Run(ApplyJob& job)
 {
     job.a.run.trace = job.trace.get();
     job.a.run.progressBar = isatty(STDERR_FILENO) != 0;
     SetHostFilterMenuName(job.info.menuName);
+    // With a display the person answers the dialog (and every box) in a real window; without
+    // one each is answered with its default button.
+    DialogWindow window(job.a.run.dialog);
     std::optional<HeadlessDialogAnswers> answers;
-    if (job.a.run.dialog)
+    if (job.a.run.dialog && !window.open)
         answers.emplace(HWND(0));
     job.outcome =
         RunFilterAsHost(job.entry, job.image, job.result, job.selection, job.a.run, &job.parameters.current);

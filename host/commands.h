@@ -12,6 +12,9 @@ int CommandApply(const Args& args);
 int CommandView(const Args& args);
 int CommandGui(const Args& args);
 
+// The title of the real window in which `apply --dialog` shows the dialog when a display is there.
+inline constexpr char kApplyWindowTitle[] = "painthost apply";
+
 // Exit statuses.
 inline constexpr int kExitOK = 0;
 inline constexpr int kExitUsage = 1;         // bad command line or bad input; nothing written

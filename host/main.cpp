@@ -56,7 +56,14 @@ Options:
   --color-services    offer the host's colour-conversion procedure
   --params FILE       the parameter block the host keeps for the filter: read before the run
                       when the file exists, written after a successful run (at most 65535 bytes)
-  --dialog            ask the plug-in for its parameters first (its settings dialog)
+  --dialog            ask the plug-in for its parameters first (its settings dialog). With a
+                      display (DISPLAY set, e.g. under xvfb-run) the dialog opens in a real
+                      window titled "painthost apply", the size of the platform's screen
+                      (ZT_SCREEN=WxH, default 1024x768), and waits for the person: OK applies
+                      the settings and writes --params FILE, Cancel ends with status 2 and
+                      changes no file. Without a display (or with DISPLAY unset) the dialog
+                      and any box are answered with their default button (OK), which is said
+                      on standard error
   --screenshot FILE   write the screen as PNG (view; gui: after the window is drawn, then quit)
 
 Exit status: 0 done; 1 bad command line or input; 2 the filter failed or was cancelled;

@@ -219,9 +219,9 @@ TEST(GuiDialog, AFilterDialogIsUsedWithMouseAndKeyboardAndOkApplies)
     // A new process takes "Last Used" from the file: a headless run with the dialog copies too,
     // where the factory "Typical" would invert.
     const std::string out = Out("gui_next_process.png");
-    const std::string command = std::string("\"") + ZT_PAINTHOST + "\" apply --filter ztdlg16 --plugins \"" +
-        ZT_DIALOG_PLUGIN_DIR + "\" --windir \"" + windir + "\" --dialog --select 10,10,60,60 \"" +
-        ZT_SAMPLE_PNG + "\" \"" + out + "\" 2>/dev/null";
+    const std::string command = std::string("env -u DISPLAY -u WAYLAND_DISPLAY \"") + ZT_PAINTHOST +
+        "\" apply --filter ztdlg16 --plugins \"" + ZT_DIALOG_PLUGIN_DIR + "\" --windir \"" + windir +
+        "\" --dialog --select 10,10,60,60 \"" + ZT_SAMPLE_PNG + "\" \"" + out + "\" 2>/dev/null";
     ASSERT_EQ(std::system(command.c_str()), 0) << command;
     Image sample, next;
     ASSERT_TRUE(ReadPng(ZT_SAMPLE_PNG, sample, error)) << error;
