@@ -17,6 +17,7 @@
 #include "dialog_script.h"
 #include "image.h"
 #include "png_io.h"
+#include "test_dialog_names.h"
 #include "test_effect_params.h"
 #include "zt/display_sdl.h"
 
