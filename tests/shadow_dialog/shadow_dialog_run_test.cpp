@@ -451,7 +451,8 @@ bool ControlsInRange(const ShadowFilter& f)
     bool ok = true;
     for (const SliderControl& s : f.sliders) {
         const int v = SliderValue(s.id);
-        ok = ok && v >= s.low && v <= s.high && ItemText(SetupBox(), s.id + kSliderEditOffset) == std::to_string(v);
+        ok = ok && v >= s.low && v <= s.high &&
+            ItemText(SetupBox(), s.id + kSliderEditOffset) == std::to_string(v);
     }
     for (const PickControl& p : f.picks) {
         const int v = PickListSelection(SetupBox(), p.id);
