@@ -43,14 +43,14 @@ bool InRange(int16_t v, ShadowFieldRange range)
 bool GlowInRange(const GlowParams& r)
 {
     return InRange(r.width, kGlowWidthRange) && InRange(r.opacity, kOpacityRange) &&
-           InRange(r.color, kGlowColourRange) && InRange(r.dropoff, kGlowDropoffRange);
+        InRange(r.color, kGlowColourRange) && InRange(r.dropoff, kGlowDropoffRange);
 }
 
 bool DropShadowInRange(const DropShadowParams& r)
 {
     return InRange(r.xOffset, kShadowOffsetRange) && InRange(r.yOffset, kShadowOffsetRange) &&
-           InRange(r.blur, kShadowBlurRange) && InRange(r.opacity, kOpacityRange) &&
-           InRange(r.shadowColor, kShadowColourRange);
+        InRange(r.blur, kShadowBlurRange) && InRange(r.opacity, kOpacityRange) &&
+        InRange(r.shadowColor, kShadowColourRange);
 }
 
 bool CutoutInRange(const CutoutParams& r)
