@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -41,6 +42,12 @@ const ShadowFilter& GlowFilter();
 const ShadowFilter& CutoutFilter();
 const ShadowFilter& DropShadowFilter();
 const std::vector<const ShadowFilter*>& ShadowFilters();
+
+// Test names and messages show the filter's name.
+inline void PrintTo(const ShadowFilter* f, std::ostream* os)
+{
+    *os << f->name;
+}
 
 // The 16-bit fields after the head of a record of `size` bytes.
 std::vector<int16_t> RecordFields(const void* record, int size);

@@ -478,10 +478,19 @@ TEST_P(ShadowDialog, HostileTextsInTheSettingsFileReadIntoRange)
         Expect([this] { return SliderValue(filter.sliders[0].id) == filter.sliders[0].high; },
                "Last Used's enormous number held to the first field's maximum"),
     };
-    for (const char* name : {"Many", "Negative", "Format", "Blank", "Commas"}) {
+    for (const char* name : {"Many", "Negative", "Format", "Commas"}) {
         steps.push_back(ChooseNamedPreset(name));
         steps.push_back([name] { return PickListCurrent(GetDlgItem(SetupBox(), kPresetList)) == name; });
         steps.push_back(Expect([this] { return ControlsInRange(filter); }, name));
+    }
+    // A number longer than any field typed into each edit box: on the way its first digits set
+    // the slider to its maximum; the longer text is no number to the slider, which stays there.
+    static const std::string kLongNumber(80, '9');
+    for (const SliderControl& sl : filter.sliders) {
+        const int edit = sl.id + kSliderEditOffset;
+        steps.push_back(TypeInto(edit, kLongNumber.c_str()));
+        steps.push_back([edit] { return ItemText(SetupBox(), edit) == kLongNumber; });
+        steps.push_back(Expect([sl] { return SliderValue(sl.id) == sl.high; }, "the slider at its maximum"));
     }
     steps.push_back(ChooseNamedPreset("Negative"));
     steps.push_back([] { return PickListCurrent(GetDlgItem(SetupBox(), kPresetList)) == "Negative"; });
@@ -507,6 +516,11 @@ struct SwatchCase {
     int swatch;
     std::vector<int64_t> colours;  // -1: "none", the crossed square
 };
+
+void PrintTo(const SwatchCase& c, std::ostream* os)
+{
+    *os << c.filter->name << " list " << c.list;
+}
 
 class ShadowSwatch : public ShadowDialogRun, public ::testing::WithParamInterface<SwatchCase> {
 protected:
@@ -580,6 +594,11 @@ struct ScaleCase {
     int value;
     int slack = 0;  // between scale points the track's pixels round
 };
+
+void PrintTo(const std::vector<ScaleCase>& cases, std::ostream* os)
+{
+    *os << cases.front().filter->name << " sliders";
+}
 
 class ShadowSliderScale : public ShadowDialogRun,
                           public ::testing::WithParamInterface<std::vector<ScaleCase>> {
