@@ -354,7 +354,7 @@ int16_t Call(HostSession& s, int16_t selector)
     return result;
 }
 
-void SetUpRecord(HostSession& s, Image& image, const Selection& sel)
+void SetUpRecord(HostSession& s, Image& image, const Selection& sel, const RunOptions& options)
 {
     FilterRecord& r = s.record;
     s.selectionArea = Area {0, 0, image.height, image.width};
@@ -381,14 +381,13 @@ void SetUpRecord(HostSession& s, Image& image, const Selection& sel)
             static_cast<int16_t>(s.selectionArea.bottom), static_cast<int16_t>(s.selectionArea.right)};
     }
     r.haveMask = sel.kind == Selection::Mask ? 1 : 0;
-    // Foreground black, background white.
+    // 16-bit components that hold the 8-bit value in both bytes (65535 for 255).
     for (int c = 0; c < 3; ++c) {
-        r.foreground[c] = 0;
-        r.background[c] = 0xFFFF;
+        r.foreground[c] = static_cast<uint16_t>(options.foreground[c] * 257);
+        r.background[c] = static_cast<uint16_t>(options.background[c] * 257);
     }
-    const uint8_t black[3] = {0, 0, 0}, white[3] = {255, 255, 255};
-    RgbToModeBytes(image.mode, black, r.foreColor);
-    RgbToModeBytes(image.mode, white, r.backColor);
+    RgbToModeBytes(image.mode, options.foreground, r.foreColor);
+    RgbToModeBytes(image.mode, options.background, r.backColor);
     r.bufferProcs = HostBufferTable();
     r.platformData = &s.platform;
     r.displayPixels = HostDisplayPixels;
@@ -422,7 +421,7 @@ RunOutcome RunOver(PluginEntryProc entry, const Image& source, Image& image, con
     s.source = &source;
     s.copiedTo.assign(static_cast<size_t>(std::max(image.height, 0)), imageHoldsSource ? image.width : 0);
     s.untouchedFrom.assign(static_cast<size_t>(std::max(image.height, 0)), 0);
-    SetUpRecord(s, image, selection);
+    SetUpRecord(s, image, selection, options);
     s.record.parameters = parameters ? *parameters : nullptr;
     HostSession* previous = current;
     current = &s;

@@ -28,6 +28,9 @@ struct RunOptions {
     bool probe = false;     // call probeSelector first and trace its result (tests)
     int probeSelector = 0;
     int64_t abortAfter = -1;  // the abort procedure asks to stop from this poll on (tests)
+    // The host's foreground and background colours, red, green, blue.
+    uint8_t foreground[3] = {0, 0, 0};
+    uint8_t background[3] = {255, 255, 255};
     // An interactive host's own: asked at every poll of the abort procedure (true: stop), and
     // told every progress report.
     std::function<bool()> userAbort;

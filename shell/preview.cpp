@@ -4,6 +4,7 @@
 #include <optional>
 
 #include "effect_hooks.h"
+#include "grey_levels.h"
 #include "shell_run.h"
 #include "ui/controls/control_library.h"
 #include "ui/dialog/dialog_hooks.h"
@@ -39,15 +40,24 @@ uint8_t MaskAt(const PixelBuffer* mask, int32_t x, int32_t y)
     return PixelAt(mask, x, y)[mask->planes - 1];
 }
 
-// A preview image over the view, every pixel white until something is put there.
+// A preview image over the view, every pixel white until something is put there; around a
+// floating selection the checkerboard instead, as beyond the float nothing is opaque.
 int16_t NewPreviewImage(PixelBuffer** image)
 {
     int16_t code = NewBuffer(image, &gRun.previewView, gRun.record->planes, 1);
     if (code != 0)
         return code;
-    for (int32_t y = (*image)->rect.top; y < (*image)->rect.bottom; ++y)
-        std::memset(PixelAt(*image, (*image)->rect.left, y), kOutsideImage,
-                    static_cast<size_t>(BufferRowBytes(*image)));
+    const Rect32& r = (*image)->rect;
+    const int16_t planes = (*image)->planes;
+    for (int32_t y = r.top; y < r.bottom; ++y) {
+        uint8_t* row = PixelAt(*image, r.left, y);
+        if (!gRun.record->isFloating) {
+            std::memset(row, kOutsideImage, static_cast<size_t>(BufferRowBytes(*image)));
+            continue;
+        }
+        for (int32_t x = r.left; x < r.right; ++x, row += planes)
+            std::memset(row, CheckerAt(x, y), static_cast<size_t>(planes));
+    }
     return 0;
 }
 
@@ -133,7 +143,9 @@ uint8_t PreviewInterrupt()
         MessageBeep(0);
         preview.interrupted = 1;
     }
-    if (preview.dialog && PeekMessage(&msg, preview.dialog, WM_MOUSEFIRST, WM_MOUSELAST, PM_NOREMOVE) &&
+    // Moves are passed over: a person's pointer always moves on its way to the click, and a move
+    // left queued in front of it would hide every later click.
+    if (preview.dialog && PeekMessage(&msg, preview.dialog, WM_LBUTTONDOWN, WM_MOUSELAST, PM_NOREMOVE) &&
         msg.hwnd == preview.dialog && (msg.message == WM_LBUTTONDOWN || msg.message == WM_RBUTTONDOWN) &&
         !preview.interrupted) {
         MessageBeep(0);
@@ -151,7 +163,7 @@ void CheckerboardTransparent(PixelBuffer* image, const PixelBuffer* mask, int16_
             const Rect32& m = mask->rect;
             bool inside = x >= m.left && x < m.right && y >= m.top && y < m.bottom;
             uint8_t a = !inside ? 0 : (useMaskValues ? MaskAt(mask, x, y) : 255);
-            uint8_t checker = (((x >> 3) ^ (y >> 3)) & 1) ? 128 : 255;
+            uint8_t checker = CheckerAt(x, y);
             uint8_t* v = PixelAt(image, x, y);
             for (int16_t c = 0; c < count; ++c)
                 v[c] = CheckerBlend(v[c], checker, a);
@@ -253,6 +265,8 @@ SetupStepResult RunSetupStep(void* params, Rect32* view, PixelBuffer* previewIma
     if (!preview.dialog) {
         DeleteBuffer(previewImage);
         previewImage = nullptr;
+        // Before the dialog exists, so that its first sight of the settings shows them.
+        FetchHostColours();
         if (const std::optional<SetupStepResult> failed = OpenSetupDialog(params, hostWindow))
             return *failed;
     }

@@ -14,7 +14,8 @@
 // beep) or a button pressed on the dialog itself (two beeps) stops the render.
 uint8_t PreviewInterrupt();
 // State 2: renders the preview of the current view into a new preview image. Non-zero codes
-// end the Continue call.
+// end the Continue call. In both states the view beyond the image shows white, or, around a
+// floating selection, the checkerboard (a float is all the image there is).
 int16_t RenderPreview(PixelBuffer** previewImage);
 // State 3: the unfiltered source of the current view as a new preview image.
 int16_t BuildSourcePreview(PixelBuffer** previewImage);
@@ -37,8 +38,15 @@ inline uint8_t MaskBlend(uint8_t filtered, uint8_t source, uint8_t m)
 {
     return static_cast<uint8_t>((filtered * m + source * (255 - m) + 127) / 255);
 }
-// The checkerboard's blend of one channel with the opacity a.
+// The checkerboard's blend of one channel with the opacity a, rounded to nearest: an opaque
+// pixel shows its value exactly and a transparent one the checker's own 128 or 255.
 inline uint8_t CheckerBlend(uint8_t value, uint8_t checker, uint8_t a)
 {
-    return static_cast<uint8_t>(((255 - a) * checker + a * value) / 256);
+    return static_cast<uint8_t>(((255 - a) * checker + a * value + 127) / 255);
+}
+// The checkerboard's value at (x, y) of the image: 8 x 8 cells of 128 and 255, aligned to the
+// image's coordinates (negative ones continue the pattern).
+inline uint8_t CheckerAt(int32_t x, int32_t y)
+{
+    return (((x >> 3) ^ (y >> 3)) & 1) ? 128 : 255;
 }

@@ -9,11 +9,10 @@
 #include "effect_hooks.h"
 #include "pixel_memory.h"
 #include "run_state.h"
+#include "ui/dialog/temp_save.h"
 #include "zt/tokens.h"
 
 namespace {
-
-const char kSettingsFile[] = "Vornell2.INI";
 
 // Token tags: the state, the saved mask's pixels, the copied parameter handle.
 constexpr DWORD kStateTag = 0x5352535A;     // "ZSRS"
@@ -111,24 +110,6 @@ MemHandle KeepSavedMaskPixels(bool* failed)
 
 // NextIntField-style reading of one comma-separated field: consecutive commas count as one,
 // leading blanks are skipped, the number is read as far as it goes (no digits: 0).
-bool NextField(const char*& text, long* value)
-{
-    while (*text == ',') {
-        ++text;
-    }
-    if (*text == '\0') {
-        return false;
-    }
-    while (*text == ' ') {
-        ++text;
-    }
-    *value = std::strtol(text, nullptr, 10);
-    while (*text != '\0' && *text != ',') {
-        ++text;
-    }
-    return true;
-}
-
 }  // namespace
 
 int16_t CopyMaskTile(PixelBuffer* savedMask, const Rect32* maskRect, const void* maskData,
@@ -150,38 +131,6 @@ int16_t CopyMaskTile(PixelBuffer* savedMask, const Rect32* maskRect, const void*
         std::memcpy(PixelAt(savedMask, area.left, y), from, static_cast<size_t>(width));
     }
     return 0;
-}
-
-bool SaveStateBlockPointer(uint32_t token)
-{
-    char value[64] = "";
-    if (token != 0) {
-        wsprintf(value, "%d, %d, %d, %d", static_cast<int>(static_cast<int16_t>(token >> 16)),
-                 static_cast<int>(static_cast<int16_t>(token & 0xFFFF)), static_cast<int>(GetHostWindow()),
-                 static_cast<int>(GetHostKind()));
-    }
-    return WritePrivateProfileString("Temp", "Save", value, kSettingsFile) != 0;
-}
-
-uint32_t LoadStateBlockPointer()
-{
-    char value[101] = {};
-    GetPrivateProfileString("Temp", "Save", "", value, sizeof value, kSettingsFile);
-    if (value[0] == '\0') {
-        return 0;
-    }
-    const char* text = value;
-    long selector = 0;
-    long offset = 0;
-    long window = 0;
-    long kind = -1;
-    if (NextField(text, &selector) && NextField(text, &offset) && NextField(text, &window)) {
-        NextField(text, &kind);
-    }
-    if (static_cast<uint16_t>(window) != GetHostWindow() || kind != GetHostKind()) {
-        return 0;
-    }
-    return (static_cast<uint32_t>(static_cast<uint16_t>(selector)) << 16) | static_cast<uint16_t>(offset);
 }
 
 int16_t StoreSavedRunState(void* state)

@@ -3,8 +3,8 @@
 // host deselect and run the filter again, and the second invocation's Prepare restores it.
 //
 // Between the two invocations the state is reached through a 32-bit token from the platform's
-// token registry, kept in the parameter record's head or, for the hosts that keep it in the
-// settings file, in [Temp] Save. A token is redeemed only by the filter, host window and host
+// token registry, the far pointer of this system: kept in the parameter record's head or, for the
+// hosts that keep it in the settings file, in [Temp] Save (SaveStateBlockPointer). A token is redeemed only by the filter, host window and host
 // kind that stored it; anything else found there is ignored and the run starts afresh.
 //
 // The state and the saved mask's pixels wait in own handles on the global heap, not in blocks
@@ -49,11 +49,6 @@ int16_t CopyMaskTile(PixelBuffer* savedMask, const Rect32* maskRect, const void*
 // answers the state handle of a token that is live and bound to this filter and host, else null.
 int16_t StoreSavedRunState(void* state);
 void* FetchSavedRunState();
-
-// The [Temp] Save entry of the settings file: the token as two signed 16-bit halves, the host
-// window and the host kind. Load answers 0 when the entry is empty or another host wrote it.
-bool SaveStateBlockPointer(uint32_t token);
-uint32_t LoadStateBlockPointer();
 
 // Prepare: restores the run globals from a state found by FetchSavedRunState, frees it,
 // clears the stored token and sets RunState to restored. Returns 0 (a state that turns out

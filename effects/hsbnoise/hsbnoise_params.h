@@ -33,8 +33,9 @@ HsbNoiseParams ClampedHsbNoiseParams(const void* record, size_t available = size
 // The record the hooks work from, reading no further than the end of its global block.
 HsbNoiseParams ReadHsbNoiseParams(const void* record);
 
-// Preset text "h, s, b": each field read as a decimal number after any blanks (no digits give
-// 0), clamped to 0-100; a missing field takes its parse default. Returns 1.
+// Preset text "h, s, b", read with NextIntField: each field a decimal number after any blanks
+// (no digits give 0), clamped to 0-100; a missing field takes its parse default; the text is
+// left as it was. Returns 1.
 int16_t HsbNoiseParseParams(const char* text, HsbNoiseParams* record);
-// Writes "%d, %d, %d" with the three fields into text (at least 24 bytes). Returns 1.
+// Writes "%d, %d, %d" with the three fields into text, cut to size - 1 characters. Returns 1.
 int16_t HsbNoiseFormatParams(const HsbNoiseParams* record, char* text, size_t size);

@@ -118,10 +118,16 @@ bool Translate(const SDL_Event& e)
         if (e.window.event == SDL_WINDOWEVENT_EXPOSED || e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED)
             Present(true);
         return false;
-    case SDL_QUIT:
-        if (HWND main = MainWindow())
-            PostMessage(main, WM_CLOSE, 0, 0);
+    case SDL_QUIT: {
+        // Without a main window on the screen (a dialog owned by a hidden window), the close is
+        // meant for the window the person works in.
+        HWND target = MainWindow();
+        if (!target)
+            target = GetActiveWindow();
+        if (target)
+            PostMessage(target, WM_CLOSE, 0, 0);
         return true;
+    }
     default: return false;
     }
     zt::user::QueueInput(in);

@@ -21,6 +21,8 @@
 #include "test_effect_params.h"
 #include "zt/display_sdl.h"
 
+#include <SDL.h>
+
 namespace {
 
 std::string Scratch(const char* name)
@@ -136,6 +138,32 @@ TEST(ApplyWindow, CancelClickedInTheRealWindowExitsWithTwoAndChangesNoFile)
     EXPECT_EQ(Bytes(dir + "/params.bin"), params);
     EXPECT_EQ(Bytes(dir + "/out.png"), "an older output");
     EXPECT_EQ(Bytes(dir + "/Vornell2.INI").find("Last Used"), std::string::npos);
+}
+
+// Closing the window (what a window manager's close does) is Cancel: the dialog's host window
+// is hidden, so the close goes to the dialog itself.
+TEST(ApplyWindow, ClosingTheWindowCancels)
+{
+    if (!std::getenv("DISPLAY"))
+        GTEST_SKIP() << "no X display (run through xvfb-run)";
+    const std::string dir = Scratch("apply_close");
+    int status = -1;
+    {
+        DialogScript script({
+                                [&] { return FindBox(kSetupCaption) != 0; },
+                                [&] {
+                                    SDL_Event quit {};
+                                    quit.type = SDL_QUIT;
+                                    return SDL_PushEvent(&quit) == 1;
+                                },
+                            },
+                            20000);
+        status = CommandApply(ApplyArgs(dir));
+        EXPECT_TRUE(script.Finished() && !script.TimedOut());
+    }
+    EXPECT_EQ(status, kExitFilterFailed);
+    EXPECT_FALSE(std::filesystem::exists(dir + "/out.png"));
+    EXPECT_FALSE(std::filesystem::exists(dir + "/params.bin"));
 }
 
 // The X server's own keyboard, as a person at the display: Enter on the focused OK, Escape for

@@ -27,6 +27,11 @@ std::string ReadSettingForTest(const char* key)
     return value;
 }
 
+int ModuleRenders()
+{
+    return rendersOfModule ? rendersOfModule() : 0;
+}
+
 bool DialogShowsPreview()
 {
     // The first image is the unfiltered view; the rendered one follows the first timer.

@@ -17,5 +17,7 @@ std::string ReadSettingForTest(const char* key);
 
 // The settings dialog is up and shows its first rendered preview.
 bool DialogShowsPreview();
+// The Render calls of the module so far.
+int ModuleRenders();
 // Writes the screen into the test's output folder.
 DialogScript::Step Snapshot(const char* name);

@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
@@ -227,6 +228,155 @@ TEST(GuiDialog, AFilterDialogIsUsedWithMouseAndKeyboardAndOkApplies)
     ASSERT_TRUE(ReadPng(ZT_SAMPLE_PNG, sample, error)) << error;
     ASSERT_TRUE(ReadPng(out, next, error)) << error;
     EXPECT_TRUE(sample.pixels == next.pixels);
+}
+
+// A person interrupts a slow preview in the real window: first with the space bar (one beep),
+// then with a click on the dialog's background (two beeps), each through the X server's own
+// keyboard and mouse while the render runs. The partial preview is dropped, the unfiltered view
+// is shown, and the run goes on: the next preview renders and OK applies.
+TEST(GuiDialog, ASlowPreviewIsInterruptedByTheSpaceBarAndByAClickOnTheDialog)
+{
+    if (!std::getenv("DISPLAY") || std::system("command -v xdotool >/dev/null 2>&1") != 0)
+        GTEST_SKIP() << "no X display or no xdotool (run through xvfb-run)";
+    const std::string windir = std::string(ZT_DIALOG_SCRATCH) + "/gui_interrupt_windir";
+    std::filesystem::remove_all(windir);
+    std::filesystem::create_directories(windir);
+    const std::string log = windir + "/effect.log";
+    Image sample;
+    std::string error;
+    ASSERT_TRUE(ReadPng(ZT_SAMPLE_PNG, sample, error)) << error;
+    // Whether the shown preview holds the source at image point (x, y), or its inverse.
+    auto shownAt = [&](int x, int y) -> int {
+        const PixelBuffer* b = Shown();
+        if (!b || x < b->rect.left || x >= b->rect.right || y < b->rect.top || y >= b->rect.bottom)
+            return -1;
+        const uint8_t* p = PixelAt(b, x, y);
+        const uint8_t* q = sample.Row(y) + x * sample.planes;
+        if (p[0] == q[0] && p[1] == q[1] && p[2] == q[2])
+            return 0;
+        return p[0] == 255 - q[0] && p[1] == 255 - q[1] && p[2] == 255 - q[2] ? 1 : -1;
+    };
+    constexpr int kSource = 0, kInverted = 1;
+    // A point of the selection the view shows.
+    const int px = 100, py = 80;
+    // When the slow render has started (it logs its Render), the X server's input `action`.
+    auto whenRenderStarts = [&](const std::string& action) {
+        std::FILE* f = std::fopen(log.c_str(), "w");
+        if (f)
+            std::fclose(f);
+        setenv("ZT_TEST_EFFECT_LOG", log.c_str(), 1);
+        setenv("ZT_TEST_EFFECT_ROW_MS", "40", 1);
+        const std::string watcher = "(win=$(xdotool search --name '^painthost$' | head -n 1); "
+                                    "for i in $(seq 1 400); do grep -q Render '" +
+            log + "' && break; sleep 0.02; done; xdotool " + action + ") >/dev/null 2>&1 &";
+        std::system(watcher.c_str());
+    };
+    auto slowRendersOff = [] {
+        setenv("ZT_TEST_EFFECT_ROW_MS", "0", 1);
+        unsetenv("ZT_TEST_EFFECT_LOG");
+    };
+    auto clickSlider = [](int id, bool right) {
+        HWND slider = GetDlgItem(SetupWindow(), id);
+        RECT r;
+        GetClientRect(slider, &r);
+        ZtTestClickWindow(slider, right ? r.right - 9 : 9, r.bottom / 2, ZT_BUTTON_LEFT);
+    };
+    HWND frame = 0;
+    POINT origin {0, 0};
+    int beepsAtSpace = -1, beepsAtClick = -1;
+    std::string marginText;
+    bool sourceAfterSpace = false, spaceTyped = false, sourceAfterClick = false, renderedAfter = false;
+    DialogScript script(
+        {
+            [&] {
+                frame = FindWindow("PainthostFrame", nullptr);
+                if (!frame || !IsWindowVisible(frame))
+                    return false;
+                ClientToScreen(frame, &origin);
+                return true;
+            },
+            [&] {
+                ZtTestDrag(origin.x + 40, origin.y + 30, origin.x + 200, origin.y + 150, 6, ZT_BUTTON_LEFT);
+                return true;
+            },
+            [&] { return ZtTestMenuCommand(frame, FindItem(GetMenu(frame), "Dialog test")) != 0; },
+            [&] { return SetupWindow() && shownAt(px, py) == kInverted; },
+            // The margin's minimum: a new preview a second later, slow, stopped by the space bar.
+            [&] {
+                whenRenderStarts("mousemove --window $win 2 2 key space");
+                ZtTestResetBeepCount();
+                clickSlider(201, false);
+                return true;
+            },
+            [&] {
+                SetFocus(GetDlgItem(SetupWindow(), 301));  // the space goes on into the margin's box
+                return true;
+            },
+            [&] { return ZtTestBeepCount() > 0 && shownAt(px, py) == kSource; },
+            Shot("gui_interrupted_by_space.png"),
+            [&] {
+                beepsAtSpace = ZtTestBeepCount();
+                sourceAfterSpace = true;
+                slowRendersOff();
+                return true;
+            },
+            // The space stayed queued for the dialog and reached the margin's box, whose change
+            // renders the next preview.
+            [&] {
+                marginText = ItemText(SetupWindow(), 301);
+                return (spaceTyped = marginText == " 0") &&
+                    shownAt(px, py) == kInverted;  // the caret was at the start
+            },
+            [&] {
+                HWND d = SetupWindow();
+                POINT p {4, 4};  // the dialog's own background, beside the preview pane
+                EXPECT_EQ(ChildWindowFromPoint(d, p), d);
+                ClientToScreen(d, &p);
+                whenRenderStarts("mousemove --window $win " + std::to_string(p.x) + " " +
+                                 std::to_string(p.y) + " click 1");
+                ZtTestResetBeepCount();
+                clickSlider(201, true);
+                return true;
+            },
+            [&] { return ZtTestBeepCount() > 0 && shownAt(px, py) == kSource; },
+            Shot("gui_interrupted_by_click.png"),
+            [&] {
+                beepsAtClick = ZtTestBeepCount();
+                sourceAfterClick = true;
+                slowRendersOff();
+                // The interrupted settings are still to be shown: a change brings their preview.
+                SendMessage(SetupWindow(), RegisterWindowMessage("VNForcePreview"), 0, 0);
+                return true;
+            },
+            [&] { return (renderedAfter = shownAt(px, py) == kInverted); },
+            [&] {
+                ClickItem(SetupWindow(), IDOK);
+                return true;
+            },
+            [&] { return SetupWindow() == 0; },
+            [&] {
+                ZtTestPumpUntilIdle();
+                ZtTestQueueMessageBoxAnswer(IDNO);  // "Save changes?": no
+                PostMessage(frame, WM_CLOSE, 0, 0);
+                return true;
+            },
+        },
+        60000, [&] {
+            ZtTestQueueMessageBoxAnswer(IDNO);
+            PostMessage(frame, WM_CLOSE, 0, 0);
+        });
+    int status = CommandGui({ZT_SAMPLE_PNG, "--plugins", ZT_DIALOG_PLUGIN_DIR, "--windir", windir.c_str()});
+    slowRendersOff();
+    EXPECT_EQ(status, 0);
+    EXPECT_TRUE(script.Finished() && !script.TimedOut()) << "stopped at step " << script.StepsDone();
+    EXPECT_TRUE(sourceAfterSpace);
+    EXPECT_EQ(beepsAtSpace, 1);
+    EXPECT_TRUE(spaceTyped) << marginText;
+    EXPECT_TRUE(sourceAfterClick);
+    EXPECT_EQ(beepsAtClick, 2);
+    EXPECT_TRUE(renderedAfter);
+    // The margin the click left (its maximum) is what OK stored.
+    EXPECT_EQ(Setting(windir, "Last Used"), "1, 20");
 }
 
 }  // namespace

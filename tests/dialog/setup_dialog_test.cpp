@@ -53,7 +53,7 @@ TEST_F(DialogRun, AChangedSliderRefreshesThePreviewAndOkStoresItForTheNextRun)
         Expect(
             [&] {
                 const PixelBuffer* p = ShownPreview();
-                int x = p->rect.left, y = p->rect.top;
+                const int x = 10, y = 10;  // in the image (the view reaches beyond it)
                 const uint8_t* px = p->rows[y] + x * 3;
                 return std::memcmp(px, before.Row(y) + x * 3, 3) == 0;
             },
@@ -311,8 +311,29 @@ TEST_F(DialogRun, AFloatingSelectionIsPreviewedOverItsCheckerboardWithoutTouchin
     floating.bottom = 40;
     floating.right = 56;
     floating.floating = true;
-    RunOutcome outcome = Run({DialogShowsPreview, Snapshot("floating_preview.png"), Click(IDOK)}, floating);
+    // 8 x 8 cells of 255 and 128, the first white.
+    auto checker = [](int32_t x, int32_t y) -> uint8_t { return ((x >> 3) ^ (y >> 3)) & 1 ? 128 : 255; };
+    // The rendered preview shows the float's result exactly, and every pixel of the view around
+    // it the checkerboard's 128 or 255 (also beyond the float, where there is no image).
+    int wrong = 0, around = 0;
+    auto check = [&] {
+        const PixelBuffer* p = ShownPreview();
+        for (int32_t y = p->rect.top; y < p->rect.bottom; ++y)
+            for (int32_t x = p->rect.left; x < p->rect.right; ++x) {
+                const bool inFloat = x >= 8 && x < 56 && y >= 8 && y < 40;
+                around += !inFloat;
+                for (int c = 0; c < 3; ++c) {
+                    const uint8_t expected = inFloat ? 255 - before.Row(y)[x * 3 + c] : checker(x, y);
+                    wrong += p->rows[y][x * 3 + c] != expected;
+                }
+            }
+        return true;
+    };
+    RunOutcome outcome =
+        Run({DialogShowsPreview, check, Snapshot("floating_preview.png"), Click(IDOK)}, floating);
     ASSERT_EQ(outcome.result, 0);
+    EXPECT_EQ(wrong, 0);
+    EXPECT_GT(around, 0);
     // The final run saw the host's own pixels: the float inverted, nothing blended into it.
     for (int y = 8; y < 40; ++y)
         for (int x = 8; x < 56; ++x)
@@ -400,3 +421,88 @@ TEST_F(DialogRun, ADialogDestroyedFromOutsideCountsAsCancel)
 }
 
 }  // namespace
+
+// A click queued while a preview renders: on the dialog's own background it stops the render
+// with two beeps and the unfiltered view is shown; on one of its controls it does not.
+TEST_F(DialogRun, AClickOnTheDialogInterruptsAPreviewAndAClickOnAControlDoesNot)
+{
+    struct Case {
+        const char* where;
+        bool onBackground;
+        int beeps;
+        bool rendered;
+    } cases[] = {
+        {"the dialog's background", true, 2, false},
+        {"the operation slider", false, 0, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.where);
+        int beeps = -1;
+        bool shownRendered = false;
+        int renders = 0;
+        // Whether the image shows the source's inverse at a pixel of the image (the view reaches
+        // beyond the image's 64 x 48 pixels).
+        auto inverted = [&](const PixelBuffer* p) {
+            const int x = 10, y = 10;
+            const uint8_t* px = p->rows[y] + x * 3;
+            const uint8_t* src = before.Row(y) + x * 3;
+            return px[0] == 255 - src[0] && px[1] == 255 - src[1] && px[2] == 255 - src[2];
+        };
+        RunOutcome outcome = Run({
+            DialogShowsPreview,
+            [&] {
+                renders = ModuleRenders();
+                ZtTestResetBeepCount();
+                // A click in the preview pane asks for a render at once; the second click waits
+                // in the queue while it runs.
+                ClickItem(SetupBox(), kSetupPreviewPane);
+                if (c.onBackground) {
+                    POINT p {2, 2};
+                    EXPECT_EQ(ChildWindowFromPoint(SetupBox(), p), SetupBox());
+                    ZtTestClickWindow(SetupBox(), p.x, p.y, ZT_BUTTON_LEFT);
+                } else {
+                    ZtTestClickWindow(GetDlgItem(SetupBox(), 200), 4, 4, ZT_BUTTON_LEFT);
+                }
+                return true;
+            },
+            // The first pump after the render shows what it came to: its image, or after an
+            // interruption the unfiltered view.
+            [&] {
+                if (ModuleRenders() == renders)
+                    return false;
+                beeps = ZtTestBeepCount();
+                shownRendered = inverted(ShownPreview());
+                return true;
+            },
+            Click(IDCANCEL),
+        });
+        EXPECT_EQ(outcome.result, 5);
+        EXPECT_EQ(beeps, c.beeps);
+        EXPECT_EQ(shownRendered, c.rendered);
+    }
+}
+
+// The host's colours are fetched before the dialog is made: the dialog sees them as it opens
+// (0x00BBGGRR), whichever colours the host has.
+TEST_F(DialogRun, TheDialogSeesTheHostsColoursWhenItOpens)
+{
+    auto coloursAtInit =
+        reinterpret_cast<void (*)(uint32_t*, uint32_t*)>(GetProcAddress(module, "ZtDialogTestColoursAtInit"));
+    ASSERT_NE(coloursAtInit, nullptr);
+    struct Case {
+        uint8_t fore[3], back[3];
+        uint32_t foreColour, backColour;
+    } cases[] = {
+        {{0, 0, 0}, {255, 255, 255}, 0x000000, 0xFFFFFF},
+        {{200, 30, 5}, {1, 2, 250}, 0x051EC8, 0xFA0201},
+    };
+    for (const Case& c : cases) {
+        std::memcpy(options.foreground, c.fore, 3);
+        std::memcpy(options.background, c.back, 3);
+        Run({DialogShowsPreview, Click(IDCANCEL)});
+        uint32_t fore = 0, back = 0;
+        coloursAtInit(&fore, &back);
+        EXPECT_EQ(fore, c.foreColour);
+        EXPECT_EQ(back, c.backColour);
+    }
+}

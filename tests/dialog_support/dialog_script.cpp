@@ -15,7 +15,8 @@ constexpr UINT kTickMs = 10;
 std::string setupCaption;
 }  // namespace
 
-DialogScript::DialogScript(std::vector<Step> s, DWORD limitMs) : steps(std::move(s))
+DialogScript::DialogScript(std::vector<Step> s, DWORD limitMs, std::function<void()> timeoutAction)
+    : steps(std::move(s)), onTimeout(std::move(timeoutAction))
 {
     deadline = GetTickCount() + limitMs;
     active = this;
@@ -46,6 +47,8 @@ void DialogScript::Run()
             PostMessage(box, WM_COMMAND, IDCANCEL, 0);
         if (HWND setup = SetupBox())
             PostMessage(setup, WM_COMMAND, IDCANCEL, 0);
+        if (onTimeout)
+            onTimeout();
         next = steps.size();
     }
     running = false;

@@ -2,7 +2,8 @@
 // run from a timer of the task, so they go on inside the settings dialog's pump and inside every
 // modal box it opens. Each step is tried every few milliseconds until it answers true; a script
 // that has not ended after its time limit presses Escape on whatever box is open and Cancel in
-// the settings dialog, and says so.
+// the settings dialog, runs its `onTimeout` (a program's own way out, such as closing its main
+// window), and says so.
 //
 // The settings dialog is found by its caption, which a test names once with SetSetupCaption
 // (each filter's dialog has its own).
@@ -17,7 +18,8 @@
 class DialogScript {
 public:
     using Step = std::function<bool()>;
-    explicit DialogScript(std::vector<Step> steps, DWORD limitMs = 15000);
+    explicit DialogScript(std::vector<Step> steps, DWORD limitMs = 15000,
+                          std::function<void()> onTimeout = {});
     ~DialogScript();
     bool Finished() const { return next >= steps.size(); }
     bool TimedOut() const { return timedOut; }
@@ -27,6 +29,7 @@ private:
     static void CALLBACK Tick(HWND, UINT, UINT, DWORD);
     void Run();
     std::vector<Step> steps;
+    std::function<void()> onTimeout;
     std::size_t next = 0;
     DWORD deadline;
     UINT timer = 0;

@@ -54,7 +54,6 @@ void FilterDialogRun::TearDown()
 
 RunOutcome FilterDialogRun::Run(std::vector<DialogScript::Step> steps, const Selection& selection)
 {
-    RunOptions options;
     options.dialog = true;
     before = image;
     RunOutcome outcome;

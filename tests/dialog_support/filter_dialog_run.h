@@ -41,6 +41,7 @@ protected:
 
     FilterDialogModule moduleInfo;
     std::string scratch;
+    RunOptions options;  // of every run (the dialog is always asked for)
     Image image;
     Image before;
     MemHandle params = nullptr;

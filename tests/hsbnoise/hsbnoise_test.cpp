@@ -269,6 +269,67 @@ TEST(HsbNoiseSeed, DefaultRecordReseedsFromTheClock)
     ZtUseVirtualClock(FALSE);
 }
 
+TEST(HsbNoiseParams, PresetFieldsAsTheFieldReaderTakesThem)
+{
+    // What a hand-edited or hostile settings file may hold: signs, blanks, runs of commas, no
+    // digits, numbers far past 16 bits, extra fields, and a text far longer than any buffer.
+    struct Case {
+        std::string text;
+        int16_t h, s, b;
+    };
+    const Case cases[] = {
+        {"+7, -0, 100", 7, 0, 100},
+        {"  -3,  101,   50", 0, 100, 50},
+        {",,,5,,,6,,,7,,,", 5, 6, 7},
+        {"5,", 5, 10, 10},
+        {"1, 2, 3, 4, 5, 6", 1, 2, 3},
+        {"99999999999999999999, -99999999999999999999, 32768", 100, 0, 100},
+        {"\t5, 6\t, 7", 0, 6, 7},
+        {"- 5, +, 12abc", 0, 0, 12},
+        {"5 6, 7", 5, 7, 10},
+        {std::string(5000, '9') + ", " + std::string(5000, ' ') + "4", 100, 4, 10},
+        {std::string(5000, ','), 0, 10, 10},
+    };
+    for (const Case& c : cases) {
+        HsbNoiseParams p {0x11223344, -1, -1, -1};
+        const std::string text = c.text;
+        EXPECT_EQ(HsbNoiseParseParams(text.c_str(), &p), 1);
+        EXPECT_EQ(text, c.text) << "the caller's text is left as it was";
+        EXPECT_EQ(p.head, 0x11223344) << "the head is the shell's";
+        EXPECT_EQ(p.hueVariation, c.h) << c.text.substr(0, 40);
+        EXPECT_EQ(p.saturationVariation, c.s) << c.text.substr(0, 40);
+        EXPECT_EQ(p.brightnessVariation, c.b) << c.text.substr(0, 40);
+    }
+    HsbNoiseParams none {};
+    HsbNoiseParseParams(nullptr, &none);
+    EXPECT_EQ(none.hueVariation, kHsbNoiseParseDefaults.hueVariation);
+    EXPECT_EQ(none.saturationVariation, kHsbNoiseParseDefaults.saturationVariation);
+    EXPECT_EQ(none.brightnessVariation, kHsbNoiseParseDefaults.brightnessVariation);
+}
+
+TEST(HsbNoiseParams, FormatThenParseGivesTheRecordBack)
+{
+    // The defaults, the ranges' ends, and a text cut to a buffer too small for it.
+    const HsbNoiseParams records[] = {
+        kHsbNoiseDefaultRecord, {0, 0, 0, 0}, {0, 100, 100, 100}, {0, 0, 100, 0}, {0, 100, 0, 100},
+    };
+    for (const HsbNoiseParams& r : records) {
+        char text[32];
+        std::memset(text, 0x7F, sizeof text);
+        HsbNoiseFormatParams(&r, text, sizeof text);
+        HsbNoiseParams back {};
+        HsbNoiseParseParams(text, &back);
+        EXPECT_EQ(back.hueVariation, r.hueVariation) << text;
+        EXPECT_EQ(back.saturationVariation, r.saturationVariation) << text;
+        EXPECT_EQ(back.brightnessVariation, r.brightnessVariation) << text;
+    }
+    char small[6];
+    std::memset(small, 0x7F, sizeof small);
+    const HsbNoiseParams full {0, 100, 100, 100};
+    HsbNoiseFormatParams(&full, small, sizeof small);
+    EXPECT_STREQ(small, "100, ");
+}
+
 TEST(HsbNoiseParams, PresetTextAndBlocks)
 {
     struct Case {

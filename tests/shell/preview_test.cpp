@@ -39,16 +39,38 @@ TEST(PreviewMasking, TheCheckerboardShowsEightByEightCellsOutsideTheFloat)
         int32_t x, y;
         uint8_t expected;
     } probes[] = {
-        {0, 0, 99},     // inside the float: 100 * 255 / 256, as the blend is written
-        {8, 0, 127},    // the cell beside it: grey 128 blended fully
-        {8, 8, 254},    // a white cell
-        {-1, -1, 254},  // the cell up-left of the origin: white, as (0 xor 0)
-        {-1, 0, 127},
+        {0, 0, 100},    // inside the opaque float: its own value
+        {8, 0, 128},    // the cell beside it: grey 128 blended fully
+        {8, 8, 255},    // a white cell
+        {-1, -1, 255},  // the cell up-left of the origin: white, as (0 xor 0)
+        {-1, 0, 128},
     };
     for (const Probe& p : probes)
         EXPECT_EQ(*PixelAt(image, p.x, p.y), p.expected) << p.x << "," << p.y;
     DeleteBuffer(mask);
     DeleteBuffer(image);
+}
+
+TEST(PreviewMasking, AnOpaqueFloatShowsItsValueExactlyAndATransparentOneTheChecker)
+{
+    for (int v = 0; v < 256; ++v) {
+        const uint8_t value = static_cast<uint8_t>(v);
+        EXPECT_EQ(CheckerBlend(value, 128, 255), value);
+        EXPECT_EQ(CheckerBlend(value, 255, 255), value);
+        EXPECT_EQ(CheckerBlend(value, 128, 0), 128);
+        EXPECT_EQ(CheckerBlend(value, 255, 0), 255);
+    }
+    struct Case {
+        uint8_t value, checker, a, expected;
+    } cases[] = {
+        {0, 255, 128, 127},   // (127 * 255 + 127) / 255
+        {0, 128, 128, 64},    // (127 * 128 + 127) / 255 = 64.25
+        {200, 128, 64, 146},  // (191 * 128 + 64 * 200 + 127) / 255 = 146.6
+        {255, 255, 1, 255},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(CheckerBlend(c.value, c.checker, c.a), c.expected)
+            << int(c.value) << " " << int(c.checker) << " " << int(c.a);
 }
 
 TEST(PreviewInterruption, AQueuedSpaceBarStopsThePreviewWithOneBeepAndStaysQueued)

@@ -7,6 +7,7 @@
 
 #include "shell_run.h"
 #include "two_pass.h"
+#include "ui/dialog/temp_save.h"
 #include "zt/kernel_ext.h"
 #include "zt/tokens.h"
 
@@ -161,6 +162,82 @@ TEST_F(TwoPass, RectangularSelectionCopiesNoMaskAndRendersWithAFullOne)
     EXPECT_EQ(host.progress, (Progress {{0, 4}, {1, 4}, {4, 4}}));
     EXPECT_TRUE(host.image.pixels == expected.pixels);
     EXPECT_EQ(host.liveBlocks, 0);
+}
+
+// A host that keeps the state in the settings file and does not run the filter again at once:
+// the state waits in [Temp] Save, reading the entry leaves it, and the filter's next run on the
+// same host window starts with the render pass; then the entry is emptied but stays, beside
+// every other entry of the file.
+TEST_F(TwoPass, AStateTheHostDidNotRerunWaitsInTheSettingsFileForTheNextRun)
+{
+    const MiniImage expected = OnePass(true);
+    WriteSettingsFile("[Other]\nkey=value\n");
+    MiniHost host;
+    SetUpHost(host, "PP5", true, FullHostMenus(kTestFilterMenuName));
+    ASSERT_EQ(host.Run(), 0);
+    TakePostedCommands(host.window);  // the host leaves them: no deselect, no re-run yet
+    const std::string entry = ReadSettingsValue(kTempSection, kTempSaveKey);
+    ASSERT_NE(entry, "");
+    const StateBlockPointer saved = LoadStateBlockPointer();
+    EXPECT_NE(saved, 0u);
+    EXPECT_EQ(LoadStateBlockPointer(), saved);
+    EXPECT_EQ(ReadSettingsValue(kTempSection, kTempSaveKey), entry);
+
+    // Later the user deselects and runs the filter again.
+    host.Deselect();
+    host.progress.clear();
+    const int renders = gShiftLog.renderCalls;
+    ASSERT_EQ(host.Run(), 0);
+    EXPECT_EQ(gShiftLog.renderCalls, renders + 2);
+    EXPECT_EQ(host.progress, (Progress {{2, 4}, {3, 4}, {4, 4}}));
+    EXPECT_TRUE(host.image.pixels == expected.pixels);
+    EXPECT_EQ(ReadSettingsValue(kTempSection, kTempSaveKey), "");
+    EXPECT_EQ(ReadSettingsValue("Other", "key"), "value");
+    EXPECT_EQ(LoadStateBlockPointer(), 0u);
+    // Taken once: a further run without a selection is a run of its own.
+    EXPECT_EQ(host.Run(), kResultCancelled);
+}
+
+// The entry's text: the pointer's two halves as signed numbers, the host window and kind; a
+// hand-edited entry is read with the preset field readers, and one of another host is null.
+TEST_F(TwoPass, TheTempSaveEntryHoldsThePointerWithItsHost)
+{
+    MiniHost host;
+    SetUpHost(host, "PP5", false, FullHostMenus(kTestFilterMenuName));
+    ForgetHost();
+    const std::string w = std::to_string(GetHostWindow()), k = std::to_string(GetHostKind());
+    struct Written {
+        StateBlockPointer pointer;
+        std::string text;
+    } written[] = {
+        {0x00010002u, "1, 2, " + w + ", " + k},
+        {0xFFFF8000u, "-1, -32768, " + w + ", " + k},
+        {0x7FFF0000u, "32767, 0, " + w + ", " + k},
+        {0, ""},
+    };
+    for (const Written& c : written) {
+        SCOPED_TRACE(c.text);
+        EXPECT_TRUE(SaveStateBlockPointer(c.pointer));
+        EXPECT_EQ(ReadSettingsValue(kTempSection, kTempSaveKey), c.text);
+        EXPECT_EQ(LoadStateBlockPointer(), c.pointer);
+    }
+    struct Read {
+        std::string text;
+        StateBlockPointer pointer;
+    } read[] = {
+        {"3,4," + w + "," + k, 0x00030004u},                // no blanks
+        {" 3 ,,  4, " + w + "x, " + k + " ", 0x00030004u},  // a doubled comma, trailing letters
+        {"3, 4, " + std::to_string(65536 + std::stoi(w)) + ", " + k, 0x00030004u},  // the window's low word
+        {"3, 4, " + w, 0},                                                          // no kind: -1
+        {"3, 4, " + w + ", 3", 0},                                                  // another kind
+        {"3, 4, " + std::to_string(std::stoi(w) + 1) + ", " + k, 0},                // another window
+        {"garbage", 0},
+    };
+    for (const Read& c : read) {
+        SCOPED_TRACE(c.text);
+        WritePrivateProfileString(kTempSection, kTempSaveKey, c.text.c_str(), "Vornell2.INI");
+        EXPECT_EQ(LoadStateBlockPointer(), c.pointer);
+    }
 }
 
 TEST_F(TwoPass, SecondInvocationSkipsTheDialog)

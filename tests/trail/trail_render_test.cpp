@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 #include <string>
 
 #include "effect_run.h"
@@ -88,6 +89,41 @@ TEST_F(TrailRenderTest, TilesEqualOneRenderOfTheWholeArea)
                         << Name(p) << ", planes " << mode.planes;
                 }
     }
+}
+
+// The largest difference of one byte between two images of one size.
+int LargestDifference(const HostImage& a, const HostImage& b)
+{
+    int largest = 0;
+    for (size_t i = 0; i < a.pixels.size(); ++i)
+        largest = std::max(largest, std::abs(a.pixels[i] - b.pixels[i]));
+    return largest;
+}
+
+TEST_F(TrailRenderTest, EdgesOnlyTilesOverAFeatheredRimStayWithinTheMeasuredBound)
+{
+    // A line that runs along a partly selected rim never empties its weight, and its colour
+    // keeps a decaying memory of what it crossed longer ago than a tile's warm-up reaches (the
+    // warm-up is exactly the steps in which a full weight fades). A trail of 1 remembers
+    // nothing; one of 100 has forgotten the rim's colours below one level by the time its
+    // warm-up ends; in between, tiles and one render differ by the figures measured here.
+    const HostImage soft = EllipseMask(300, 260, 150, 130, 100, 80);
+    const HostImage source = PatternImage(300, 260, 3);
+    struct Bound {
+        int16_t length;
+        int largest;  // levels
+    };
+    for (const Bound bound : {Bound {1, 0}, Bound {20, 13}, Bound {100, 0}})
+        for (int16_t direction : kDirections) {
+            const TrailParams p = Params(direction, 1, bound.length, 80);
+            RunSetup setup = MaskedSetup(source, soft, &p);
+            setup.tileSize = 0;
+            const HostImage whole = Run(setup);
+            setup.tileSize = 128;
+            const HostImage tiled = Run(setup);
+            EXPECT_LE(LargestDifference(whole, tiled), bound.largest)
+                << Name(p) << ", " << CountDifferences(whole, tiled) << " pixels differ";
+        }
 }
 
 TEST_F(TrailRenderTest, BoxTilesAgreeWhereTheBoxReachesAboveTheImage)

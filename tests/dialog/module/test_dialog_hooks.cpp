@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "grey_levels.h"
 #include "test_effect_params.h"
 #include "ui/controls/slider.h"
 #include "ui/dialog/dialog_hooks.h"
@@ -53,13 +54,22 @@ void FormatParams(const void* record, LPSTR buffer, int size)
     std::snprintf(buffer, static_cast<size_t>(size), "%d, %d", p.op, p.grow);
 }
 
+// The host's colours as the dialog saw them when it was made, as a colour swatch shows them.
+uint32_t coloursAtInit[2] = {0xFFFFFFFF, 0xFFFFFFFF};
+
+void SetupInit(HWND, void*)
+{
+    coloursAtInit[0] = gHostForeColour;
+    coloursAtInit[1] = gHostBackColour;
+}
+
 const SetupDialogHooks kHooks {
     sizeof(TestEffectParams),
     ParseParams,
     ParamsToDialog,
     DialogToParams,
     FormatParams,
-    nullptr,
+    SetupInit,
     nullptr,
     kEdits,
     2,
@@ -68,3 +78,10 @@ const SetupDialogHooks kHooks {
 }  // namespace
 
 const SetupDialogHooks* const moduleDialogHooks = &kHooks;
+
+extern "C" __attribute__((visibility("default"))) void ZtDialogTestColoursAtInit(uint32_t* fore,
+                                                                                 uint32_t* back)
+{
+    *fore = coloursAtInit[0];
+    *back = coloursAtInit[1];
+}
