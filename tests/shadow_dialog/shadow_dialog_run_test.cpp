@@ -31,6 +31,18 @@
 namespace {
 
 constexpr uint32_t kBlackPixel = 0x000000, kWhitePixel = 0xFFFFFF;
+// The host's colours in these runs, as the screen shows them (0xRRGGBB): neither black nor white,
+// so that a swatch showing a host colour cannot be mistaken for a fixed one.
+constexpr uint8_t kHostForeground[3] = {200, 40, 10}, kHostBackground[3] = {20, 120, 220};
+constexpr uint32_t kForePixel = 0xC8280A, kBackPixel = 0x1478DC;
+
+RunOptions HostOptions()
+{
+    RunOptions options;
+    std::copy(std::begin(kHostForeground), std::end(kHostForeground), options.foreground);
+    std::copy(std::begin(kHostBackground), std::end(kHostBackground), options.background);
+    return options;
+}
 
 // The image the dialogs are run over: large enough to fill the preview, a colour gradient with
 // a darker band, so that glows and shadows show; the filters need a selection, a rectangle in the
@@ -106,7 +118,7 @@ protected:
     RunOutcome RunAsHost(std::vector<DialogScript::Step> steps)
     {
         steps.insert(steps.begin(), [] { return SetupBox() != 0; });
-        RunOptions options;
+        RunOptions options = HostOptions();
         options.dialog = true;
         options.trace = std::getenv("ZT_SHADOW_TRACE") ? stderr : nullptr;
         before = image;
@@ -139,7 +151,7 @@ protected:
         MemHandle block = NewHostParameterBlock(Record(), filter.recordSize);
         Image out;
         Selection selection = Square();
-        RunOutcome outcome = RunFilterAsHost(entry, before, out, selection, RunOptions {}, &block);
+        RunOutcome outcome = RunFilterAsHost(entry, before, out, selection, HostOptions(), &block);
         EXPECT_EQ(outcome.result, 0);
         FreeHostParameterBlock(block);
         return out;
@@ -508,8 +520,8 @@ TEST_P(ShadowDialog, HostileTextsInTheSettingsFileReadIntoRange)
 INSTANTIATE_TEST_SUITE_P(Shadow, ShadowDialog, ::testing::ValuesIn(ShadowFilters()),
                          [](const auto& info) { return std::string(info.param->name); });
 
-// The colours each swatch must show for each item of its pick list: the host's foreground
-// (black here) and background (white here) among them.
+// The colours each swatch must show for each item of its pick list, the host's foreground and
+// background among them.
 struct SwatchCase {
     const ShadowFilter* filter;
     int list;
@@ -568,19 +580,19 @@ INSTANTIATE_TEST_SUITE_P(Shadow, ShadowSwatch,
                          ::testing::Values(SwatchCase {&GlowFilter(),
                                                        kGlowColourList,
                                                        kGlowColourSwatch,
-                                                       {kBlackPixel, kWhitePixel, kWhitePixel}},
+                                                       {kForePixel, kBackPixel, kWhitePixel}},
                                            SwatchCase {&CutoutFilter(),
                                                        kShadowColourList,
                                                        kShadowColourSwatch,
-                                                       {kBlackPixel, kWhitePixel, kBlackPixel}},
+                                                       {kForePixel, kBackPixel, kBlackPixel}},
                                            SwatchCase {&CutoutFilter(),
                                                        kFillColourList,
                                                        kFillColourSwatch,
-                                                       {-1, kBlackPixel, kWhitePixel, kWhitePixel}},
+                                                       {-1, kForePixel, kBackPixel, kWhitePixel}},
                                            SwatchCase {&DropShadowFilter(),
                                                        kShadowColourList,
                                                        kShadowColourSwatch,
-                                                       {kBlackPixel, kWhitePixel, kBlackPixel}}),
+                                                       {kForePixel, kBackPixel, kBlackPixel}}),
                          [](const auto& info) {
                              return std::string(info.param.filter->name) + "_" +
                                  std::to_string(info.param.list);
