@@ -1,6 +1,7 @@
 // The settings dialog of the Glow module: its record shown in and read from the controls, its
 // preset text, and the colour swatch kept in step with the colour pick list.
 #include <cstring>
+#include <iterator>
 
 #include "shadow_dialog_controls.h"
 #include "shadow_presets.h"
@@ -12,21 +13,6 @@ namespace {
 
 constexpr std::int16_t kEdits[] = {kGlowWidthSlider + kSliderEditOffset,
                                    kGlowOpacitySlider + kSliderEditOffset};
-
-void ParseParams(LPSTR text, void* record)
-{
-    GlowParams p;
-    std::memcpy(&p, record, sizeof p);
-    GlowParseParams(text, &p);
-    std::memcpy(record, &p, sizeof p);
-}
-
-void FormatParams(const void* record, LPSTR buffer, int size)
-{
-    GlowParams p;
-    std::memcpy(&p, record, sizeof p);
-    GlowFormatParams(&p, buffer, size);
-}
 
 void ParamsToDialog(HWND dialog, const void* record)
 {
@@ -70,9 +56,15 @@ BOOL SetupCommand(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam, std::
 }
 
 const SetupDialogHooks kHooks {
-    sizeof(GlowParams), ParseParams,  ParamsToDialog,
-    DialogToParams,     FormatParams, nullptr,
-    SetupCommand,       kEdits,       2,
+    sizeof(GlowParams),
+    ParsePresetInto<GlowParams, GlowParseParams>,
+    ParamsToDialog,
+    DialogToParams,
+    FormatPresetOf<GlowParams, GlowFormatParams>,
+    nullptr,
+    SetupCommand,
+    kEdits,
+    static_cast<int>(std::size(kEdits)),
 };
 
 }  // namespace

@@ -10,7 +10,12 @@
 
 #include <windows.h>
 
+#include <cstdint>
+#include <cstring>
 #include <initializer_list>
+
+#include "shadow_params.h"
+#include "ui/controls/slider.h"
 
 // Items of the Glow dialog.
 enum GlowDialogItem : int {
@@ -56,3 +61,47 @@ void SwatchFollowsPickList(HWND dialog, int swatch, int pickList);
 void SetOffsetSlider(HWND dialog, int id, int value);
 // True for the notification a pick list sends when its selection changes.
 bool IsChangeNotice(UINT message, LPARAM lParam);
+
+// The hooks' adapters from the dialog's untyped record to a filter's preset text readers and
+// writers (the head is left as it is).
+template <typename Record, int16_t (*Parse)(const char*, Record*)>
+void ParsePresetInto(LPSTR text, void* record)
+{
+    Record p;
+    std::memcpy(&p, record, sizeof p);
+    Parse(text, &p);
+    std::memcpy(record, &p, sizeof p);
+}
+
+template <typename Record, int16_t (*Format)(const Record*, char*, int)>
+void FormatPresetOf(const void* record, LPSTR buffer, int size)
+{
+    Record p;
+    std::memcpy(&p, record, sizeof p);
+    Format(&p, buffer, size);
+}
+
+// Cutout's and Drop shadow's four sliders (their records begin alike): the offsets with their
+// scale points, the blur (with a scale point in Drop shadow only) and the opacity.
+template <typename Record> void ShowShadowSliders(HWND dialog, const Record& p, bool blurScalePoint)
+{
+    SetOffsetSlider(dialog, kShadowXOffsetSlider, p.xOffset);
+    SetOffsetSlider(dialog, kShadowYOffsetSlider, p.yOffset);
+    if (!sliderClass)
+        return;
+    sliderClass->SetSlider(dialog, kShadowBlurSlider, p.blur, kShadowBlurRange.low, kShadowBlurRange.high);
+    if (blurScalePoint)
+        sliderClass->AddSliderBreakpoint(dialog, kShadowBlurSlider, kDropShadowBlurBreakPercent,
+                                         kDropShadowBlurBreakValue);
+    sliderClass->SetSlider(dialog, kShadowOpacitySlider, p.opacity, kOpacityRange.low, kOpacityRange.high);
+}
+
+template <typename Record> void ReadShadowSliders(HWND dialog, Record* p)
+{
+    if (!sliderClass)
+        return;
+    p->xOffset = static_cast<int16_t>(sliderClass->GetSlider(dialog, kShadowXOffsetSlider));
+    p->yOffset = static_cast<int16_t>(sliderClass->GetSlider(dialog, kShadowYOffsetSlider));
+    p->blur = static_cast<int16_t>(sliderClass->GetSlider(dialog, kShadowBlurSlider));
+    p->opacity = static_cast<int16_t>(sliderClass->GetSlider(dialog, kShadowOpacitySlider));
+}
