@@ -243,6 +243,34 @@ uint32_t ItemPixel(int id, int x, int y)
     return ZtScreenPixel(p.x, p.y) & 0xFFFFFF;
 }
 
+// The colours a swatch stands for, item by item of its pick list (-1: "none", the crossed
+// square): the host's foreground and background among them.
+std::vector<int64_t> SwatchColours(int swatch)
+{
+    switch (swatch) {
+    case kGlowColourSwatch: return {kForePixel, kBackPixel, kWhitePixel};
+    case kShadowColourSwatch: return {kForePixel, kBackPixel, kBlackPixel};
+    case kFillColourSwatch: return {-1, kForePixel, kBackPixel, kWhitePixel};
+    default: return {};
+    }
+}
+
+// What the swatch shows on the screen, as a person sees it: the colour, or the cross.
+void ExpectSwatchShows(int swatch, int64_t colour)
+{
+    ZtTestPumpUntilIdle();
+    RECT r;
+    GetClientRect(GetDlgItem(SetupBox(), swatch), &r);
+    const int m = r.bottom / 2;  // the square runs from m - 18 to m + 17, 35 wide
+    if (colour < 0) {
+        EXPECT_EQ(ItemPixel(swatch, 17, m - 8), kWhitePixel) << "inside the cross";
+        EXPECT_EQ(ItemPixel(swatch, 10, m - 8), kBlackPixel) << "on the cross";
+    } else {
+        EXPECT_EQ(ItemPixel(swatch, 17, m - 8), static_cast<uint32_t>(colour));
+        EXPECT_EQ(ItemPixel(swatch, 10, m - 8), static_cast<uint32_t>(colour));
+    }
+}
+
 TEST_P(ShadowDialog, EveryControlIsWhereItsTemplatePutsItWithItsTexts)
 {
     RunAsHost({
@@ -443,6 +471,7 @@ TEST_P(ShadowDialog, ChoosingAFactoryPresetSetsEveryControl)
                     EXPECT_EQ(PickListSelection(SetupBox(), pick.id), want) << pick.id;
                     if (pick.swatch) {
                         EXPECT_EQ(SwatchIndex(pick.swatch), want) << pick.swatch;
+                        ExpectSwatchShows(pick.swatch, SwatchColours(pick.swatch)[static_cast<size_t>(want)]);
                     }
                 }
                 return true;
@@ -520,13 +549,11 @@ TEST_P(ShadowDialog, HostileTextsInTheSettingsFileReadIntoRange)
 INSTANTIATE_TEST_SUITE_P(Shadow, ShadowDialog, ::testing::ValuesIn(ShadowFilters()),
                          [](const auto& info) { return std::string(info.param->name); });
 
-// The colours each swatch must show for each item of its pick list, the host's foreground and
-// background among them.
+// Each swatch beside its pick list.
 struct SwatchCase {
     const ShadowFilter* filter;
     int list;
     int swatch;
-    std::vector<int64_t> colours;  // -1: "none", the crossed square
 };
 
 void PrintTo(const SwatchCase& c, std::ostream* os)
@@ -542,25 +569,16 @@ protected:
 TEST_P(ShadowSwatch, ShowsTheColourItsPickListStandsFor)
 {
     const SwatchCase& c = GetParam();
+    const std::vector<int64_t> colours = SwatchColours(c.swatch);
     std::vector<DialogScript::Step> steps {RenderedPreview()};
-    for (size_t i = 0; i < c.colours.size(); ++i) {
+    for (size_t i = 0; i < colours.size(); ++i) {
         steps.push_back(ChooseItem(c.list, static_cast<int>(i)));
         steps.push_back([&c, i] { return PickListSelection(SetupBox(), c.list) == static_cast<int>(i); });
         steps.push_back(Expect(
-            [&c, i] {
-                ZtTestPumpUntilIdle();
+            [&c, &colours, i] {
                 SCOPED_TRACE(i);
                 EXPECT_EQ(SwatchIndex(c.swatch), static_cast<int>(i));
-                RECT r;
-                GetClientRect(GetDlgItem(SetupBox(), c.swatch), &r);
-                const int m = r.bottom / 2;  // the square runs from m - 18 to m + 17, 35 wide
-                if (c.colours[i] < 0) {
-                    EXPECT_EQ(ItemPixel(c.swatch, 17, m - 8), kWhitePixel) << "inside the cross";
-                    EXPECT_EQ(ItemPixel(c.swatch, 10, m - 8), kBlackPixel) << "on the cross";
-                } else {
-                    EXPECT_EQ(ItemPixel(c.swatch, 17, m - 8), static_cast<uint32_t>(c.colours[i]));
-                    EXPECT_EQ(ItemPixel(c.swatch, 10, m - 8), static_cast<uint32_t>(c.colours[i]));
-                }
+                ExpectSwatchShows(c.swatch, colours[i]);
                 return true;
             },
             "the swatch"));
@@ -573,30 +591,18 @@ TEST_P(ShadowSwatch, ShowsTheColourItsPickListStandsFor)
         if (p.id == c.list)
             pick = &p;
     ASSERT_NE(pick, nullptr);
-    EXPECT_EQ(fields[static_cast<size_t>(pick->field)], static_cast<int16_t>(c.colours.size() - 1));
+    EXPECT_EQ(fields[static_cast<size_t>(pick->field)], static_cast<int16_t>(colours.size() - 1));
 }
 
-INSTANTIATE_TEST_SUITE_P(Shadow, ShadowSwatch,
-                         ::testing::Values(SwatchCase {&GlowFilter(),
-                                                       kGlowColourList,
-                                                       kGlowColourSwatch,
-                                                       {kForePixel, kBackPixel, kWhitePixel}},
-                                           SwatchCase {&CutoutFilter(),
-                                                       kShadowColourList,
-                                                       kShadowColourSwatch,
-                                                       {kForePixel, kBackPixel, kBlackPixel}},
-                                           SwatchCase {&CutoutFilter(),
-                                                       kFillColourList,
-                                                       kFillColourSwatch,
-                                                       {-1, kForePixel, kBackPixel, kWhitePixel}},
-                                           SwatchCase {&DropShadowFilter(),
-                                                       kShadowColourList,
-                                                       kShadowColourSwatch,
-                                                       {kForePixel, kBackPixel, kBlackPixel}}),
-                         [](const auto& info) {
-                             return std::string(info.param.filter->name) + "_" +
-                                 std::to_string(info.param.list);
-                         });
+INSTANTIATE_TEST_SUITE_P(
+    Shadow, ShadowSwatch,
+    ::testing::Values(SwatchCase {&GlowFilter(), kGlowColourList, kGlowColourSwatch},
+                      SwatchCase {&CutoutFilter(), kShadowColourList, kShadowColourSwatch},
+                      SwatchCase {&CutoutFilter(), kFillColourList, kFillColourSwatch},
+                      SwatchCase {&DropShadowFilter(), kShadowColourList, kShadowColourSwatch}),
+    [](const auto& info) {
+        return std::string(info.param.filter->name) + "_" + std::to_string(info.param.list);
+    });
 
 // A click at `percent` of a slider's track gives `value`: the scale points each dialog sets.
 struct ScaleCase {
