@@ -287,7 +287,8 @@ void PrepareHostKind(FilterRecord& record)
     if (config.kind < 0) {
         return;
     }
-    if (mainWindow == 0) {
+    // Made again when it is gone (an in-process host may destroy every window between runs).
+    if (mainWindow == 0 || !IsWindow(mainWindow)) {
         WNDCLASS wc {};
         wc.lpfnWndProc = MainWindowProc;
         wc.hInstance = GetModuleHandle(nullptr);

@@ -106,9 +106,9 @@ int16_t StartFinalRun()
     gRun.effectAbortProc = HostAbortProc();
     if (gRun.drawsOutside) {
         gRun.runState = kRunMaskPass;
-        gRun.savedMask.rect = gRun.filterRect;
         if (gRun.maskMode == kMaskHost)
-            return InitBuffer(&gRun.savedMask, &gRun.filterRect, 1, 1);
+            return NewSavedMask(&gRun.filterRect);
+        gRun.savedMask.rect = gRun.filterRect;
         return 0;
     }
     gRun.runState = kRunFinalRender;

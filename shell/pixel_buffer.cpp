@@ -178,19 +178,38 @@ int16_t NewAlphaBuffer(PixelBuffer** header, const Rect32* rect, const PixelBuff
     const int32_t bpc = source->bytesPerChannel;
     if (RectIsEmpty(rect) || RectWidth(rect) <= 0 || RectHeight(rect) <= 0)
         return 0;
-    for (int32_t y = rect->top; y < rect->bottom; ++y)
-        std::memset(PixelAt(b, rect->left, y), 0, static_cast<size_t>(BufferRowBytes(b)));
     Rect32 common;
     IntersectRect32(rect, &source->rect, &common);
-    if (RectIsEmpty(&common))
-        return 0;
+    if (RectIsEmpty(&common) || RectWidth(&common) <= 0 || RectHeight(&common) <= 0)
+        common = Rect32 {rect->top, rect->left, rect->top, rect->left};
+    // 0 where the source does not reach: the rows above and below it and each row's ends.
+    const size_t rowBytes = static_cast<size_t>(BufferRowBytes(b));
+    const size_t leftBytes = static_cast<size_t>(common.left - rect->left) * bpc;
+    const size_t rightBytes = static_cast<size_t>(rect->right - common.right) * bpc;
+    for (int32_t y = rect->top; y < rect->bottom; ++y) {
+        uint8_t* d = PixelAt(b, rect->left, y);
+        if (y < common.top || y >= common.bottom) {
+            std::memset(d, 0, rowBytes);
+            continue;
+        }
+        std::memset(d, 0, leftBytes);
+        std::memset(PixelAt(b, common.right, y), 0, rightBytes);
+    }
     const int64_t step = PixelBytes(source);
     const int64_t last = static_cast<int64_t>(source->planes - 1) * bpc;
+    const size_t commonBytes = static_cast<size_t>(RectWidth(&common)) * bpc;
     for (int32_t y = common.top; y < common.bottom; ++y) {
         const uint8_t* s = PixelAt(source, common.left, y) + last;
         uint8_t* d = PixelAt(b, common.left, y);
-        for (int32_t x = common.left; x < common.right; ++x, s += step, d += bpc)
-            std::memcpy(d, s, static_cast<size_t>(bpc));
+        if (step == bpc) {
+            std::memcpy(d, s, commonBytes);  // one plane: the row itself
+        } else if (bpc == 1) {
+            for (int32_t x = common.left; x < common.right; ++x, s += step)
+                *d++ = *s;
+        } else {
+            for (int32_t x = common.left; x < common.right; ++x, s += step, d += bpc)
+                std::memcpy(d, s, static_cast<size_t>(bpc));
+        }
     }
     return 0;
 }

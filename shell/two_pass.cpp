@@ -3,6 +3,7 @@
 
 #include <windows.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 
@@ -86,14 +87,21 @@ void DiscardState(MemHandle stateHandle)
     DisposeMemHandle(stateHandle);
 }
 
-// The saved mask's pixels copied into an own handle (rows of the rectangle's width); null when
-// it has none or the handle cannot be had.
+// The saved mask's pixels as an own handle (rows of the rectangle's width): the mask pass's own
+// handle taken over, or a copy of pixels held elsewhere; null when it has none or the handle
+// cannot be had.
 MemHandle KeepSavedMaskPixels(bool* failed)
 {
-    const PixelBuffer& mask = gRun.savedMask;
+    PixelBuffer& mask = gRun.savedMask;
     *failed = false;
     if (mask.rows == nullptr) {
         return nullptr;
+    }
+    if (savedMaskPixels != nullptr) {
+        MemHandle pixels = savedMaskPixels;
+        savedMaskPixels = nullptr;
+        FreeRowTable(&mask);
+        return pixels;
     }
     int64_t rowBytes = BufferRowBytes(&mask);
     MemHandle pixels = NewMemHandle(rowBytes * RectHeight(&mask.rect));
@@ -111,6 +119,23 @@ MemHandle KeepSavedMaskPixels(bool* failed)
 // NextIntField-style reading of one comma-separated field: consecutive commas count as one,
 // leading blanks are skipped, the number is read as far as it goes (no digits: 0).
 }  // namespace
+
+int16_t NewSavedMask(const Rect32* rect)
+{
+    ResetBuffer(&gRun.savedMask, 1, 1);
+    gRun.savedMask.rect = *rect;
+    const int64_t width = std::max<int32_t>(RectWidth(rect), 0);
+    const int64_t height = std::max<int32_t>(RectHeight(rect), 0);
+    MemHandle pixels = NewMemHandle(width * height);
+    if (pixels == nullptr || AllocRowTable(&gRun.savedMask) != 0) {
+        DisposeMemHandle(pixels);
+        ResetBuffer(&gRun.savedMask, 1, 1);
+        return kResultOutOfMemory;
+    }
+    FillRowTable(&gRun.savedMask, MemHandleData(pixels), width);
+    savedMaskPixels = pixels;
+    return kResultOK;
+}
 
 int16_t CopyMaskTile(PixelBuffer* savedMask, const Rect32* maskRect, const void* maskData,
                      int32_t maskRowBytes)

@@ -37,6 +37,10 @@ struct SavedRunState {
 #pragma pack(pop)
 static_assert(sizeof(SavedRunState) == 74, "the saved run state is 74 bytes");
 
+// The mask pass's saved mask: one plane of bytes over rect, its pixels in an own handle from
+// the start, so that the state stored after the pass takes them over without a copy. 0 or -108
+// (then the saved mask is empty).
+int16_t NewSavedMask(const Rect32* rect);
 // Copies the mask rectangle's rows from the host's mask data into the saved mask (only the
 // part inside the saved mask's own rectangle).
 int16_t CopyMaskTile(PixelBuffer* savedMask, const Rect32* maskRect, const void* maskData,

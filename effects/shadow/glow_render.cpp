@@ -34,50 +34,34 @@ ColourSource GlowColourSource(GlowColour colour)
     }
 }
 
-// What the distance pass's callback needs, valid for one call of GlowRender.
-struct GlowCallbackState {
-    const PixelBuffer* source;
-    PixelBuffer* dest;
-    RenderPlanes planes;
-    const double* colour;
-    SelectionLookup selection;
+// What the distance pass's callback needs, valid for one call of GlowRender: it only notes
+// each pixel's profile value, and the glow is laid over the whole area afterwards.
+struct ProfileCallbackState {
+    uint8_t** rows;        // the value plane's row table (absolute coordinates)
     const uint8_t* table;  // the dropoff table, width + 1 bytes
     int32_t width;
-    const uint8_t* byD2;   // the profile value for every squared distance up to width^2, or null
-    int32_t left, right;   // the columns the pass reports
-    double strength[256];  // (v / 255) * (opacity / 100) by profile value v
+    int32_t window;       // width^2
+    const uint8_t* byD2;  // the profile value for every squared distance up to width^2
 };
 
-// The value of the profile at a reported squared distance (at most width^2 by the pass's contract).
-inline uint8_t ProfileAt(const GlowCallbackState& g, int32_t d2)
+// The pass reports d2 <= width^2 by its contract; the bound only guards the table.
+void NoteValueBySquare(void* context, int32_t x, int32_t y, int32_t d2)
 {
-    return g.byD2 != nullptr ? g.byD2[std::clamp(d2, 0, g.width * g.width)]
-                             : GlowProfileValue(g.table, g.width, d2);
+    const ProfileCallbackState& g = *static_cast<const ProfileCallbackState*>(context);
+    g.rows[y][x] = g.byD2[std::clamp(d2, 0, g.window)];
 }
 
-void GlowPixelFromDistance(void* context, int32_t x, int32_t y, int32_t d2)
+void NoteValue(void* context, int32_t x, int32_t y, int32_t d2)
 {
-    const GlowCallbackState& g = *static_cast<const GlowCallbackState*>(context);
-    if (g.planes.hasAlpha) {
-        const uint8_t selected = g.selection.At(x, y);
-        const double a = (1.0 - kByteUnit[selected]) * g.strength[ProfileAt(g, d2)];
-        CompositeOverSource(g.colour, g.planes, a, PixelAt(g.source, x, y), PixelAt(g.dest, x, y));
-        return;
-    }
-    // The pass reports each row from its left end: the row comes across whole first, and only
-    // the pixels the glow reaches are composited over it. Their alpha (1 - s) strength[v] is 0
-    // exactly where the profile has ended or the pixel is selected.
-    if (x == g.left)
-        CopyPixels(PixelAt(g.source, x, y), PixelAt(g.dest, x, y), g.right - g.left, g.source->planes,
-                   g.dest->planes, g.planes.colours);
-    const uint8_t v = ProfileAt(g, d2);
-    if (v == 0)
-        return;
-    const uint8_t selected = g.selection.At(x, y);
-    if (selected == 255)
-        return;
-    const double a = (1.0 - kByteUnit[selected]) * g.strength[v];
-    CompositeOverSource(g.colour, g.planes, a, PixelAt(g.source, x, y), PixelAt(g.dest, x, y));
+    const ProfileCallbackState& g = *static_cast<const ProfileCallbackState*>(context);
+    g.rows[y][x] = GlowProfileValue(g.table, g.width, d2);
+}
+
+// strength[v] = (v / 255) * (opacity / 100): the alpha of profile value v over an unselected pixel.
+void FillStrengths(double* strength, int16_t opacity)
+{
+    for (int v = 0; v < 256; ++v)
+        strength[v] = GlowProfileAlpha(0, static_cast<uint8_t>(v), opacity);
 }
 
 // Profile values by squared distance, worth making when there are no more of them than pixels
@@ -112,21 +96,26 @@ int16_t RenderProfile(const RenderArgs* args, const GlowParams& p, const Rect32&
     if (code != 0)
         return code;
 
-    GlowCallbackState state;
-    state.source = args->source;
-    state.dest = args->dest;
-    state.planes = planes;
-    state.colour = colour;
-    state.selection = LookupOf(selection);
+    PixelBuffer* plane = nullptr;
+    if ((code = NewBuffer(&plane, &area, 1, 1)) != 0)
+        return code;
+    const OwnedBuffer heldPlane(plane);
+    ProfileCallbackState state;
+    state.rows = plane->rows;
     state.table = table;
     state.width = p.width;
+    state.window = p.width * p.width;
     state.byD2 = static_cast<const uint8_t*>(heldValues.get());
-    state.left = area.left;
-    state.right = area.right;
-    for (int v = 0; v < 256; ++v)
-        state.strength[v] = GlowProfileAlpha(0, static_cast<uint8_t>(v), p.opacity);
-    return DistanceOutsideSelection(selection, &area, p.width, GlowPixelFromDistance, &state,
+    // Every pixel of the area is reported once; a stopped pass leaves the destination as it was.
+    code = DistanceOutsideSelection(selection, &area, p.width,
+                                    state.byD2 != nullptr ? NoteValueBySquare : NoteValue, &state,
                                     args->abortProc);
+    if (code != 0)
+        return code;
+    double strength[256];
+    FillStrengths(strength, p.opacity);
+    LayColourByValue(args, area, planes, colour, strength, selection, plane, 0, 0);
+    return 0;
 }
 
 int16_t RenderDiffuse(const RenderArgs* args, const GlowParams& p, const Rect32& area, RenderPlanes planes,
@@ -142,18 +131,12 @@ int16_t RenderDiffuse(const RenderArgs* args, const GlowParams& p, const Rect32&
     if (code != 0)
         return code;
 
+    // (1 - s) (b q) for the blurred selection's byte b.
     const double q = QuantisedOpacity(p.opacity);
-    const SelectionLookup lookup = LookupOf(selection);
-    const int32_t ss = args->source->planes, ds = args->dest->planes;
-    for (int32_t y = area.top; y < area.bottom; ++y) {
-        const uint8_t* s = PixelAt(args->source, area.left, y);
-        uint8_t* d = PixelAt(args->dest, area.left, y);
-        const uint8_t* blurred = PixelAt(plane, area.left, y);
-        for (int32_t x = area.left; x < area.right; ++x, s += ss, d += ds, ++blurred) {
-            const double a = (1.0 - kByteUnit[lookup.At(x, y)]) * (kByteUnit[*blurred] * q);
-            CompositeOverSource(colour, planes, a, s, d);
-        }
-    }
+    double strength[256];
+    for (int b = 0; b < 256; ++b)
+        strength[b] = kByteUnit[b] * q;
+    LayColourByValue(args, area, planes, colour, strength, selection, plane, 0, 0);
     return 0;
 }
 

@@ -16,8 +16,8 @@ void GlowNeededRects(const Rect32* tile, Rect32* inRect, Rect32* maskRect, const
                      int16_t maskMode);
 int16_t GlowBegin(const void* params);  // 0; nothing persists between renders
 void GlowEnd(const void* params);
-// Renders outRect into dest: 0, 5 (stopped by the abort procedure; in the profile modes the
-// pixels done so far stay written) or -108 (memory, before anything is written).
+// Renders outRect into dest: 0, 5 (stopped by the abort procedure: nothing is written) or -108
+// (memory, before anything is written).
 int16_t GlowRender(const RenderArgs* args);
 void GlowMaskPolicy(int16_t* drawsOutside, int16_t* autoMask);  // 1, 0
 

@@ -71,15 +71,6 @@ double QuantisedOpacity(int16_t opacity)
     return static_cast<double>(product / 100) / 255.0;
 }
 
-SelectionLookup LookupOf(const PixelBuffer* buffer)
-{
-    SelectionLookup l;
-    l.buffer = buffer;
-    l.step = buffer->planes;
-    l.last = buffer->planes - 1;
-    return l;
-}
-
 int16_t SelectionBufferFor(const RenderArgs* args, OwnedBuffer* held, const PixelBuffer** selection)
 {
     *selection = nullptr;
@@ -126,4 +117,39 @@ SelectionRow SelectionRowAt(const PixelBuffer* buffer, int32_t y)
     r.step = buffer->planes;
     r.last = buffer->planes - 1;
     return r;
+}
+
+void LayColourByValue(const RenderArgs* args, const Rect32& area, RenderPlanes planes, const double* colour,
+                      const double* strength, const PixelBuffer* selection, const PixelBuffer* values,
+                      int32_t dx, int32_t dy)
+{
+    const int32_t ss = args->source->planes, ds = args->dest->planes;
+    for (int32_t y = area.top; y < area.bottom; ++y) {
+        const uint8_t* sourceRow = PixelAt(args->source, 0, y);
+        uint8_t* destRow = PixelAt(args->dest, 0, y);
+        const uint8_t* v = PixelAt(values, area.left - dx, y - dy);
+        const SelectionRow mask = SelectionRowAt(selection, y);
+        int32_t x = area.left;
+        while (x < area.right) {
+            int32_t end = area.right;  // with a transparency plane every pixel is composited
+            if (!planes.hasAlpha) {
+                // Alpha (1 - m) t(v) is 0 where the pixel is selected or has no value: a run of
+                // such pixels is copied, and the run of the others after it composited.
+                const int32_t next = x +
+                    LeadingPixels(mask, v, area.left, x, area.right,
+                                  [](uint8_t m, uint8_t b) { return (m == 255) | (b == 0); });
+                CopyPixels(sourceRow + static_cast<int64_t>(x) * ss, destRow + static_cast<int64_t>(x) * ds,
+                           next - x, ss, ds, planes.colours);
+                x = next;
+                end = x + LeadingPixels(mask, v, area.left, x, area.right, [](uint8_t m, uint8_t b) {
+                          return (m != 255) & (b != 0);
+                      });
+            }
+            for (; x < end; ++x) {
+                const double a = (1.0 - kByteUnit[mask.At(x)]) * strength[v[x - area.left]];
+                CompositeOverSource(colour, planes, a, sourceRow + static_cast<int64_t>(x) * ss,
+                                    destRow + static_cast<int64_t>(x) * ds);
+            }
+        }
+    }
 }

@@ -6,6 +6,7 @@
 // trunc((S / 255) * 255) = S for every byte S, so such pixels are copied.
 #pragma once
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
 #include <cstring>
@@ -68,22 +69,6 @@ int16_t MakeColourTable(ColourTable* table, const RenderArgs* args, int16_t n, C
 double QuantisedOpacity(int16_t opacity);
 
 // ---- Selection lookups ---------------------------------------------------------------------
-// The selection's byte at (x, y): the last plane of a byte buffer inside its rectangle, 0 outside.
-struct SelectionLookup {
-    const PixelBuffer* buffer = nullptr;
-    int32_t step = 1;  // bytes per pixel
-    int32_t last = 0;  // offset of the last plane
-
-    uint8_t At(int32_t x, int32_t y) const
-    {
-        const Rect32& r = buffer->rect;
-        if (x < r.left || x >= r.right || y < r.top || y >= r.bottom)
-            return 0;
-        return buffer->rows[y][static_cast<int64_t>(x) * step + last];
-    }
-};
-SelectionLookup LookupOf(const PixelBuffer* buffer);
-
 // The buffer that holds the selection for a mask mode: 0 the source's last plane, 2 the mask
 // buffer, 1 a constant 255 over the mask buffer's rectangle (made here and owned by *held).
 // Null when there is none.
@@ -149,3 +134,67 @@ struct SelectionRow {
     }
 };
 SelectionRow SelectionRowAt(const PixelBuffer* buffer, int32_t y);
+
+// The number of leading i in [0, n) for which pred holds, tested 32 at a time while whole groups
+// hold: a byte AND over the group, which the compiler turns into vector compares for a predicate
+// of plain loads and comparisons.
+template <typename Pred> int32_t LeadingRun(int32_t n, Pred pred)
+{
+    int32_t i = 0;
+    for (; i + 32 <= n; i += 32) {
+        uint8_t all = 1;
+        for (int32_t k = 0; k < 32; ++k)
+            all &= static_cast<uint8_t>(pred(i + k));
+        if (all == 0)
+            break;
+    }
+    while (i < n && pred(i))
+        ++i;
+    return i;
+}
+
+// The number of leading pixels from column x (up to end) for which pred(m, v) holds, m the
+// selection's byte (0 beyond its row) and v the byte of `values`, which holds column `left`
+// onward. The row is taken in the stretches before, within and after the selection's row, so
+// that the predicate sees plain loads.
+template <typename Pred>
+int32_t LeadingPixels(const SelectionRow& mask, const uint8_t* values, int32_t left, int32_t x, int32_t end,
+                      Pred pred)
+{
+    const int32_t start = x;
+    while (x < end) {
+        const bool inMask = mask.row != nullptr && x >= mask.left && x < mask.right;
+        int32_t stop = end;
+        if (mask.row != nullptr && x < mask.left)
+            stop = std::min(end, mask.left);
+        else if (inMask)
+            stop = std::min(end, mask.right);
+        const uint8_t* v = values + (x - left);
+        int32_t run;
+        if (!inMask) {
+            run = LeadingRun(stop - x, [v, pred](int32_t i) { return pred(uint8_t {0}, v[i]); });
+        } else if (mask.step == 1) {
+            const uint8_t* m = mask.row + x;
+            run = LeadingRun(stop - x, [v, m, pred](int32_t i) { return pred(m[i], v[i]); });
+        } else {
+            run = LeadingRun(stop - x, [&](int32_t i) { return pred(mask.At(x + i), v[i]); });
+        }
+        x += run;
+        if (x < stop)
+            break;
+    }
+    return x - start;
+}
+
+// Lays `colour` over the source across `area`: pixel (x, y) with alpha (1 - m / 255) strength[v],
+// for the selection's byte m there and the byte v of the one-plane `values` at (x - dx, y - dy),
+// which must cover the area so moved. Pixels whose alpha is 0 come back as they were, a run at a
+// time (with a transparency plane every pixel is composited).
+//
+// The same bytes on every CPU: the runs are found by exact byte comparisons, however many of
+// them the compiler makes at once, and every composited pixel takes the same double operations
+// in the same order (no contraction into fused multiply-adds, no reassociation). A pixel of
+// alpha 0 composites to its own bytes, so where a copied run ends cannot change a byte either.
+void LayColourByValue(const RenderArgs* args, const Rect32& area, RenderPlanes planes, const double* colour,
+                      const double* strength, const PixelBuffer* selection, const PixelBuffer* values,
+                      int32_t dx, int32_t dy);

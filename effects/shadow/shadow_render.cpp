@@ -96,51 +96,21 @@ bool StartShadowRun(const RenderArgs* args, const ShadowShape& shape, int16_t sh
     return *code == 0;
 }
 
-// The number of leading i in [0, n) for which pred holds, tested 32 at a time, branch-free within
-// each group, while whole groups hold.
-template <typename Pred> int32_t LeadingRun(int32_t n, Pred pred)
+// Writes the same `colours` bytes into `count` pixels `step` bytes apart. Pixels that hold
+// nothing else are written as one growing block copy.
+void FillPixels(uint8_t* d, const uint8_t* bytes, int32_t count, int32_t step, int16_t colours)
 {
-    int32_t i = 0;
-    for (; i + 32 <= n; i += 32) {
-        bool all = true;
-        for (int32_t k = 0; k < 32; ++k)
-            all &= pred(i + k);
-        if (!all)
-            break;
+    if (count <= 0)
+        return;
+    if (step != colours) {
+        for (int32_t i = 0; i < count; ++i, d += step)
+            std::memcpy(d, bytes, static_cast<size_t>(colours));
+        return;
     }
-    while (i < n && pred(i))
-        ++i;
-    return i;
-}
-
-// The first column from x on (or end) where a Drop shadow pixel's alpha (1 - m) (q b) is not 0:
-// unselected (m < 255) with some shadow (b > 0). `shadow` holds b for column `left` onward.
-int32_t NextShadowedColumn(const SelectionRow& mask, const uint8_t* shadow, int32_t left, int32_t x,
-                           int32_t end)
-{
-    while (x < end) {
-        const bool inMask = mask.row != nullptr && x >= mask.left && x < mask.right;
-        // Up to where the mask's row starts or ends.
-        int32_t stop = end;
-        if (mask.row != nullptr && x < mask.left)
-            stop = std::min(end, mask.left);
-        else if (inMask)
-            stop = std::min(end, mask.right);
-        const uint8_t* b = shadow + (x - left);
-        int32_t run;
-        if (!inMask) {
-            run = LeadingRun(stop - x, [b](int32_t i) { return b[i] == 0; });
-        } else if (mask.step == 1) {
-            const uint8_t* m = mask.row + x;
-            run = LeadingRun(stop - x, [b, m](int32_t i) { return (m[i] == 255) | (b[i] == 0); });
-        } else {
-            run = LeadingRun(stop - x, [&](int32_t i) { return mask.At(x + i) == 255 || b[i] == 0; });
-        }
-        x += run;
-        if (x < stop)
-            return x;
-    }
-    return end;
+    const size_t total = static_cast<size_t>(count) * colours;
+    std::memcpy(d, bytes, static_cast<size_t>(colours));
+    for (size_t done = colours; done < total; done *= 2)
+        std::memcpy(d + done, d, std::min(done, total - done));
 }
 
 }  // namespace
@@ -199,34 +169,13 @@ int16_t DropShadowRender(const RenderArgs* args)
     if (!StartShadowRun(args, shape, p.shadowColor, true, &run, &code))
         return code;
 
+    // The alpha (1 - m) (q b) of each shadow byte b over an unselected pixel.
     const double q = QuantisedOpacity(p.opacity);
-    const Rect32& area = run.area;
-    const RenderPlanes planes = run.planes;
-    const int32_t ss = args->source->planes, ds = args->dest->planes;
-    for (int32_t y = area.top; y < area.bottom; ++y) {
-        const uint8_t* sourceRow = PixelAt(args->source, 0, y);
-        uint8_t* destRow = PixelAt(args->dest, 0, y);
-        const uint8_t* shadow = PixelAt(run.shape.get(), area.left - p.xOffset, y - p.yOffset);
-        const SelectionRow mask = SelectionRowAt(run.selection, y);
-        int32_t x = area.left;
-        while (x < area.right) {
-            // Pixels whose alpha is 0 come back as they were, a run at a time (with a transparency
-            // plane every pixel is composited).
-            if (!planes.hasAlpha) {
-                const int32_t next = NextShadowedColumn(mask, shadow, area.left, x, area.right);
-                CopyPixels(sourceRow + static_cast<int64_t>(x) * ss, destRow + static_cast<int64_t>(x) * ds,
-                           next - x, ss, ds, planes.colours);
-                x = next;
-                if (x == area.right)
-                    break;
-            }
-            const uint8_t m = mask.At(x), b = shadow[x - area.left];
-            const double a = (1.0 - kByteUnit[m]) * (q * kByteUnit[b]);
-            CompositeOverSource(run.shadow.values, planes, a, sourceRow + static_cast<int64_t>(x) * ss,
-                                destRow + static_cast<int64_t>(x) * ds);
-            ++x;
-        }
-    }
+    double strength[256];
+    for (int b = 0; b < 256; ++b)
+        strength[b] = q * kByteUnit[b];
+    LayColourByValue(args, run.area, run.planes, run.shadow.values, strength, run.selection, run.shape.get(),
+                     p.xOffset, p.yOffset);
     return 0;
 }
 
@@ -285,10 +234,10 @@ int16_t CutoutRender(const RenderArgs* args)
             // The alpha s ((255 - b) / 255 q) is 0 where the pixel is unselected or unshadowed:
             // then an unselected pixel, or any without a fill, comes back as it was.
             if ((selected == 0 || (b == 255 && f == nullptr)) && !planes.hasAlpha) {
-                const int32_t count = LeadingRun(area.right - x, [&](int32_t i) {
-                    const uint8_t si = selection.At(x + i);
-                    return si == 0 || (shadow[x - area.left + i] == 255 && f == nullptr);
-                });
+                const bool noFill = f == nullptr;
+                const int32_t count = LeadingPixels(
+                    selection, shadow, area.left, x, area.right,
+                    [noFill](uint8_t m, uint8_t v) { return (m == 0) | ((v == 255) & noFill); });
                 CopyPixels(s, d, count, ss, ds, planes.colours);
                 x += count;
                 continue;
@@ -296,13 +245,10 @@ int16_t CutoutRender(const RenderArgs* args)
             if (selected == 255 && filled != nullptr) {
                 // Fully selected: the shadow over the fill laid whole, which depends on the shadow
                 // byte alone; the deep inside of the hole is one run of a single shadow byte.
-                const uint8_t* bytes = filled + static_cast<int64_t>(b) * planes.colours;
-                const int32_t count = LeadingRun(area.right - x, [&](int32_t i) {
-                    return selection.At(x + i) == 255 && shadow[x - area.left + i] == b;
-                });
-                for (int32_t i = 0; i < count; ++i, d += ds)
-                    for (int16_t c = 0; c < planes.colours; ++c)
-                        d[c] = bytes[c];
+                const int32_t count =
+                    LeadingPixels(selection, shadow, area.left, x, area.right,
+                                  [b](uint8_t m, uint8_t v) { return (m == 255) & (v == b); });
+                FillPixels(d, filled + static_cast<int64_t>(b) * planes.colours, count, ds, planes.colours);
                 x += count;
                 continue;
             }

@@ -2,6 +2,8 @@
 // preset ranges, and writing it and reading that back gives the same record.
 #include "hsbnoise_params.h"
 #include "shadow_presets.h"
+#include "swirl_preset.h"
+#include "trail_preset.h"
 
 #include <cstdlib>
 #include <cstring>
@@ -68,5 +70,23 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     RoundTrip<GlowParams>(text, GlowParseParams, GlowFormatParams, GlowInRange);
     RoundTrip<CutoutParams>(text, CutoutParseParams, CutoutFormatParams, CutoutInRange);
     RoundTrip<DropShadowParams>(text, DropShadowParseParams, DropShadowFormatParams, DropShadowInRange);
+    RoundTrip<TrailParams>(
+        text, [](const char* t, TrailParams* r) { TrailParseParams(std::string(t).data(), r); },
+        [](const TrailParams* r, char* out, std::size_t n) {
+            TrailFormatParams(r, out, static_cast<int>(n));
+        },
+        [](const TrailParams& r) {
+            const TrailParams clamped = ClampedTrailParams(&r);
+            return std::memcmp(&r, &clamped, sizeof r) == 0;
+        });
+    RoundTrip<SwirlParams>(
+        text, [](const char* t, SwirlParams* r) { SwirlParseParams(std::string(t).data(), r); },
+        [](const SwirlParams* r, char* out, std::size_t n) {
+            SwirlFormatParams(r, out, static_cast<int>(n));
+        },
+        [](const SwirlParams& r) {
+            const SwirlParams clamped = ClampedSwirlParams(&r);
+            return std::memcmp(&r, &clamped, sizeof r) == 0;
+        });
     return 0;
 }

@@ -237,23 +237,30 @@ TEST_F(GlowRenderTest, CorruptRecordsRenderAsTheirClampedCopyAndStayUnchanged)
     EXPECT_EQ(ClampedGlowParams(&corrupt[0]).width, 1);
 }
 
-uint8_t StopAtOnce()
+int pollsBeforeStop = 0;
+uint8_t StopAfterSomePolls()
 {
-    return 1;
+    return pollsBeforeStop-- <= 0 ? 1 : 0;
 }
 
+// A stop at once or part way through the render's pass: result 5 and the destination untouched.
 TEST_F(GlowRenderTest, AbortProcedureStopsTheRender)
 {
     const HostImage source = PatternImage(100, 100, 3);
     const HostImage mask = EllipseMask(100, 100, 50, 50, 40, 40);
-    for (int16_t dropoff = 0; dropoff <= 3; ++dropoff) {
-        const GlowParams params = Glow(30, static_cast<GlowDropoff>(dropoff));
-        RunSetup setup = MaskedSetup(source, mask, &params);
-        setup.abortProc = StopAtOnce;
-        int16_t code = -1;
-        const HostImage out = RunShadow(kGlow, setup, &code);
-        EXPECT_EQ(code, 5) << dropoff;
-        EXPECT_TRUE(out.pixels == source.pixels) << "stopped before the first row";
+    for (int polls : {0, 1, 20}) {
+        for (int16_t dropoff = 0; dropoff <= 3; ++dropoff) {
+            const GlowParams params = Glow(30, static_cast<GlowDropoff>(dropoff));
+            RunSetup setup = MaskedSetup(source, mask, &params);
+            setup.tileSize = 0;
+            setup.abortProc = StopAfterSomePolls;
+            pollsBeforeStop = polls;
+            int16_t code = -1;
+            const HostImage out = RunShadow(kGlow, setup, &code);
+            EXPECT_EQ(code, 5) << "dropoff " << dropoff << ", stopped after " << polls << " polls";
+            EXPECT_TRUE(out.pixels == source.pixels)
+                << "dropoff " << dropoff << ", stopped after " << polls << " polls";
+        }
     }
 }
 

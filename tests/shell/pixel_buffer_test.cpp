@@ -119,6 +119,50 @@ TEST_F(PixelBufferTest, ConstantAlphaAndCopy)
     DeleteBuffer(four);
 }
 
+// The alpha plane of sources of every layout over rectangles that cover, cut or miss them:
+// the source's last channel (whole samples of its width) where it reaches, 0 elsewhere.
+TEST_F(PixelBufferTest, AlphaBufferTakesTheLastChannelWhereTheSourceReaches)
+{
+    struct Case {
+        int16_t planes, bytesPerChannel;
+        Rect32 rect;
+    };
+    const Rect32 src {-2, 3, 9, 20};
+    const Case cases[] = {
+        {1, 1, {-6, -1, 14, 25}},  // one plane of bytes, all around it
+        {1, 1, {0, 5, 4, 11}},     // inside it
+        {2, 1, {-4, 10, 5, 30}},   // cut on two sides
+        {4, 1, {-2, 3, 9, 20}},    // exactly the source
+        {1, 4, {-3, 0, 12, 7}},    // one plane of floats
+        {3, 4, {4, 18, 15, 23}},   // floats, cut
+        {3, 1, {20, 0, 25, 5}},    // beside it: nothing reaches
+    };
+    for (const Case& c : cases) {
+        PixelBuffer* source = nullptr;
+        ASSERT_EQ(NewBuffer(&source, &src, c.planes, c.bytesPerChannel), 0);
+        const int32_t sample = c.planes * c.bytesPerChannel;
+        for (int32_t y = src.top; y < src.bottom; ++y)
+            for (int32_t x = src.left; x < src.right; ++x)
+                for (int32_t i = 0; i < sample; ++i)
+                    PixelAt(source, x, y)[i] = static_cast<uint8_t>(1 + x * 5 + y * 11 + i * 3);
+        PixelBuffer* alpha = nullptr;
+        ASSERT_EQ(NewAlphaBuffer(&alpha, &c.rect, source), 0);
+        EXPECT_EQ(alpha->planes, 1);
+        EXPECT_EQ(alpha->bytesPerChannel, c.bytesPerChannel);
+        for (int32_t y = c.rect.top; y < c.rect.bottom; ++y)
+            for (int32_t x = c.rect.left; x < c.rect.right; ++x)
+                for (int32_t i = 0; i < c.bytesPerChannel; ++i) {
+                    const bool inside = x >= src.left && x < src.right && y >= src.top && y < src.bottom;
+                    const int want =
+                        inside ? PixelAt(source, x, y)[(c.planes - 1) * c.bytesPerChannel + i] : 0;
+                    ASSERT_EQ(PixelAt(alpha, x, y)[i], want)
+                        << c.planes << " planes of " << c.bytesPerChannel << " at " << x << "," << y;
+                }
+        DeleteBuffer(alpha);
+        DeleteBuffer(source);
+    }
+}
+
 TEST_F(PixelBufferTest, EveryAllocationFailureLeavesNothing)
 {
     // Fail the first, second, ... allocation of each operation in turn: -108 and no block kept.

@@ -417,7 +417,8 @@ void FailGlobalAlloc()
 }
 
 // A cancel in the mask pass, and every allocation of Finish failing in turn (the state's
-// handle, the saved mask's pixels, the copy of the parameters), end the run with nothing kept.
+// handle; the copy of the parameters for the settings-file host: the saved mask's pixels are
+// taken over, not copied), end the run with nothing kept.
 TEST_F(TwoPass, CancelledOrFailedFirstPassLeavesNothingBehind)
 {
     struct Case {
@@ -426,10 +427,11 @@ TEST_F(TwoPass, CancelledOrFailedFirstPassLeavesNothingBehind)
         int16_t result;
     };
     std::vector<Case> cases = {{"PP4", 0, kResultCancelled}, {"PP5", 0, kResultCancelled}};
-    for (int n = 1; n <= 4; ++n) {
+    // Each handle is two global blocks: its master and its data.
+    for (int n = 1; n <= 2; ++n) {
         cases.push_back({"PP4", n, kResultOutOfMemory});
     }
-    for (int n = 1; n <= 6; ++n) {
+    for (int n = 1; n <= 4; ++n) {
         cases.push_back({"PP5", n, kResultOutOfMemory});
     }
     for (const Case& c : cases) {
@@ -463,6 +465,41 @@ TEST_F(TwoPass, CancelledOrFailedFirstPassLeavesNothingBehind)
             EXPECT_EQ(TakePostedCommands(host.window).size(), 2u);
             host.Deselect();
             EXPECT_EQ(host.Run(), 0);
+        }
+        EXPECT_EQ(ZtLiveTokenCount(), tokensBefore);
+        EXPECT_EQ(ZtLiveGlobalBlocks(), blocksBefore);
+    }
+}
+
+// The mask pass keeps its copy of the mask in an own handle from its start: when no handle can
+// be had for it, the run ends with -108 before any mask tile is copied, and nothing is posted
+// or kept.
+TEST_F(TwoPass, NoMemoryForTheMaskPassCopyStopsAtStart)
+{
+    for (int failAt : {1, 2}) {  // the handle's master block, then its data
+        SCOPED_TRACE("global allocation " + std::to_string(failAt) + " of Start fails");
+        ZtTestResetWindows();
+        ForgetHost();
+        WriteSettingsFile("");
+        const unsigned tokensBefore = ZtLiveTokenCount();
+        const int blocksBefore = ZtLiveGlobalBlocks();
+        {
+            MiniHost host;
+            SetUpHost(host, "PP4", true, FullHostMenus(kTestFilterMenuName));
+            ASSERT_EQ(host.Prepare(), kResultOK);
+            ZtFailGlobalAllocAfter(failAt);
+            EXPECT_EQ(host.Run(), kResultOutOfMemory);
+            ZtFailGlobalAllocAfter(-1);
+            EXPECT_LE(host.continueCalls, 1);  // no mask tile is taken
+            EXPECT_TRUE(TakePostedCommands(host.window).empty());
+            EXPECT_EQ(Head(host), 0);
+            EXPECT_EQ(host.liveBlocks, 0);
+            EXPECT_EQ(ZtLiveTokenCount(), tokensBefore);
+            // With memory again the two passes run.
+            EXPECT_EQ(host.Run(), kResultOK);
+            EXPECT_EQ(TakePostedCommands(host.window).size(), 2u);
+            host.Deselect();
+            EXPECT_EQ(host.Run(), kResultOK);
         }
         EXPECT_EQ(ZtLiveTokenCount(), tokensBefore);
         EXPECT_EQ(ZtLiveGlobalBlocks(), blocksBefore);

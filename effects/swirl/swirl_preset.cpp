@@ -1,0 +1,40 @@
+#include "swirl_preset.h"
+
+#include <cstdio>
+#include <cstring>
+
+#include "ui/dialog/preset_fields.h"
+
+namespace {
+
+std::int16_t NextField(PresetFieldCursor* cursor, std::int16_t fallback, SwirlFieldRange range)
+{
+    return NextIntField(cursor, fallback, range.low, range.high);
+}
+
+}  // namespace
+
+void SwirlParseParams(LPSTR text, void* record)
+{
+    char empty[1] = {};
+    PresetFieldCursor cursor {text ? text : empty, nullptr};
+    SwirlParams p;
+    std::memcpy(&p, record, sizeof p);
+    p.whirlpoolSpacing = NextField(&cursor, kSwirlParseDefaults.whirlpoolSpacing, kSwirlSpacingRange);
+    p.smearLength = NextField(&cursor, kSwirlParseDefaults.smearLength, kSwirlSmearLengthRange);
+    p.twist = NextField(&cursor, kSwirlParseDefaults.twist, kSwirlTwistRange);
+    p.streakDetail = NextField(&cursor, kSwirlParseDefaults.streakDetail, kSwirlStreakDetailRange);
+    p.warp = NextField(&cursor, kSwirlParseDefaults.warp, kSwirlFlagRange);
+    p.smooth = NextField(&cursor, kSwirlParseDefaults.smooth, kSwirlFlagRange);
+    std::memcpy(record, &p, sizeof p);
+}
+
+void SwirlFormatParams(const void* record, LPSTR buffer, int size)
+{
+    if (size < 1)
+        return;
+    SwirlParams p;
+    std::memcpy(&p, record, sizeof p);
+    std::snprintf(buffer, static_cast<size_t>(size), "%d, %d, %d, %d, %d, %d", p.whirlpoolSpacing,
+                  p.smearLength, p.twist, p.streakDetail, p.warp, p.smooth);
+}
