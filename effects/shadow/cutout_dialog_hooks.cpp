@@ -20,8 +20,7 @@ constexpr std::int16_t kEdits[] = {
 
 void ParamsToDialog(HWND dialog, const void* record)
 {
-    CutoutParams p;
-    std::memcpy(&p, record, sizeof p);
+    CutoutParams p = HeldRecord<CutoutParams>(record);
     ShowShadowSliders(dialog, p, false);
     SelectPickListItem(dialog, kShadowColourList, p.shadowColor);
     SelectPickListItem(dialog, kFillColourList, p.fillColor);
@@ -33,12 +32,11 @@ void ParamsToDialog(HWND dialog, const void* record)
 
 void DialogToParams(HWND dialog, void* record)
 {
-    CutoutParams p;
-    std::memcpy(&p, record, sizeof p);
+    CutoutParams p = HeldRecord<CutoutParams>(record);
     ReadShadowSliders(dialog, &p);
     p.shadowColor = static_cast<std::int16_t>(PickListSelection(dialog, kShadowColourList));
     p.fillColor = static_cast<std::int16_t>(PickListSelection(dialog, kFillColourList));
-    std::memcpy(record, &p, sizeof p);
+    StoreHeldRecord(record, p);
 }
 
 BOOL SetupCommand(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam, std::int16_t* changed)

@@ -19,8 +19,7 @@ constexpr std::int16_t kEdits[] = {
 
 void ParamsToDialog(HWND dialog, const void* record)
 {
-    DropShadowParams p;
-    std::memcpy(&p, record, sizeof p);
+    DropShadowParams p = HeldRecord<DropShadowParams>(record);
     ShowShadowSliders(dialog, p, true);
     SelectPickListItem(dialog, kShadowColourList, p.shadowColor);
     FillSwatch(dialog, kShadowColourSwatch, {gHostForeColour, gHostBackColour, kSwatchBlack},
@@ -29,11 +28,10 @@ void ParamsToDialog(HWND dialog, const void* record)
 
 void DialogToParams(HWND dialog, void* record)
 {
-    DropShadowParams p;
-    std::memcpy(&p, record, sizeof p);
+    DropShadowParams p = HeldRecord<DropShadowParams>(record);
     ReadShadowSliders(dialog, &p);
     p.shadowColor = static_cast<std::int16_t>(PickListSelection(dialog, kShadowColourList));
-    std::memcpy(record, &p, sizeof p);
+    StoreHeldRecord(record, p);
 }
 
 BOOL SetupCommand(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam, std::int16_t* changed)

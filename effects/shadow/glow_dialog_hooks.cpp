@@ -16,8 +16,7 @@ constexpr std::int16_t kEdits[] = {kGlowWidthSlider + kSliderEditOffset,
 
 void ParamsToDialog(HWND dialog, const void* record)
 {
-    GlowParams p;
-    std::memcpy(&p, record, sizeof p);
+    GlowParams p = HeldRecord<GlowParams>(record);
     if (sliderClass) {
         sliderClass->SetSlider(dialog, kGlowWidthSlider, p.width, kGlowWidthRange.low, kGlowWidthRange.high);
         sliderClass->AddSliderBreakpoint(dialog, kGlowWidthSlider, kGlowWidthBreakPercent,
@@ -31,15 +30,14 @@ void ParamsToDialog(HWND dialog, const void* record)
 
 void DialogToParams(HWND dialog, void* record)
 {
-    GlowParams p;
-    std::memcpy(&p, record, sizeof p);
+    GlowParams p = HeldRecord<GlowParams>(record);
     if (sliderClass) {
         p.width = static_cast<std::int16_t>(sliderClass->GetSlider(dialog, kGlowWidthSlider));
         p.opacity = static_cast<std::int16_t>(sliderClass->GetSlider(dialog, kGlowOpacitySlider));
     }
     p.color = static_cast<std::int16_t>(PickListSelection(dialog, kGlowColourList));
     p.dropoff = static_cast<std::int16_t>(PickListSelection(dialog, kGlowDropoffList));
-    std::memcpy(record, &p, sizeof p);
+    StoreHeldRecord(record, p);
 }
 
 BOOL SetupCommand(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam, std::int16_t* changed)

@@ -10,10 +10,13 @@
 
 #include <windows.h>
 
+#include <algorithm>
+#include <cstddef>
 #include <cstdint>
 #include <cstring>
 #include <initializer_list>
 
+#include "record_block.h"
 #include "shadow_params.h"
 #include "ui/controls/slider.h"
 
@@ -62,22 +65,39 @@ void SetOffsetSlider(HWND dialog, int id, int value);
 // True for the notification a pick list sends when its selection changes.
 bool IsChangeNotice(UINT message, LPARAM lParam);
 
+// The record as far as its block holds it in whole fields: the host may hand back a block kept
+// from an older, shorter record, so the fields it lacks are neither read (they stay zero here)
+// nor written back.
+template <typename Record> std::size_t FieldBytesHeld(const void* record)
+{
+    const std::size_t bytes = std::min(RecordBytesAvailable(record, sizeof(Record)), sizeof(Record));
+    return bytes < 4 ? 0 : 4 + (bytes - 4) / 2 * 2;
+}
+
+template <typename Record> Record HeldRecord(const void* record)
+{
+    return RecordOverDefaults(record, FieldBytesHeld<Record>(record), Record {});
+}
+
+template <typename Record> void StoreHeldRecord(void* record, const Record& p)
+{
+    std::memcpy(record, &p, FieldBytesHeld<Record>(record));
+}
+
 // The hooks' adapters from the dialog's untyped record to a filter's preset text readers and
 // writers (the head is left as it is).
 template <typename Record, int16_t (*Parse)(const char*, Record*)>
 void ParsePresetInto(LPSTR text, void* record)
 {
-    Record p;
-    std::memcpy(&p, record, sizeof p);
+    Record p = HeldRecord<Record>(record);
     Parse(text, &p);
-    std::memcpy(record, &p, sizeof p);
+    StoreHeldRecord(record, p);
 }
 
 template <typename Record, int16_t (*Format)(const Record*, char*, int)>
 void FormatPresetOf(const void* record, LPSTR buffer, int size)
 {
-    Record p;
-    std::memcpy(&p, record, sizeof p);
+    const Record p = HeldRecord<Record>(record);
     Format(&p, buffer, size);
 }
 

@@ -485,6 +485,34 @@ TEST_P(ShadowDialog, ChoosingAFactoryPresetSetsEveryControl)
     EXPECT_EQ(SettingsValue("Last Used"), "~" + filter.presets.front().first);
 }
 
+// A parameter block as a host keeps it, of `size` bytes exactly (a block kept from an older,
+// shorter record).
+MemHandle ShortHostBlock(std::size_t size)
+{
+    HGLOBAL masterBlock = GlobalAlloc(GHND, sizeof(MemHandleMaster));
+    HGLOBAL dataBlock = GlobalAlloc(GHND, static_cast<DWORD>(size));
+    auto* master = static_cast<MemHandleMaster*>(GlobalLock(masterBlock));
+    master->data = GlobalLock(dataBlock);
+    std::memcpy(master->tag, kMemHandleTag, sizeof master->tag);
+    return master;
+}
+
+TEST_P(ShadowDialog, AShortBlockTheHostKeptIsWrittenNoFurtherThanItHolds)
+{
+    // The head and the first field only: OK must write that field and nothing past it.
+    constexpr std::size_t kHeld = 6;
+    params = ShortHostBlock(kHeld);
+    ASSERT_EQ(GlobalSize(LOWORD(GlobalHandle(params->data))), kHeld);
+    const SliderControl& first = filter.sliders.front();
+    RunOutcome outcome = RunAsHost({TypeInto(first.id + kSliderEditOffset, "30"),
+                                    [&first] { return SliderValue(first.id) == 30; }, Click(IDOK)});
+    EXPECT_EQ(outcome.result, 0);
+    int16_t field = 0;
+    std::memcpy(&field, static_cast<const char*>(params->data) + 4, sizeof field);
+    EXPECT_EQ(field, 30);
+    EXPECT_TRUE(image.pixels != before.pixels);
+}
+
 // Every control holds a value of its range, each edit box its slider's value and each swatch
 // its pick list's item.
 bool ControlsInRange(const ShadowFilter& f)
