@@ -1,5 +1,6 @@
 // The filters' preset text readers over arbitrary text: a record read from any text lies in the
 // preset ranges, and writing it and reading that back gives the same record.
+#include "glass_preset_text.h"
 #include "hsbnoise_params.h"
 #include "shadow_presets.h"
 #include "swirl_preset.h"
@@ -8,6 +9,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <string>
+#include <utility>
 
 namespace {
 
@@ -61,6 +63,27 @@ bool CutoutInRange(const CutoutParams& r)
     return DropShadowInRange(common) && InRange(r.fillColor, kFillColourRange);
 }
 
+bool GlassInRange(const GlassParams& r)
+{
+    const std::pair<int16_t, GlassFieldRange> fields[] = {
+        {r.dropoff, kGlassPresetDropoff.range},
+        {r.width, kGlassPresetWidth.range},
+        {r.flawSpacing, kGlassPresetFlawSpacing.range},
+        {r.flawThickness, kGlassPresetFlawThickness.range},
+        {r.opacity, kGlassPresetOpacity.range},
+        {r.refraction, kGlassPresetRefraction.range},
+        {r.highlightBrightness, kGlassPresetBrightness.range},
+        {r.highlightSharpness, kGlassPresetSharpness.range},
+        {r.direction, kGlassPresetDirection.range},
+        {r.angle, kGlassPresetAngle.range},
+        {r.color, kGlassPresetColor.range},
+    };
+    for (const auto& [v, range] : fields)
+        if (v < range.low || v > range.high)
+            return false;
+    return r.head == 0;
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
@@ -88,5 +111,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             const SwirlParams clamped = ClampedSwirlParams(&r);
             return std::memcmp(&r, &clamped, sizeof r) == 0;
         });
+    RoundTrip<GlassParams>(text, GlassParseParams, GlassFormatParams, GlassInRange);
     return 0;
 }

@@ -1,6 +1,6 @@
 // Glass chosen from the Filter menu of painthost gui, in-process under Xvfb: a selection
-// dragged with the mouse, then "Glass 2.0/16..." from the "Zeltramor" submenu changes the
-// image inside the selection only, and the result is shown.
+// dragged with the mouse, then "Glass 2.0/16..." from the "Zeltramor" submenu opens its settings
+// dialog, whose OK changes the image inside the selection only, and the result is shown.
 #include <windows.h>
 
 #include <gtest/gtest.h>
@@ -9,6 +9,8 @@
 #include <string>
 
 #include "commands.h"
+#include "dialog_script.h"
+#include "filter_dialog_run.h"
 #include "image.h"
 #include "png_io.h"
 #include "zt/dialog_driver.h"
@@ -90,8 +92,22 @@ TEST(GlassGui, ChosenFromTheFilterMenuChangesTheDraggedSelectionOnly)
     s.before = std::string(ZT_GUI_OUT_DIR) + "/glass_before.png";
     s.after = std::string(ZT_GUI_OUT_DIR) + "/glass_after.png";
     ZtTestSetIdleHook(Play, &s);
-    const int status = CommandGui({ZT_SAMPLE_PNG, "--plugins", ZT_PLUGIN_DIR});
+    // The settings dialog pumps its own messages: a script acts in it from a timer.
+    SetSetupCaption("Glass");
+    bool okClicked = false;
+    int status = 0;
+    {
+        DialogScript dialog({[] { return SetupBox() != 0 && ShownPreview() != nullptr; },
+                             [&] {
+                                 ClickItem(SetupBox(), IDOK);
+                                 okClicked = true;
+                                 return true;
+                             }},
+                            60000);
+        status = CommandGui({ZT_SAMPLE_PNG, "--plugins", ZT_PLUGIN_DIR, "--windir", ZT_GUI_OUT_DIR});
+    }
     ZtTestSetIdleHook(nullptr, nullptr);
+    EXPECT_TRUE(okClicked);
     ASSERT_EQ(status, 0);
     ASSERT_GE(s.step, 3) << "the script did not run to its end";
     ASSERT_TRUE(s.chosen) << "no enabled \"Glass\" item in the menus";
