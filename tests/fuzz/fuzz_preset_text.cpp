@@ -3,6 +3,7 @@
 #include "bevel_presets.h"
 #include "glass_preset_text.h"
 #include "hsbnoise_params.h"
+#include "shadow_presets.h"
 #include "swirl_preset.h"
 #include "trail_preset.h"
 
@@ -37,6 +38,30 @@ bool HsbNoiseInRange(const HsbNoiseParams& r)
         if (v < kHsbNoiseVariationLow || v > kHsbNoiseVariationHigh)
             return false;
     return true;
+}
+
+bool InRange(int16_t v, ShadowFieldRange range)
+{
+    return v >= range.low && v <= range.high;
+}
+
+bool GlowInRange(const GlowParams& r)
+{
+    return InRange(r.width, kGlowWidthRange) && InRange(r.opacity, kOpacityRange) &&
+        InRange(r.color, kGlowColourRange) && InRange(r.dropoff, kGlowDropoffRange);
+}
+
+bool DropShadowInRange(const DropShadowParams& r)
+{
+    return InRange(r.xOffset, kShadowOffsetRange) && InRange(r.yOffset, kShadowOffsetRange) &&
+        InRange(r.blur, kShadowBlurRange) && InRange(r.opacity, kOpacityRange) &&
+        InRange(r.shadowColor, kShadowColourRange);
+}
+
+bool CutoutInRange(const CutoutParams& r)
+{
+    const DropShadowParams common {r.head, r.xOffset, r.yOffset, r.blur, r.opacity, r.shadowColor};
+    return DropShadowInRange(common) && InRange(r.fillColor, kFillColourRange);
 }
 
 bool GlassInRange(const GlassParams& r)
@@ -82,6 +107,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     RoundTrip<HsbNoiseParams>(text, HsbNoiseParseParams, HsbNoiseFormatParams, HsbNoiseInRange);
     RoundTrip<BevelParams>(text, ReadBevelText<CarveParseParams>, CarveFormatParams, BevelInRange);
     RoundTrip<BevelParams>(text, ReadBevelText<BevelParseParams>, BevelFormatParams, BevelInRange);
+    RoundTrip<GlowParams>(text, GlowParseParams, GlowFormatParams, GlowInRange);
+    RoundTrip<CutoutParams>(text, CutoutParseParams, CutoutFormatParams, CutoutInRange);
+    RoundTrip<DropShadowParams>(text, DropShadowParseParams, DropShadowFormatParams, DropShadowInRange);
     RoundTrip<TrailParams>(
         text, [](const char* t, TrailParams* r) { TrailParseParams(std::string(t).data(), r); },
         [](const TrailParams* r, char* out, std::size_t n) {
