@@ -15,6 +15,27 @@ float ProfileHeightAt(const float* table, int width, std::int32_t squaredDistanc
     return table[k] * (1 - f) + table[k + 1] * f;
 }
 
+void StoreHeightBySquare(void* context, std::int32_t x, std::int32_t y, std::int32_t squaredDistance)
+{
+    const HeightFromDistance& h = *static_cast<const HeightFromDistance*>(context);
+    const std::uint32_t d2 = std::min(static_cast<std::uint32_t>(squaredDistance), h.window);
+    reinterpret_cast<float*>(h.rows[y])[x] = h.bySquare[d2];
+}
+
+void StoreHeightByProfile(void* context, std::int32_t x, std::int32_t y, std::int32_t squaredDistance)
+{
+    const HeightFromDistance& h = *static_cast<const HeightFromDistance*>(context);
+    const float value = static_cast<std::uint32_t>(squaredDistance) >= h.window
+        ? h.table[h.width]  // beyond the window the profile has ended
+        : ProfileHeightAt(h.table, h.width, squaredDistance);
+    reinterpret_cast<float*>(h.rows[y])[x] = value;
+}
+
+HeightCallback HeightCallbackFor(const HeightFromDistance& heights)
+{
+    return heights.bySquare != nullptr ? StoreHeightBySquare : StoreHeightByProfile;
+}
+
 std::int16_t MakeHeightsBySquare(float** out, const float* table, int width, const Rect32& plane)
 {
     *out = nullptr;

@@ -20,6 +20,14 @@ struct HeightFromDistance {
     std::uint8_t* const* rows;  // the plane's row table: one float per column
 };
 
+// Distance callbacks (context: a HeightFromDistance) storing the height for a squared distance
+// in the plane: by the bySquare table, or worked out per pixel (windows too wide to tabulate).
+// HeightCallbackFor picks the one the record can serve.
+void StoreHeightBySquare(void* context, std::int32_t x, std::int32_t y, std::int32_t squaredDistance);
+void StoreHeightByProfile(void* context, std::int32_t x, std::int32_t y, std::int32_t squaredDistance);
+using HeightCallback = void (*)(void* context, std::int32_t x, std::int32_t y, std::int32_t squaredDistance);
+HeightCallback HeightCallbackFor(const HeightFromDistance& heights);
+
 // *out := the heights by squared distance 0 to width squared (the values ProfileHeightAt gives),
 // made only when that is no more than the plane's pixel count (else *out stays null). The caller
 // frees it with BufferFree. 0 or -108.

@@ -1,13 +1,14 @@
 // Carve, Inner bevel and Outer bevel through the host on a 4096 by 4096 RGB image with an
 // elliptical selection, the default settings but for the bevel width (3, 20, 100, 300 and 600),
 // beside one pass of their kernels over the whole affected rectangle: the distance pass with
-// the bevel width as window over the rectangle's plane, then the blur of that plane. Whatever
+// the bevel width as window over the rectangle's plane (each distance stored as its height, as
+// the filter stores it), then the blur of that plane. Whatever
 // the tiles cost beyond that (their margins, the host's serving, the shading) is in the ratio.
 // Target: the kernels as the tiled run makes them (the tiles' margins and the work kept between
 // them) take at most 1.5 times that one pass; the whole filter through the host, shading
 // included, is printed beside them. Both sides use one thread (`--all-cores`: every core).
 //
-//   bevel_bench [--plugins DIR] [--all-cores] [--width N]
+//   bevel_bench [--plugins DIR] [--all-cores] [--width N] [--kernels-only]
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
@@ -24,11 +25,14 @@
 #include "host_kinds.h"
 #include "image.h"
 #include "kernels/blur.h"
+#include "kernels/dropoff.h"
 #include "kernels/edge_distance.h"
+#include "kernels/height_plane.h"
 #include "kernels/parallel.h"
 #include "plugin_module.h"
 #include "shell/effect_hooks.h"
 #include "shell/pixel_buffer.h"
+#include "shell/pixel_memory.h"
 #include "win/kernel.h"
 
 namespace {
@@ -138,11 +142,6 @@ double RunFilterOnce(const Filter& filter, const BevelParams& params, Image& ima
     return seconds;
 }
 
-void StoreDistance(void* context, int32_t x, int32_t y, int32_t d2)
-{
-    *FloatPixelAt(static_cast<PixelBuffer*>(context), x, y) = static_cast<float>(d2);
-}
-
 Rect32 Grown(Rect32 r, int32_t n)
 {
     GrowRect32(&r, n);
@@ -150,7 +149,8 @@ Rect32 Grown(Rect32 r, int32_t n)
 }
 
 // One pass of the kernels over the whole affected rectangle, with the whole mask: the distance
-// pass over the rectangle's plane (grown by the blur's margin), then the blur of that plane.
+// pass over the rectangle's plane (grown by the blur's margin), each distance stored as its
+// height through the filter's own dropoff table, then the blur of that plane.
 double RunKernelsOnce(const Filter& filter, const BevelParams& p)
 {
     const Scene& scene = TheScene();
@@ -169,17 +169,26 @@ double RunKernelsOnce(const Filter& filter, const BevelParams& p)
     if (NewBuffer(&plane, &planeRect, 1, 4) != 0)
         return -1;
     const auto start = std::chrono::steady_clock::now();
+    float* table = nullptr;
+    float* bySquare = nullptr;
+    const float u = static_cast<float>(p.width) * (static_cast<float>(p.shadowDepth) * 0.005f + 0.1f);
+    MakeDropoffTable(&table, p.width, filter.outer ? p.smoothness : 0, u, p.dropoff);
+    MakeHeightsBySquare(&bySquare, table, p.width, planeRect);
+    HeightFromDistance heights {table, p.width, static_cast<uint32_t>(p.width * p.width), bySquare,
+                                plane->rows};
     if (filter.outer) {
-        DistanceOutsideSelection(&mask, &plane->rect, p.width, StoreDistance, plane, nullptr,
+        DistanceOutsideSelection(&mask, &plane->rect, p.width, HeightCallbackFor(heights), &heights, nullptr,
                                  DistanceOrder::kRowsInParallel);
     } else {
         Rect32 reach;
         IntersectRect32(&mask.rect, &plane->rect, &reach);
-        DistanceInsideSelection(&mask, &reach, p.width, StoreDistance, plane, nullptr,
+        DistanceInsideSelection(&mask, &reach, p.width, HeightCallbackFor(heights), &heights, nullptr,
                                 DistanceOrder::kRowsInParallel);
     }
     BlurPlane<float>(plane, static_cast<float>(p.smoothness), nullptr);
     const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    BufferFree(bySquare);
+    BufferFree(table);
     DeleteBuffer(plane);
     FreeRowTable(&mask);
     return seconds;
@@ -244,6 +253,10 @@ int main(int argc, char** argv)
             gPluginDir = argv[++i];
     if (gPluginDir.empty())
         gPluginDir = DefaultPluginDir();
+    // The tiled and whole kernels only, without the runs through the host.
+    bool kernelsOnly = false;
+    for (int i = 1; i < argc; ++i)
+        kernelsOnly = kernelsOnly || std::strcmp(argv[i], "--kernels-only") == 0;
     std::vector<int16_t> widths = {3, 20, 100, 300, 600};
     for (int i = 1; i + 1 < argc; ++i)
         if (std::strcmp(argv[i], "--width") == 0)
@@ -266,7 +279,7 @@ int main(int argc, char** argv)
         for (int round = 0; round < kRounds; ++round)
             for (const Filter& f : kFilters) {
                 std::string error;
-                const double filterSeconds = RunFilterOnce(f, params, image, error);
+                const double filterSeconds = kernelsOnly ? 0.0 : RunFilterOnce(f, params, image, error);
                 if (filterSeconds < 0) {
                     std::fprintf(stderr, "%s: %s\n", f.module, error.c_str());
                     return 1;

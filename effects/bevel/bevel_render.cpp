@@ -11,6 +11,7 @@
 #include "kernels/dropoff.h"
 #include "kernels/edge_distance.h"
 #include "kernels/height_plane.h"
+#include "kernels/parallel.h"
 #include "shell/effect_hooks.h"
 #include "shell/pixel_buffer.h"
 #include "shell/pixel_memory.h"
@@ -23,24 +24,6 @@ enum class BevelKind {
     kInner,  // the same plane read as a depth: the selection stands raised
     kOuter,  // the plane falls from u at the edge to 0 outside: the selection stands raised
 };
-
-// Heights looked up by squared distance (the common case: small windows).
-void HeightFromSquareTable(void* context, int32_t x, int32_t y, int32_t squaredDistance)
-{
-    const HeightFromDistance& h = *static_cast<const HeightFromDistance*>(context);
-    const uint32_t d2 = std::min(static_cast<uint32_t>(squaredDistance), h.window);
-    reinterpret_cast<float*>(h.rows[y])[x] = h.bySquare[d2];
-}
-
-// Heights computed per pixel (windows too wide to tabulate for the plane).
-void HeightFromProfile(void* context, int32_t x, int32_t y, int32_t squaredDistance)
-{
-    const HeightFromDistance& h = *static_cast<const HeightFromDistance*>(context);
-    const float value = static_cast<uint32_t>(squaredDistance) >= h.window
-        ? h.table[h.width]  // beyond the window the profile has ended
-        : ProfileHeightAt(h.table, h.width, squaredDistance);
-    reinterpret_cast<float*>(h.rows[y])[x] = value;
-}
 
 int16_t ProfileShape(BevelKind kind, int16_t dropoff)
 {
@@ -146,6 +129,17 @@ bool BandContinues(BevelKind kind, const BevelParams& p, const RenderArgs* args,
         planeRect.right <= heights->right;
 }
 
+// A float plane for the band. Its rows are touched a tile's width at a time: huge pages spare
+// the address translations.
+int16_t NewBandPlane(PixelBuffer** plane, const Rect32& rect)
+{
+    const int16_t code = NewBuffer(plane, &rect, 1, 4);
+    if (code == 0)
+        PrepareWorkBlock(FloatPixelAt(*plane, rect.left, rect.top),
+                         int64_t {rect.bottom - rect.top} * (rect.right - rect.left) * 4);
+    return code;
+}
+
 // A new band from this tile to the right end of the affected rectangle. The dropoff tables stay
 // while the settings do, and the band's memory is taken over when the new band has its size.
 int16_t StartBand(BevelKind kind, const BevelParams& p, const RenderArgs* args, const Rect32& planeRect,
@@ -164,50 +158,50 @@ int16_t StartBand(BevelKind kind, const BevelParams& p, const RenderArgs* args, 
         gBand.shadowDepth == p.shadowDepth && gBand.smoothness == p.smoothness &&
         gBand.dropoff == p.dropoff && RectEqual(&gBand.filterRect, args->filterRect) &&
         RectEqual(&gBand.bounds, args->bounds);
-    const bool sameSize = sameSettings && gBand.heights != nullptr && gBand.distances != nullptr &&
-        bandRect.bottom - bandRect.top == gBand.heights->rect.bottom - gBand.heights->rect.top &&
-        bandRect.right - bandRect.left == gBand.heights->rect.right - gBand.heights->rect.left &&
-        DistanceBandRestart(gBand.distances, &bandRect);
+    // The distance band carries on below the last one (it keeps what it read of the mask, and is
+    // told that the next row of tiles comes right below this one); the planes are moved when
+    // they have the new band's size.
+    const int32_t nextTop = bandRect.top + (args->outRect->bottom - args->outRect->top);
+    const bool bandKept = sameSettings && gBand.distances != nullptr &&
+        DistanceBandRestart(gBand.distances, &bandRect, nextTop);
+    auto sameSize = [&](const PixelBuffer* plane) {
+        return plane->rect.bottom - plane->rect.top == bandRect.bottom - bandRect.top &&
+            plane->rect.right - plane->rect.left == bandRect.right - bandRect.left;
+    };
     int16_t code = 0;
-    if (sameSize) {
-        // The same planes, moved to the new rows.
-        for (PixelBuffer* plane : {gBand.heights, gBand.rowPass, gBand.blurred})
-            if (plane != nullptr)
-                MovePlane(plane, bandRect);
-    } else {
-        if (!sameSettings) {
-            ReleaseBand();
-            const int16_t shrink = kind == BevelKind::kOuter ? p.smoothness : 0;
-            code = MakeDropoffTable(&gBand.table, p.width, shrink, u, ProfileShape(kind, p.dropoff));
-            if (code != 0)
-                gBand.table = nullptr;
-            // Tabulated once for the run's widest band.
-            Rect32 widest = bandRect;
-            widest.left = affected.left - p.smoothness - 1;
-            if (code == 0)
-                code = MakeHeightsBySquare(&gBand.bySquare, gBand.table, p.width, widest);
-        } else {
-            DistanceBandDelete(gBand.distances);
-            gBand.distances = nullptr;
-            for (PixelBuffer** plane : {&gBand.heights, &gBand.rowPass, &gBand.blurred}) {
-                if (*plane != nullptr)
-                    DeleteBuffer(*plane);
-                *plane = nullptr;
-            }
-        }
+    if (!sameSettings) {
+        ReleaseBand();
+        const int16_t shrink = kind == BevelKind::kOuter ? p.smoothness : 0;
+        code = MakeDropoffTable(&gBand.table, p.width, shrink, u, ProfileShape(kind, p.dropoff));
+        if (code != 0)
+            gBand.table = nullptr;
+        // Tabulated once for the run's widest band.
+        Rect32 widest = bandRect;
+        widest.left = affected.left - p.smoothness - 1;
         if (code == 0)
-            code = NewBuffer(&gBand.heights, &bandRect, 1, 4);
-        if (code == 0 && p.smoothness >= 1)
-            code = NewBuffer(&gBand.rowPass, &bandRect, 1, 4);
-        if (code == 0 && p.smoothness >= 1)
-            code = NewBuffer(&gBand.blurred, &bandRect, 1, 4);
-        if (code == 0)
-            code = DistanceBandNew(&gBand.distances, kind != BevelKind::kOuter, &bandRect, args->filterRect,
-                                   p.width);
-        if (code != 0) {
-            ReleaseBand();
-            return code;
+            code = MakeHeightsBySquare(&gBand.bySquare, gBand.table, p.width, widest);
+    } else if (!bandKept) {
+        DistanceBandDelete(gBand.distances);
+        gBand.distances = nullptr;
+    }
+    const bool smoothed = p.smoothness >= 1;
+    for (PixelBuffer** plane : {&gBand.heights, &gBand.rowPass, &gBand.blurred}) {
+        if (*plane != nullptr && sameSize(*plane)) {
+            MovePlane(*plane, bandRect);
+            continue;
         }
+        if (*plane != nullptr)
+            DeleteBuffer(*plane);
+        *plane = nullptr;
+        if (code == 0 && (plane == &gBand.heights || smoothed))
+            code = NewBandPlane(plane, bandRect);
+    }
+    if (code == 0 && gBand.distances == nullptr)
+        code = DistanceBandNew(&gBand.distances, kind != BevelKind::kOuter, &bandRect, args->filterRect,
+                               p.width, nextTop);
+    if (code != 0) {
+        ReleaseBand();
+        return code;
     }
     // Beyond the filter rectangle everything is unselected: Carve and Inner bevel stand at u
     // there. Outer bevel's pass writes every sample.
@@ -238,7 +232,7 @@ int16_t PlaneFromBand(BevelKind kind, const BevelParams& p, const RenderArgs* ar
     }
     HeightFromDistance heights {gBand.table, p.width, static_cast<uint32_t>(p.width * p.width),
                                 gBand.bySquare, gBand.heights->rows};
-    const DistanceCallback heightFromDistance = gBand.bySquare ? HeightFromSquareTable : HeightFromProfile;
+    const DistanceCallback heightFromDistance = HeightCallbackFor(heights);
     int16_t code = DistanceBandAdvance(gBand.distances, args->mask, planeRect.right, heightFromDistance,
                                        &heights, args->abortProc);
     // A smoothed column reads the heights up to `smoothness` columns on; the band's last tile
@@ -286,7 +280,7 @@ int16_t PlaneOfTile(BevelKind kind, const BevelParams& p, const RenderArgs* args
         return code;
     HeightFromDistance heights {table.get(), p.width, static_cast<uint32_t>(p.width * p.width),
                                 bySquare.get(), plane->rows};
-    const DistanceCallback heightFromDistance = bySquare ? HeightFromSquareTable : HeightFromProfile;
+    const DistanceCallback heightFromDistance = HeightCallbackFor(heights);
     if (args->mask == nullptr) {
         // No selection at all: a flat plane, which shades to the source.
         FillPlaneAround(plane.get(), Rect32 {}, kind == BevelKind::kOuter ? 0.0f : u);

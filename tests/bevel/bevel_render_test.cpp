@@ -399,31 +399,35 @@ TEST(BevelRender, DefaultParamsBlock)
 
 namespace {
 
-// Inside a run (between Begin and End) the tiles of a row share their heights; the output is
-// that of each tile's own pass, for every filter, at narrow and wide bevels, and End gives
-// back every block the run kept.
+// Inside a run (between Begin and End) the tiles of a row share their heights and each row of
+// tiles carries on from the one above; the output is that of each tile's own pass, for every
+// filter, at narrow and wide bevels (wider than the image), on the usual and an odd tile grid,
+// and End gives back every block the run kept.
 TEST(BevelRender, KeptWorkOfARunGivesEachTilesOwnOutput)
 {
     const BevelParams records[] = {kBevelDefaultRecord, Record(3, 0, 2, 100), Record(100, 10, 0),
-                                   Record(300, 5, 1)};
+                                   Record(300, 5, 1), Record(600, 3, 2)};
     const HostImage mask = EllipseMask(700, 420, 330, 200, 290, 170);
     const HostImage source = PatternImage(700, 420, 3);
-    for (const NamedModule& m : kModules) {
-        for (const BevelParams& params : records) {
-            RunSetup setup = MaskedSetup(source, mask, &params);
-            int16_t code = -1;
-            const HostImage own = RunEffect(*m.module, setup, &code);
-            ASSERT_EQ(code, 0);
-            const int blocks = ZtLiveGlobalBlocks();
-            ASSERT_EQ(BevelBegin(&params), 0);
-            const HostImage kept = RunEffect(*m.module, setup, &code);
-            BevelEnd(&params);
-            ASSERT_EQ(code, 0);
-            EXPECT_EQ(ZtLiveGlobalBlocks(), blocks) << m.name;
-            EXPECT_EQ(FirstDifference(own, kept, Rect32 {0, 0, 420, 700}), "")
-                << m.name << ", width " << params.width << ", smoothness " << params.smoothness;
+    for (const int32_t tileSize : {128, 77})
+        for (const NamedModule& m : kModules) {
+            for (const BevelParams& params : records) {
+                SCOPED_TRACE(tileSize);
+                RunSetup setup = MaskedSetup(source, mask, &params);
+                setup.tileSize = tileSize;
+                int16_t code = -1;
+                const HostImage own = RunEffect(*m.module, setup, &code);
+                ASSERT_EQ(code, 0);
+                const int blocks = ZtLiveGlobalBlocks();
+                ASSERT_EQ(BevelBegin(&params), 0);
+                const HostImage kept = RunEffect(*m.module, setup, &code);
+                BevelEnd(&params);
+                ASSERT_EQ(code, 0);
+                EXPECT_EQ(ZtLiveGlobalBlocks(), blocks) << m.name;
+                EXPECT_EQ(FirstDifference(own, kept, Rect32 {0, 0, 420, 700}), "")
+                    << m.name << ", width " << params.width << ", smoothness " << params.smoothness;
+            }
         }
-    }
 }
 
 // A stop inside a run: 5, and the kept work is released at once.

@@ -4,6 +4,7 @@
 #   Alt+S A         Select > All
 #   Alt+T Down Right Down Enter   the Filter menu, its first category, its second filter
 #   a drag          a selection drawn with the mouse
+#   Return          OK in the filter's settings dialog
 #   Ctrl+S          Save (over the image opened), after each run
 #   Ctrl+F          the Last Filter again, on the drawn selection
 #   Alt+F4          Exit: nothing is left to save, so no question
@@ -36,8 +37,12 @@ xdotool key Down Right Down
 shot drive_filter_submenu.png
 xdotool key Return
 # Keys typed while a filter runs are not kept: Save is pressed until the file shows the run.
+# The filter's settings dialog opens first, its OK button focused: Return answers it (the host
+# itself takes no Return).
 save_until_changed() {
   for _ in $(seq 1 60); do
+    xdotool key Return
+    sleep 0.3
     xdotool key ctrl+s
     sleep 0.5
     cmp -s "$image" "$1" || return 0

@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -42,6 +43,29 @@ UINT FindItem(HMENU menu, const std::string& prefix)
             return GetMenuItemID(menu, i);
     }
     return 0;
+}
+
+// The bevel filters open their settings dialog, whose message pump never lets the host's loop
+// go idle: a person answers it with OK (or with Escape, when typed before it opened).
+void CALLBACK AnswerSettingsDialogs(HWND, UINT, UINT, DWORD)
+{
+    for (const char* caption : {"Carve", "Inner Bevel", "Outer Bevel"})
+        if (HWND dialog = FindWindow(nullptr, caption); dialog && IsWindowVisible(dialog))
+            PostMessage(dialog, WM_COMMAND, IDOK, 0);
+}
+
+struct SettingsDialogsAnswered {
+    UINT timer = SetTimer(0, 0, 200, AnswerSettingsDialogs);
+    ~SettingsDialogsAnswered() { KillTimer(0, timer); }
+};
+
+// A settings folder of the test's own, empty: the dialogs open on their "Typical" preset.
+std::string FreshWindowsDirectory(const char* name)
+{
+    const std::string dir = std::string(ZT_GUI_OUT_DIR) + "/windir_" + name;
+    std::filesystem::remove_all(dir);
+    std::filesystem::create_directories(dir);
+    return dir;
 }
 
 void CloseWithoutSaving(HWND frame)
@@ -154,7 +178,9 @@ TEST(GuiSession, AFilterRunsOnTheDraggedSelectionAndIsShown)
     s.after = std::string(ZT_GUI_OUT_DIR) + "/session_after.png";
     s.menu = std::string(ZT_GUI_OUT_DIR) + "/session_menu.png";
     ZtTestSetIdleHook(Play, &s);
-    int status = CommandGui({ZT_SAMPLE_PNG, "--plugins", ZT_PLUGIN_DIR});
+    SettingsDialogsAnswered answered;
+    int status =
+        CommandGui({ZT_SAMPLE_PNG, "--plugins", ZT_PLUGIN_DIR, "--windir", FreshWindowsDirectory("session")});
     ZtTestSetIdleHook(nullptr, nullptr);
     ASSERT_EQ(status, 0);
     ASSERT_GE(s.step, 5) << "the script did not run to its end";
@@ -189,7 +215,9 @@ TEST(GuiSession, OuterBevelGetsItsSecondPassOutsideTheSelection)
     s.before = std::string(ZT_GUI_OUT_DIR) + "/session_outer_before.png";
     s.after = std::string(ZT_GUI_OUT_DIR) + "/session_outer_after.png";
     ZtTestSetIdleHook(PlayOuter, &s);
-    int status = CommandGui({ZT_SAMPLE_PNG, "--plugins", ZT_PLUGIN_DIR});
+    SettingsDialogsAnswered answered;
+    int status =
+        CommandGui({ZT_SAMPLE_PNG, "--plugins", ZT_PLUGIN_DIR, "--windir", FreshWindowsDirectory("outer")});
     ZtTestSetIdleHook(nullptr, nullptr);
     ASSERT_EQ(status, 0);
     ASSERT_GE(s.step, 4) << "the script did not run to its end";
@@ -198,9 +226,10 @@ TEST(GuiSession, OuterBevelGetsItsSecondPassOutsideTheSelection)
     std::string error;
     ASSERT_TRUE(ReadPng(s.before, before, error)) << error;
     ASSERT_TRUE(ReadPng(s.after, after, error)) << error;
-    // The selection (100, 60)-(220, 160) of the 320 by 240 image. The default bevel is 20
-    // pixels wide with a smoothness of 3: it lies in a ring around the selection (the marquee's
-    // own pixels left out), and nothing changes 26 pixels or more away from it.
+    // The selection (100, 60)-(220, 160) of the 320 by 240 image. The dialog is answered with OK
+    // on its "Typical" preset, a bevel 10 pixels wide with a smoothness of 5: it lies in a ring
+    // around the selection (the marquee's own pixels left out), and nothing changes 26 pixels or
+    // more away from it.
     auto distance = [](int x, int y) {
         int dx = x < 100 ? 100 - x : x >= 220 ? x - 219 : 0;
         int dy = y < 60 ? 60 - y : y >= 160 ? y - 159 : 0;
@@ -211,7 +240,7 @@ TEST(GuiSession, OuterBevelGetsItsSecondPassOutsideTheSelection)
         for (int x = 0; x < 320; ++x) {
             int d = distance(x, y);
             bool same = Same(before, after, s.origin.x + x, s.origin.y + y);
-            if (d >= 3 && d <= 18) {
+            if (d >= 3 && d <= 10) {
                 ++ring;
                 if (!same)
                     ++changedInRing;
@@ -377,7 +406,9 @@ TEST(GuiSession, ChangesAreNotLostAndUndoTakesTheRunBack)
     ZtTestClearMessageBoxLog();
     Session s;
     ZtTestSetIdleHook(PlayNoLostWork, &s);
-    int status = CommandGui({ZT_SAMPLE_PNG, "--plugins", ZT_PLUGIN_DIR});
+    SettingsDialogsAnswered answered;
+    int status =
+        CommandGui({ZT_SAMPLE_PNG, "--plugins", ZT_PLUGIN_DIR, "--windir", FreshWindowsDirectory("lost")});
     ZtTestSetIdleHook(nullptr, nullptr);
     ASSERT_EQ(status, 0);
     ASSERT_GE(s.step, 5) << "the script did not run to its end";
@@ -410,7 +441,9 @@ TEST(GuiSession, EscapeCancelsARunAndTheImageStaysAsItWas)
     ZtTestClearMessageBoxLog();
     Session s;
     ZtTestSetIdleHook(PlayCancel, &s);
-    int status = CommandGui({ZT_SAMPLE_PNG, "--plugins", ZT_PLUGIN_DIR});
+    SettingsDialogsAnswered answered;
+    int status =
+        CommandGui({ZT_SAMPLE_PNG, "--plugins", ZT_PLUGIN_DIR, "--windir", FreshWindowsDirectory("cancel")});
     ZtTestSetIdleHook(nullptr, nullptr);
     ASSERT_EQ(status, 0);
     ASSERT_GE(s.step, 3);
@@ -529,7 +562,9 @@ TEST(GuiSession, ARunShowsTheHourglassAndItsProgressInTheStatusBar)
     BusyScript b;
     b.watch.shot = std::string(ZT_GUI_OUT_DIR) + "/busy_status.png";
     ZtTestSetIdleHook(PlayBusy, &b);
-    int status = CommandGui({ZT_SAMPLE_PNG, "--plugins", ZT_PLUGIN_DIR});
+    SettingsDialogsAnswered answered;
+    int status =
+        CommandGui({ZT_SAMPLE_PNG, "--plugins", ZT_PLUGIN_DIR, "--windir", FreshWindowsDirectory("busy")});
     ZtTestSetIdleHook(nullptr, nullptr);
     ZtSetScreenDamageHook(nullptr, nullptr);
     ASSERT_EQ(status, 0);

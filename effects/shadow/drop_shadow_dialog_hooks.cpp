@@ -1,0 +1,60 @@
+// The settings dialog of the Drop shadow module: its record shown in and read from the
+// controls, its preset text, and the shadow swatch kept in step with its pick list.
+#include <cstring>
+#include <iterator>
+
+#include "shadow_dialog_controls.h"
+#include "shadow_presets.h"
+#include "shell/grey_levels.h"
+#include "ui/dialog/dialog_hooks.h"
+
+namespace {
+
+constexpr std::int16_t kEdits[] = {
+    kShadowXOffsetSlider + kSliderEditOffset,
+    kShadowYOffsetSlider + kSliderEditOffset,
+    kShadowBlurSlider + kSliderEditOffset,
+    kShadowOpacitySlider + kSliderEditOffset,
+};
+
+void ParamsToDialog(HWND dialog, const void* record)
+{
+    DropShadowParams p = HeldRecord<DropShadowParams>(record);
+    ShowShadowSliders(dialog, p, true);
+    SelectPickListItem(dialog, kShadowColourList, p.shadowColor);
+    FillSwatch(dialog, kShadowColourSwatch, {gHostForeColour, gHostBackColour, kSwatchBlack},
+               kShadowColourList);
+}
+
+void DialogToParams(HWND dialog, void* record)
+{
+    DropShadowParams p = HeldRecord<DropShadowParams>(record);
+    ReadShadowSliders(dialog, &p);
+    p.shadowColor = static_cast<std::int16_t>(PickListSelection(dialog, kShadowColourList));
+    StoreHeldRecord(record, p);
+}
+
+BOOL SetupCommand(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam, std::int16_t* changed)
+{
+    if (IsChangeNotice(message, lParam) && wParam == kShadowColourList) {
+        SwatchFollowsPickList(dialog, kShadowColourSwatch, kShadowColourList);
+        *changed = 1;
+    }
+    return 0;
+}
+
+const SetupDialogHooks kHooks {
+    sizeof(DropShadowParams),
+    ParsePresetInto<DropShadowParams, DropShadowParseParams>,
+    ParamsToDialog,
+    DialogToParams,
+    FormatPresetOf<DropShadowParams, DropShadowFormatParams>,
+    nullptr,
+    SetupCommand,
+    kEdits,
+    static_cast<int>(std::size(kEdits)),
+};
+
+}  // namespace
+
+const SetupDialogHooks* const moduleDialogHooks = &kHooks;
