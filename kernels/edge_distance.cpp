@@ -742,16 +742,25 @@ std::int16_t SweepBandColumns(BandState& b, const PixelBuffer* mask, std::int32_
         ParallelFor(count, pieces, [&](std::int32_t begin, std::int32_t end, std::int32_t) {
             const Extent part {b.reach.cols.begin + from + begin, b.reach.cols.begin + from + end};
             std::int16_t* run = (down ? b.down : b.up) + from + begin;
+            const std::int32_t n = end - begin;
             for (std::int32_t y = first; y != stop; y += down ? 1 : -1) {
-                SweepRow(b.pass, mask, b.m, y, part, a16, run);
-                if (down && y == b.carryRow)
-                    std::copy(run, run + (end - begin), b.carryOut + from + begin);
                 std::int16_t* e = b.Offsets(y) + begin;
-                if (!down)
-                    std::memcpy(e, run, static_cast<std::size_t>(end - begin) * 2);
-                else
-                    for (std::int32_t q = 0; q < end - begin; ++q)
-                        e[q] = std::min(e[q], run[q]);
+                if (!down) {
+                    SweepRow(b.pass, mask, b.m, y, part, a16, run);
+                    std::memcpy(e, run, static_cast<std::size_t>(n) * 2);
+                } else {
+                    // The upward run is 0 exactly at the sources, so the mask need not be read
+                    // again (it was last touched a band's height of rows ago).
+                    std::int16_t* __restrict r = run;
+                    std::int16_t* __restrict o = e;
+                    for (std::int32_t q = 0; q < n; ++q) {
+                        const std::int16_t next = static_cast<std::int16_t>(r[q] + (r[q] < a16));
+                        r[q] = o[q] == 0 ? std::int16_t {0} : next;
+                        o[q] = std::min(o[q], r[q]);
+                    }
+                }
+                if (down && y == b.carryRow)
+                    std::copy(run, run + n, b.carryOut + from + begin);
             }
         });
     };
