@@ -932,9 +932,17 @@ std::int16_t DistanceBandAdvance(DistanceBand* band, const PixelBuffer* mask, st
             const std::int32_t lastIndex = hull.size - 1;
             std::int32_t j = std::min(b.last[i], lastIndex);
             const Parabola* parabolas = hull.hull;
+            // The next breakpoint is worked out once per parabola passed, not once per pixel.
+            std::int64_t nextNum = j < lastIndex ? hull.Num(j + 1) : 0;
+            std::int64_t nextDen = j < lastIndex ? hull.Den(j + 1) : 0;
             for (std::int32_t x = xFrom; x < xTo; ++x) {
-                while (j < lastIndex && static_cast<std::int64_t>(x) * hull.Den(j + 1) >= hull.Num(j + 1))
+                while (j < lastIndex && static_cast<std::int64_t>(x) * nextDen >= nextNum) {
                     ++j;
+                    if (j < lastIndex) {
+                        nextNum = hull.Num(j + 1);
+                        nextDen = hull.Den(j + 1);
+                    }
+                }
                 const std::int64_t dx = x - parabolas[j].column;
                 const std::int64_t dist = dx * dx + parabolas[j].height;
                 report(target, x + colsBegin, y, dist < capped ? static_cast<std::int32_t>(dist) : capped);
