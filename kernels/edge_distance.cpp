@@ -557,8 +557,9 @@ std::int16_t RunPass(Pass pass, const PixelBuffer* mask, const Rect32* rect, std
 // Bands of a run come one below the other, each reaching `a - 1` rows above and below itself.
 // So that a band costs about its own rows, the rows beyond it are read through summaries of
 // blocks of kBlockRows rows at fixed positions (block j holds rows origin + j * kBlockRows on,
-// the origin being the first band's top, so that bands a whole number of blocks apart start on
-// a block's edge), made once
+// the origin being the first band's bottom, so that bands a whole number of blocks apart end on
+// a block's edge: the upward sweep then crosses the rows below a band in whole blocks from its
+// first row on, and the downward one is carried from the band above), made once
 // and kept for the bands that follow: per column, the offset of the block's first source from
 // its top and of its last source from its bottom. A sweep crosses a whole block in one step
 // (first < kBlockRows: the distance is first; else it grows by kBlockRows), which gives the
@@ -826,7 +827,7 @@ std::int16_t DistanceBandNew(DistanceBand** out, bool insidePass, const Rect32* 
     b.pass = insidePass ? Pass::kInside : Pass::kOutside;
     b.m = *maskExtent;
     b.r = *rows;
-    b.origin = rows->top;
+    b.origin = rows->bottom;
     if (insidePass) {
         Rect32 within;
         IntersectRect32(&b.r, &b.m, &within);
