@@ -557,8 +557,9 @@ std::int16_t RunPass(Pass pass, const PixelBuffer* mask, const Rect32* rect, std
 // Bands of a run come one below the other, each reaching `a - 1` rows above and below itself.
 // So that a band costs about its own rows, the rows beyond it are read through summaries of
 // blocks of kBlockRows rows at fixed positions (block j holds rows origin + j * kBlockRows on,
-// the origin being the first band's top, so that bands a whole number of blocks apart start on
-// a block's edge), made once
+// the origin being the first band's bottom, so that bands a whole number of blocks apart end on
+// a block's edge: the upward sweep then crosses the rows below a band in whole blocks from its
+// first row on, and the downward one is carried from the band above), made once
 // and kept for the bands that follow: per column, the offset of the block's first source from
 // its top and of its last source from its bottom. A sweep crosses a whole block in one step
 // (first < kBlockRows: the distance is first; else it grows by kBlockRows), which gives the
@@ -742,16 +743,25 @@ std::int16_t SweepBandColumns(BandState& b, const PixelBuffer* mask, std::int32_
         ParallelFor(count, pieces, [&](std::int32_t begin, std::int32_t end, std::int32_t) {
             const Extent part {b.reach.cols.begin + from + begin, b.reach.cols.begin + from + end};
             std::int16_t* run = (down ? b.down : b.up) + from + begin;
+            const std::int32_t n = end - begin;
             for (std::int32_t y = first; y != stop; y += down ? 1 : -1) {
-                SweepRow(b.pass, mask, b.m, y, part, a16, run);
-                if (down && y == b.carryRow)
-                    std::copy(run, run + (end - begin), b.carryOut + from + begin);
                 std::int16_t* e = b.Offsets(y) + begin;
-                if (!down)
-                    std::memcpy(e, run, static_cast<std::size_t>(end - begin) * 2);
-                else
-                    for (std::int32_t q = 0; q < end - begin; ++q)
-                        e[q] = std::min(e[q], run[q]);
+                if (!down) {
+                    SweepRow(b.pass, mask, b.m, y, part, a16, run);
+                    std::memcpy(e, run, static_cast<std::size_t>(n) * 2);
+                } else {
+                    // The upward run is 0 exactly at the sources, so the mask need not be read
+                    // again (it was last touched a band's height of rows ago).
+                    std::int16_t* __restrict r = run;
+                    std::int16_t* __restrict o = e;
+                    for (std::int32_t q = 0; q < n; ++q) {
+                        const std::int16_t next = static_cast<std::int16_t>(r[q] + (r[q] < a16));
+                        r[q] = o[q] == 0 ? std::int16_t {0} : next;
+                        o[q] = std::min(o[q], r[q]);
+                    }
+                }
+                if (down && y == b.carryRow)
+                    std::copy(run, run + n, b.carryOut + from + begin);
             }
         });
     };
@@ -817,7 +827,7 @@ std::int16_t DistanceBandNew(DistanceBand** out, bool insidePass, const Rect32* 
     b.pass = insidePass ? Pass::kInside : Pass::kOutside;
     b.m = *maskExtent;
     b.r = *rows;
-    b.origin = rows->top;
+    b.origin = rows->bottom;
     if (insidePass) {
         Rect32 within;
         IntersectRect32(&b.r, &b.m, &within);
@@ -923,9 +933,17 @@ std::int16_t DistanceBandAdvance(DistanceBand* band, const PixelBuffer* mask, st
             const std::int32_t lastIndex = hull.size - 1;
             std::int32_t j = std::min(b.last[i], lastIndex);
             const Parabola* parabolas = hull.hull;
+            // The next breakpoint is worked out once per parabola passed, not once per pixel.
+            std::int64_t nextNum = j < lastIndex ? hull.Num(j + 1) : 0;
+            std::int64_t nextDen = j < lastIndex ? hull.Den(j + 1) : 0;
             for (std::int32_t x = xFrom; x < xTo; ++x) {
-                while (j < lastIndex && static_cast<std::int64_t>(x) * hull.Den(j + 1) >= hull.Num(j + 1))
+                while (j < lastIndex && static_cast<std::int64_t>(x) * nextDen >= nextNum) {
                     ++j;
+                    if (j < lastIndex) {
+                        nextNum = hull.Num(j + 1);
+                        nextDen = hull.Den(j + 1);
+                    }
+                }
                 const std::int64_t dx = x - parabolas[j].column;
                 const std::int64_t dist = dx * dx + parabolas[j].height;
                 report(target, x + colsBegin, y, dist < capped ? static_cast<std::int32_t>(dist) : capped);

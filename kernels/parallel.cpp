@@ -40,10 +40,8 @@ public:
 
     std::int32_t Workers()
     {
-        const std::int32_t cores =
-            static_cast<std::int32_t>(std::max(1u, std::thread::hardware_concurrency()));
         const std::int32_t limit = limit_.load(std::memory_order_relaxed);
-        return limit > 0 ? std::min(limit, cores) : cores;
+        return limit > 0 ? std::min(limit, cores_) : cores_;
     }
 
     void SetLimit(std::int32_t limit) { limit_.store(limit, std::memory_order_relaxed); }
@@ -174,6 +172,9 @@ private:
     std::int32_t busy_ = 0;
     bool quit_ = false;
     std::atomic<std::int32_t> limit_ {0};
+    // Asked once: the C library reads it from the system's files on every call, which costs
+    // more than a small kernel call's work (a tiled run asks for every band and tile).
+    const std::int32_t cores_ = static_cast<std::int32_t>(std::max(1u, std::thread::hardware_concurrency()));
 };
 
 Pool& ThePool()

@@ -60,6 +60,7 @@ struct BevelBand {
     PixelBuffer* rowPass = nullptr;  // the blur's row pass of the heights
     PixelBuffer* blurred = nullptr;  // the smoothed heights the tiles are shaded from
     int32_t blurredTo = 0;           // columns of `blurred` done
+    int32_t heightsTo = 0;           // columns of `heights` done
     float* table = nullptr;
     float* bySquare = nullptr;
     // What the kept heights depend on.
@@ -140,6 +141,33 @@ int16_t NewBandPlane(PixelBuffer** plane, const Rect32& rect)
     return code;
 }
 
+// The rows at the top of the band `next` whose heights the last band finished (the tiles'
+// margins overlap by twice the blur's reach): 0 unless it has the same columns and size.
+int32_t SharedHeightRows(const Rect32& next)
+{
+    const PixelBuffer* heights = gBand.heights;
+    if (heights == nullptr || gBand.heightsTo < heights->rect.right)
+        return 0;
+    const Rect32& last = heights->rect;
+    const bool sameShape = last.left == next.left && last.right == next.right &&
+        last.bottom - last.top == next.bottom - next.top;
+    if (!sameShape || next.top <= last.top || next.top >= last.bottom)
+        return 0;
+    return last.bottom - next.top;
+}
+
+// Copies the last band's bottom `rows` rows, which the band starting at `top` shares, to the
+// plane's first rows, where they lie once the plane is moved to the new band.
+void KeepSharedRows(int32_t top, int32_t rows)
+{
+    PixelBuffer* heights = gBand.heights;
+    const Rect32 last = heights->rect;
+    const size_t bytes = static_cast<size_t>(last.right - last.left) * 4;
+    for (int32_t i = 0; i < rows; ++i)
+        std::memmove(FloatPixelAt(heights, last.left, last.top + i),
+                     FloatPixelAt(heights, last.left, top + i), bytes);
+}
+
 // A new band from this tile to the right end of the affected rectangle. The dropoff tables stay
 // while the settings do, and the band's memory is taken over when the new band has its size.
 int16_t StartBand(BevelKind kind, const BevelParams& p, const RenderArgs* args, const Rect32& planeRect,
@@ -158,16 +186,22 @@ int16_t StartBand(BevelKind kind, const BevelParams& p, const RenderArgs* args, 
         gBand.shadowDepth == p.shadowDepth && gBand.smoothness == p.smoothness &&
         gBand.dropoff == p.dropoff && RectEqual(&gBand.filterRect, args->filterRect) &&
         RectEqual(&gBand.bounds, args->bounds);
-    // The distance band carries on below the last one (it keeps what it read of the mask, and is
-    // told that the next row of tiles comes right below this one); the planes are moved when
-    // they have the new band's size.
-    const int32_t nextTop = bandRect.top + (args->outRect->bottom - args->outRect->top);
-    const bool bandKept = sameSettings && gBand.distances != nullptr &&
-        DistanceBandRestart(gBand.distances, &bandRect, nextTop);
     auto sameSize = [&](const PixelBuffer* plane) {
         return plane->rect.bottom - plane->rect.top == bandRect.bottom - bandRect.top &&
             plane->rect.right - plane->rect.left == bandRect.right - bandRect.left;
     };
+    // Rows the last band shares with this one (its tiles' margins overlap) keep its finished
+    // heights: the distances only start below them.
+    const int32_t shared = sameSettings ? SharedHeightRows(bandRect) : 0;
+    Rect32 distanceRows = bandRect;
+    distanceRows.top += shared;
+    // The distance band carries on below the last one (it keeps what it read of the mask, and is
+    // told where the next row of tiles' distances start: below this band where they share rows);
+    // the planes are moved when they have the new band's size.
+    const int32_t nextTop =
+        std::max(bandRect.top + (args->outRect->bottom - args->outRect->top), bandRect.bottom);
+    const bool bandKept = sameSettings && gBand.distances != nullptr &&
+        DistanceBandRestart(gBand.distances, &distanceRows, nextTop);
     int16_t code = 0;
     if (!sameSettings) {
         ReleaseBand();
@@ -185,6 +219,8 @@ int16_t StartBand(BevelKind kind, const BevelParams& p, const RenderArgs* args, 
         gBand.distances = nullptr;
     }
     const bool smoothed = p.smoothness >= 1;
+    if (shared > 0)
+        KeepSharedRows(bandRect.top, shared);
     for (PixelBuffer** plane : {&gBand.heights, &gBand.rowPass, &gBand.blurred}) {
         if (*plane != nullptr && sameSize(*plane)) {
             MovePlane(*plane, bandRect);
@@ -197,7 +233,7 @@ int16_t StartBand(BevelKind kind, const BevelParams& p, const RenderArgs* args, 
             code = NewBandPlane(plane, bandRect);
     }
     if (code == 0 && gBand.distances == nullptr)
-        code = DistanceBandNew(&gBand.distances, kind != BevelKind::kOuter, &bandRect, args->filterRect,
+        code = DistanceBandNew(&gBand.distances, kind != BevelKind::kOuter, &distanceRows, args->filterRect,
                                p.width, nextTop);
     if (code != 0) {
         ReleaseBand();
@@ -206,8 +242,10 @@ int16_t StartBand(BevelKind kind, const BevelParams& p, const RenderArgs* args, 
     // Beyond the filter rectangle everything is unselected: Carve and Inner bevel stand at u
     // there. Outer bevel's pass writes every sample.
     if (kind != BevelKind::kOuter)
-        FillPlaneAround(gBand.heights, Rect32 {}, u);
+        FillPlaneAround(gBand.heights, Rect32 {bandRect.top, bandRect.left, distanceRows.top, bandRect.right},
+                        u);
     gBand.blurredTo = bandRect.left;
+    gBand.heightsTo = bandRect.left;
     gBand.kind = kind;
     gBand.width = p.width;
     gBand.shadowDepth = p.shadowDepth;
@@ -235,6 +273,8 @@ int16_t PlaneFromBand(BevelKind kind, const BevelParams& p, const RenderArgs* ar
     const DistanceCallback heightFromDistance = HeightCallbackFor(heights);
     int16_t code = DistanceBandAdvance(gBand.distances, args->mask, planeRect.right, heightFromDistance,
                                        &heights, args->abortProc);
+    if (code == 0)
+        gBand.heightsTo = std::max(gBand.heightsTo, planeRect.right);
     // A smoothed column reads the heights up to `smoothness` columns on; the band's last tile
     // has them all.
     const int32_t bandRight = gBand.heights->rect.right;
