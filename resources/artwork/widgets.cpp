@@ -73,8 +73,9 @@ Image BevelProfiles()
 Image CheckBoxFrames()
 {
     // The tick's path: a short stroke down to the bottom of the box, then a long one out past
-    // its upper right corner, as drawn by a quick hand.
-    const std::pair<double, double> p0 {5.5, 12.5}, p1 {9.5, 17.5}, p2 {27.5, 2.5};
+    // its upper right corner, as drawn by a quick hand. It ends before the label, which starts
+    // 22 pixels in, so the tick never covers the label's first letter.
+    const std::pair<double, double> p0 {5.5, 12.5}, p1 {9.5, 17.5}, p2 {21.0, 2.5};
     const double l1 = std::hypot(p1.first - p0.first, p1.second - p0.second);
     const double l2 = std::hypot(p2.first - p1.first, p2.second - p1.second);
     std::vector<Image> frames;
@@ -99,7 +100,7 @@ Image CheckBoxFrames()
                 strokes.push_back(Segment(a.first, a.second, bx, by, r0 + (r1 - r0) * t));
             };
             stroke(p0, p1, length, l1, 1.7, 1.9);
-            stroke(p1, p2, length - l1, l2, 1.9, 1.2);
+            stroke(p1, p2, length - l1, l2, 1.9, 1.5);
             Sdf tick = strokes[0];
             for (std::size_t i = 1; i < strokes.size(); ++i)
                 tick = Union(tick, strokes[i]);
