@@ -1,24 +1,22 @@
 #include "bevel_presets.h"
 
 #include <cstdio>
-#include <cstring>
 
+#include "record_write.h"
 #include "ui/dialog/preset_fields.h"
 
 namespace {
 
-// The record is handed over as bytes the caller owns; it carries no alignment promise.
+// The record is handed over as bytes the caller owns, with no alignment promise, in a block
+// that may be shorter than the record: the fields it lacks read as the defaults.
 BevelParams Load(const void* record)
 {
-    BevelParams p;
-    std::memcpy(&p, record, sizeof p);
-    return p;
+    return HeldRecord(record, kBevelDefaultRecord);
 }
 
 void StoreFields(const BevelParams& p, void* record)
 {
-    constexpr std::size_t head = sizeof p.head;
-    std::memcpy(static_cast<char*>(record) + head, reinterpret_cast<const char*>(&p) + head, sizeof p - head);
+    WriteFieldsAfterHead(record, p);
 }
 
 std::int16_t Next(PresetFieldCursor* cursor, std::int16_t fallback, BevelFieldRange range)

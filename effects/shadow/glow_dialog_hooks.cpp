@@ -37,7 +37,7 @@ void DialogToParams(HWND dialog, void* record)
     }
     p.color = static_cast<std::int16_t>(PickListSelection(dialog, kGlowColourList));
     p.dropoff = static_cast<std::int16_t>(PickListSelection(dialog, kGlowDropoffList));
-    StoreHeldRecord(record, p);
+    WriteFieldsAfterHead(record, p);
 }
 
 BOOL SetupCommand(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam, std::int16_t* changed)
