@@ -14,6 +14,7 @@
 
 #include "commands.h"
 #include "dialog_script.h"
+#include "gui_menu.h"
 #include "image.h"
 #include "png_io.h"
 #include "test_dialog_names.h"
@@ -24,22 +25,6 @@
 #include "zt/test_driver.h"
 
 namespace {
-
-UINT FindItem(HMENU menu, const std::string& prefix)
-{
-    for (int i = 0; i < GetMenuItemCount(menu); ++i) {
-        if (HMENU sub = GetSubMenu(menu, i)) {
-            if (UINT id = FindItem(sub, prefix))
-                return id;
-            continue;
-        }
-        char text[128] = {};
-        GetMenuString(menu, static_cast<UINT>(i), text, sizeof text, MF_BYPOSITION);
-        if (std::string(text).rfind(prefix, 0) == 0)
-            return GetMenuItemID(menu, i);
-    }
-    return 0;
-}
 
 std::string Out(const char* name)
 {
@@ -105,7 +90,7 @@ TEST(GuiDialog, AFilterDialogIsUsedWithMouseAndKeyboardAndOkApplies)
                 return true;
             },
             Shot("gui_before.png"),
-            [&] { return ZtTestMenuCommand(frame, FindItem(GetMenu(frame), "Dialog test")) != 0; },
+            [&] { return ZtTestMenuCommand(frame, FindMenuItem(GetMenu(frame), "Dialog test")) != 0; },
             // The first rendered preview comes about a second after the dialog opens.
             [&] {
                 if (!SetupWindow() || !Shown())
@@ -299,7 +284,7 @@ TEST(GuiDialog, ASlowPreviewIsInterruptedByTheSpaceBarAndByAClickOnTheDialog)
                 ZtTestDrag(origin.x + 40, origin.y + 30, origin.x + 200, origin.y + 150, 6, ZT_BUTTON_LEFT);
                 return true;
             },
-            [&] { return ZtTestMenuCommand(frame, FindItem(GetMenu(frame), "Dialog test")) != 0; },
+            [&] { return ZtTestMenuCommand(frame, FindMenuItem(GetMenu(frame), "Dialog test")) != 0; },
             [&] { return SetupWindow() && shownAt(px, py) == kInverted; },
             // The margin's minimum: a new preview a second later, slow, stopped by the space bar.
             [&] {

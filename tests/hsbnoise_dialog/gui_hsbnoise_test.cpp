@@ -17,6 +17,7 @@
 
 #include "commands.h"
 #include "dialog_script.h"
+#include "gui_menu.h"
 #include "hsbnoise_dialog.h"
 #include "hsbnoise_params.h"
 #include "hsbnoise_steps.h"
@@ -28,22 +29,6 @@
 #include "zt/test_driver.h"
 
 namespace {
-
-UINT FindItem(HMENU menu, const std::string& prefix)
-{
-    for (int i = 0; i < GetMenuItemCount(menu); ++i) {
-        if (HMENU sub = GetSubMenu(menu, i)) {
-            if (UINT id = FindItem(sub, prefix))
-                return id;
-            continue;
-        }
-        char text[128] = {};
-        GetMenuString(menu, static_cast<UINT>(i), text, sizeof text, MF_BYPOSITION);
-        if (std::string(text).rfind(prefix, 0) == 0)
-            return GetMenuItemID(menu, i);
-    }
-    return 0;
-}
 
 std::string Out(const char* name)
 {
@@ -98,7 +83,7 @@ TEST(GuiHsbNoise, TheDialogSetsTheRecordTheRenderGets)
                 return true;
             },
             SnapshotTo(Out("gui_hsbnoise_before.png")),
-            [&] { return ZtTestMenuCommand(frame, FindItem(GetMenu(frame), "HSB Noise")) != 0; },
+            [&] { return ZtTestMenuCommand(frame, FindMenuItem(GetMenu(frame), "HSB Noise")) != 0; },
             [] { return SetupBox() != 0 && ControlsShow(5, 10, 20); },
             SnapshotTo(Out("gui_hsbnoise_open.png")),
             ChoosePreset("Really noisy"),

@@ -15,6 +15,7 @@
 
 #include "dialog/dlg_template.h"
 #include "filter_dialog_run.h"
+#include "golden.h"
 #include "hsbnoise_dialog.h"
 #include "hsbnoise_params.h"
 #include "hsbnoise_steps.h"
@@ -195,19 +196,8 @@ TEST_F(HsbNoiseDialog, OpensWithItsItemsInPlaceAndLooksAsItsGolden)
              GetWindowRect(GetDlgItem(d, kSetupPreviewPane), &pane);
              const std::string shot = Out("hsbnoise_dialog.png");
              const std::string golden = std::string(ZT_HSBNOISE_GOLDENS) + "/hsbnoise_dialog.png";
-             ZtSaveScreenAreaPng(shot.c_str(), &box);
-             if (std::getenv("ZT_UPDATE_GOLDEN"))
-                 std::filesystem::copy_file(shot, golden, std::filesystem::copy_options::overwrite_existing);
-             PngImage a, b;
-             if (!ReadPng(shot, &a) || !ReadPng(golden, &b) || a.width != b.width || a.height != b.height)
-                 return true;
-             differing = 0;
-             for (int y = 0; y < a.height; ++y)
-                 for (int x = 0; x < a.width; ++x) {
-                     const POINT at {box.left + x, box.top + y};
-                     if (!PtInRect(&pane, at) && !SamePixel(a, b, x, y))
-                         ++differing;
-                 }
+             // The preview pane shows the render, which its own tests check.
+             differing = ScreenAreaAgainstGolden(box, shot, golden, &pane);
              return true;
          },
          Click(IDOK)});

@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "dialog/dlg_template.h"
+#include "golden.h"
 #include "host_commands.h"
 #include "host_kinds.h"
 #include "png_image.h"
@@ -374,14 +375,8 @@ TEST_P(ShadowDialog, OpensOnTypicalAndOkRendersIt)
             const std::string name = std::string(filter.name) + "_dialog.png";
             const std::string out = std::string(ZT_SHADOW_DIALOG_OUT) + "/" + name;
             const std::string golden = std::string(ZT_SHADOW_DIALOG_GOLDENS) + "/" + name;
-            ZtSaveScreenAreaPng(out.c_str(), &r);
-            if (std::getenv("ZT_UPDATE_GOLDEN"))
-                ZtSaveScreenAreaPng(golden.c_str(), &r);
-            PngImage want, got;
-            EXPECT_TRUE(ReadPng(golden, &want)) << golden;
-            EXPECT_TRUE(ReadPng(out, &got));
-            EXPECT_TRUE(want.width == got.width && want.height == got.height && want.pixels == got.pixels)
-                << "the dialog differs from " << golden << " (see " << out << ")";
+            EXPECT_EQ(ScreenAreaAgainstGolden(r, out, golden), 0)
+                << "the dialog differs from " << golden << " (see " << out << "; -1: no golden of its size)";
             return true;
         },
         Click(IDOK),

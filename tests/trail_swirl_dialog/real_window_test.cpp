@@ -19,6 +19,7 @@
 #include "dialog_steps.h"
 #include "image.h"
 #include "png_io.h"
+#include "real_window.h"
 #include "swirl_dialog.h"
 #include "swirl_params.h"
 #include "trail_dialog.h"
@@ -31,16 +32,7 @@ namespace {
 
 std::string Scratch(const char* name)
 {
-    const std::string dir = std::string(ZT_TS_SCRATCH) + "/" + name;
-    std::filesystem::remove_all(dir);
-    std::filesystem::create_directories(dir);
-    return dir;
-}
-
-std::string Bytes(const std::string& path)
-{
-    std::ifstream f(path, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(f), std::istreambuf_iterator<char>());
+    return FreshFolder(ZT_TS_SCRATCH, name);
 }
 
 struct Filter {
@@ -121,7 +113,7 @@ void ExpectPlainRunGivesTheSamePicture(const Filter& f, const std::string& dir)
 template <typename Record> Record ReadRecord(const std::string& path)
 {
     Record r {};
-    const std::string bytes = Bytes(path);
+    const std::string bytes = FileBytes(path);
     EXPECT_GE(bytes.size(), sizeof r);
     std::memcpy(&r, bytes.data(), std::min(bytes.size(), sizeof r));
     return r;
