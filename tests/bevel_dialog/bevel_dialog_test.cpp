@@ -16,6 +16,7 @@
 #include "bevel_presets.h"
 #include "dialog/dlg_template.h"
 #include "filter_dialog_run.h"
+#include "golden.h"
 #include "host_commands.h"
 #include "host_kinds.h"
 #include "png_io.h"
@@ -27,7 +28,6 @@
 #include "zt/dialog_driver.h"
 #include "zt/display.h"
 #include "zt/test_driver.h"
-#include "golden.h"
 
 namespace {
 
