@@ -36,9 +36,9 @@ void ReadCommonTail(PresetFieldCursor* cursor, BevelParams* p)
     p->angle = Next(cursor, d.angle, kBevelAngleRange);
 }
 
-}  // namespace
-
-void CarveParseParams(char* text, void* record)
+// Reads `text` into the record: width and shadowDepth, Carve's darkenDeep (the other orders
+// have none and leave it as it is), then the fields both orders share.
+void ParseInto(char* text, void* record, bool withDarkenDeep)
 {
     const BevelParams& d = kBevelPresetDefaults;
     BevelParams p = Load(record);
@@ -46,21 +46,22 @@ void CarveParseParams(char* text, void* record)
     PresetFieldCursor cursor {text ? text : empty, nullptr};
     p.width = Next(&cursor, d.width, kBevelWidthRange);
     p.shadowDepth = Next(&cursor, d.shadowDepth, kBevelShadowDepthRange);
-    p.darkenDeep = Next(&cursor, d.darkenDeep, kBevelDarkenDeepRange);
+    if (withDarkenDeep)
+        p.darkenDeep = Next(&cursor, d.darkenDeep, kBevelDarkenDeepRange);
     ReadCommonTail(&cursor, &p);
     StoreFields(p, record);
 }
 
+}  // namespace
+
+void CarveParseParams(char* text, void* record)
+{
+    ParseInto(text, record, true);
+}
+
 void BevelParseParams(char* text, void* record)
 {
-    const BevelParams& d = kBevelPresetDefaults;
-    BevelParams p = Load(record);
-    char empty[1] = {};
-    PresetFieldCursor cursor {text ? text : empty, nullptr};
-    p.width = Next(&cursor, d.width, kBevelWidthRange);
-    p.shadowDepth = Next(&cursor, d.shadowDepth, kBevelShadowDepthRange);
-    ReadCommonTail(&cursor, &p);
-    StoreFields(p, record);
+    ParseInto(text, record, false);
 }
 
 void CarveFormatParams(const void* record, char* buffer, int size)

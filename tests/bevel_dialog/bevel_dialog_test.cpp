@@ -20,6 +20,7 @@
 #include "host_commands.h"
 #include "host_kinds.h"
 #include "png_io.h"
+#include "rectangle_selection.h"
 #include "ui/controls/film_strip.h"
 #include "ui/controls/light.h"
 #include "ui/controls/pick_list.h"
@@ -73,11 +74,7 @@ protected:
                     image.pixels[static_cast<size_t>((y * 160 + x) * 3 + c)] =
                         static_cast<uint8_t>(90 + (x / 16 % 2) * 40 + c * 30 + y / 4);
         before = image;
-        selection.kind = Selection::Rectangle;
-        selection.left = 30;
-        selection.top = 24;
-        selection.right = 130;
-        selection.bottom = 96;
+        selection = RectangleSelection(30, 24, 130, 96);
     }
 
     // The run as the host carries it out: Outer bevel's second pass follows its first, as the

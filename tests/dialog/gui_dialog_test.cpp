@@ -17,6 +17,7 @@
 #include "gui_menu.h"
 #include "image.h"
 #include "png_io.h"
+#include "real_window.h"
 #include "test_dialog_names.h"
 #include "ui/controls/pick_list.h"
 #include "ui/dialog/presets.h"
@@ -67,9 +68,7 @@ TEST(GuiDialog, AFilterDialogIsUsedWithMouseAndKeyboardAndOkApplies)
 {
     if (!std::getenv("DISPLAY"))
         GTEST_SKIP() << "no X display (run through xvfb-run)";
-    const std::string windir = std::string(ZT_DIALOG_SCRATCH) + "/gui_windir";
-    std::filesystem::remove_all(windir);
-    std::filesystem::create_directories(windir);
+    const std::string windir = FreshFolder(ZT_DIALOG_SCRATCH, "gui_windir");
     HWND frame = 0;
     POINT origin {0, 0};
     const PixelBuffer* firstPreview = nullptr;
@@ -78,13 +77,7 @@ TEST(GuiDialog, AFilterDialogIsUsedWithMouseAndKeyboardAndOkApplies)
     std::string lastUsedAtOk;
     DialogScript script(
         {
-            [&] {
-                frame = FindWindow("PainthostFrame", nullptr);
-                if (!frame || !IsWindowVisible(frame))
-                    return false;
-                ClientToScreen(frame, &origin);
-                return true;
-            },
+            HostFrameShown(&frame, &origin),
             [&] {
                 ZtTestDrag(origin.x + 40, origin.y + 30, origin.x + 200, origin.y + 150, 6, ZT_BUTTON_LEFT);
                 return true;
@@ -223,9 +216,7 @@ TEST(GuiDialog, ASlowPreviewIsInterruptedByTheSpaceBarAndByAClickOnTheDialog)
 {
     if (!std::getenv("DISPLAY") || std::system("command -v xdotool >/dev/null 2>&1") != 0)
         GTEST_SKIP() << "no X display or no xdotool (run through xvfb-run)";
-    const std::string windir = std::string(ZT_DIALOG_SCRATCH) + "/gui_interrupt_windir";
-    std::filesystem::remove_all(windir);
-    std::filesystem::create_directories(windir);
+    const std::string windir = FreshFolder(ZT_DIALOG_SCRATCH, "gui_interrupt_windir");
     const std::string log = windir + "/effect.log";
     Image sample;
     std::string error;
@@ -273,13 +264,7 @@ TEST(GuiDialog, ASlowPreviewIsInterruptedByTheSpaceBarAndByAClickOnTheDialog)
     bool sourceAfterSpace = false, spaceTyped = false, sourceAfterClick = false, renderedAfter = false;
     DialogScript script(
         {
-            [&] {
-                frame = FindWindow("PainthostFrame", nullptr);
-                if (!frame || !IsWindowVisible(frame))
-                    return false;
-                ClientToScreen(frame, &origin);
-                return true;
-            },
+            HostFrameShown(&frame, &origin),
             [&] {
                 ZtTestDrag(origin.x + 40, origin.y + 30, origin.x + 200, origin.y + 150, 6, ZT_BUTTON_LEFT);
                 return true;

@@ -15,3 +15,15 @@ UINT FindMenuItem(HMENU menu, const std::string& prefix)
     }
     return 0;
 }
+
+DialogScript::Step HostFrameShown(HWND* frame, POINT* origin)
+{
+    return [frame, origin] {
+        *frame = FindWindow("PainthostFrame", nullptr);
+        if (!*frame || !IsWindowVisible(*frame))
+            return false;
+        *origin = {0, 0};
+        ClientToScreen(*frame, origin);
+        return true;
+    };
+}

@@ -23,11 +23,15 @@ void ExpectTemplateItems(const std::vector<zt::dialog::DialogItem>& got,
     for (std::size_t i = 0; i < want.size(); ++i) {
         const TemplateItem& w = want[i];
         const zt::dialog::DialogItem& g = got[i];
-        SCOPED_TRACE(std::to_string(i) + ": " + w.className + " " + std::to_string(w.id) + " " + w.text);
+        SCOPED_TRACE(std::to_string(i) + ": " + w.className + " " + std::to_string(w.id) + " " +
+                     (w.text ? w.text : "(a notice line)"));
         EXPECT_EQ(g.id, w.id);
         EXPECT_STRCASEEQ(g.className.c_str(), w.className);
         EXPECT_FALSE(g.text.isId);
-        EXPECT_EQ(g.text.text, w.text);
+        if (w.text)
+            EXPECT_EQ(g.text.text, w.text);
+        else
+            EXPECT_EQ(g.text.text.rfind("0,", 0), 0u) << "a notice line: " << g.text.text;
         EXPECT_EQ(g.x, w.x);
         EXPECT_EQ(g.y, w.y);
         EXPECT_EQ(g.cx, w.cx);

@@ -14,7 +14,7 @@
 struct TemplateItem {
     WORD id;
     const char* className;
-    const char* text;
+    const char* text;  // null: a notice line, a text beginning "0,"
     std::int16_t x, y, cx, cy;
     DWORD style;
 };

@@ -30,11 +30,7 @@ std::string Scratch(const char* name)
 
 GlassParams RecordIn(const std::string& path)
 {
-    const std::string bytes = FileBytes(path);
-    GlassParams p {};
-    EXPECT_GE(bytes.size(), sizeof p);
-    std::memcpy(&p, bytes.data(), std::min(bytes.size(), sizeof p));
-    return p;
+    return RecordInFile<GlassParams>(path);
 }
 
 std::string Format(const GlassParams& p)

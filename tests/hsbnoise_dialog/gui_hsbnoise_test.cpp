@@ -23,6 +23,7 @@
 #include "hsbnoise_steps.h"
 #include "image.h"
 #include "png_io.h"
+#include "real_window.h"
 #include "ui/dialog/presets.h"
 #include "ui/dialog/setup_dialog.h"
 #include "zt/kernel_ext.h"
@@ -66,22 +67,14 @@ TEST(GuiHsbNoise, TheDialogSetsTheRecordTheRenderGets)
     if (!std::getenv("DISPLAY"))
         GTEST_SKIP() << "no X display (run through xvfb-run)";
     SetSetupCaption(kHsbNoiseCaption);
-    const std::string windir = std::string(ZT_HSBNOISE_SCRATCH) + "/gui_windir";
-    std::filesystem::remove_all(windir);
-    std::filesystem::create_directories(windir);
+    const std::string windir = FreshFolder(ZT_HSBNOISE_SCRATCH, "gui_windir");
     HWND frame = 0;
     POINT origin {0, 0};
     bool presetSet = false, hueMoved = false, saturationMoved = false, brightnessMoved = false;
     std::string lastUsed;
     DialogScript script(
         {
-            [&] {
-                frame = FindWindow("PainthostFrame", nullptr);
-                if (!frame || !IsWindowVisible(frame))
-                    return false;
-                ClientToScreen(frame, &origin);
-                return true;
-            },
+            HostFrameShown(&frame, &origin),
             SnapshotTo(Out("gui_hsbnoise_before.png")),
             [&] { return ZtTestMenuCommand(frame, FindMenuItem(GetMenu(frame), "HSB Noise")) != 0; },
             [] { return SetupBox() != 0 && ControlsShow(5, 10, 20); },

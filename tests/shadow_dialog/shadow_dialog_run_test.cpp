@@ -19,6 +19,7 @@
 #include "host_commands.h"
 #include "host_kinds.h"
 #include "png_image.h"
+#include "rectangle_selection.h"
 #include "shadow_dialog_controls.h"
 #include "shadow_dialog_filters.h"
 #include "ui/controls/color_show.h"
@@ -71,13 +72,7 @@ Image TestImage()
 
 Selection Square()
 {
-    Selection s;
-    s.kind = Selection::Rectangle;
-    s.top = 50;
-    s.left = 70;
-    s.bottom = 100;
-    s.right = 130;
-    return s;
+    return RectangleSelection(70, 50, 130, 100);
 }
 
 // A filter's dialog runs as the host carries them out: Glow and Drop shadow draw outside the

@@ -110,15 +110,6 @@ void ExpectPlainRunGivesTheSamePicture(const Filter& f, const std::string& dir)
     EXPECT_FALSE(fromDialog.pixels == sample.pixels);
 }
 
-template <typename Record> Record ReadRecord(const std::string& path)
-{
-    Record r {};
-    const std::string bytes = FileBytes(path);
-    EXPECT_GE(bytes.size(), sizeof r);
-    std::memcpy(&r, bytes.data(), std::min(bytes.size(), sizeof r));
-    return r;
-}
-
 DialogScript::Step ClickSliderAt(int id, int percent)
 {
     return [id, percent] {
@@ -159,7 +150,7 @@ TEST_F(RealWindow, MotionTrailsControlsMakeTheRecordItsRenderReceives)
     EXPECT_TRUE(run.finished);
     EXPECT_TRUE(run.realWindow);
     ASSERT_EQ(run.status, kExitOK);
-    const TrailParams p = ReadRecord<TrailParams>(dir + "/params.bin");
+    const TrailParams p = RecordInFile<TrailParams>(dir + "/params.bin");
     EXPECT_EQ(p.length, 180);
     EXPECT_EQ(p.opacity, 65);
     EXPECT_EQ(p.direction, 270);
@@ -189,7 +180,7 @@ TEST_F(RealWindow, SwirlsControlsMakeTheRecordItsRenderReceives)
     EXPECT_TRUE(run.finished);
     EXPECT_TRUE(run.realWindow);
     ASSERT_EQ(run.status, kExitOK);
-    const SwirlParams p = ReadRecord<SwirlParams>(dir + "/params.bin");
+    const SwirlParams p = RecordInFile<SwirlParams>(dir + "/params.bin");
     EXPECT_EQ(p.whirlpoolSpacing, 100);
     EXPECT_EQ(p.smearLength, 30);
     EXPECT_EQ(p.twist, 20);
