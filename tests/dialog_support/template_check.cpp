@@ -45,3 +45,9 @@ void ExpectTemplate(const zt::dialog::DialogTemplate& got, const SetupTemplate& 
     ExpectTemplateFrame(got, {want.caption, kSetupDialogStyle, want.x, want.y, want.cx, want.cy});
     ExpectTemplateItems(got.items, want.items);
 }
+
+void ExpectTemplate(const zt::dialog::DialogTemplate& got, const TemplateCase& want)
+{
+    ExpectTemplateFrame(got, {want.caption, want.style, want.x, want.y, want.cx, want.cy});
+    ExpectTemplateItems(got.items, want.items);
+}

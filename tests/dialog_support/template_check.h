@@ -29,6 +29,15 @@ struct SetupTemplate {
 // The style of every settings dialog: popup, visible, caption, system menu, modal frame, font.
 inline constexpr DWORD kSetupDialogStyle = 0x90C800C0;
 
+// A template of any style, by its resource name.
+struct TemplateCase {
+    const char* name;
+    const char* caption;
+    DWORD style;
+    std::int16_t x, y, cx, cy;
+    std::vector<TemplateItem> items;
+};
+
 // The frame of a template as the test's table gives it.
 struct TemplateFrame {
     const char* caption;
@@ -42,5 +51,6 @@ void ExpectTemplateFrame(const zt::dialog::DialogTemplate& got, const TemplateFr
 // writes class names in capitals, so they compare without case).
 void ExpectTemplateItems(const std::vector<zt::dialog::DialogItem>& got,
                          const std::vector<TemplateItem>& want);
-// Both, for a settings dialog.
+// Both, for a settings dialog and for a template of any style.
 void ExpectTemplate(const zt::dialog::DialogTemplate& got, const SetupTemplate& want);
+void ExpectTemplate(const zt::dialog::DialogTemplate& got, const TemplateCase& want);

@@ -16,14 +16,6 @@ namespace {
 constexpr DWORD kPopup = 0x90C800C0, kHiddenPopup = 0x80C800C0, kChild = 0x50000000,
                 kChildDisabled = 0x58000000, kDefault = 0x50010001, kEdit = 0x50810080;
 
-struct TemplateCase {
-    const char* name;
-    const char* caption;
-    DWORD style;
-    std::int16_t x, y, cx, cy;
-    std::vector<TemplateItem> items;
-};
-
 const TemplateCase kSetup = {
     "Setup",
     "Glass",
@@ -106,8 +98,7 @@ TEST_F(GlassDialogTemplates, TemplatesHoldEveryControlWithItsExactText)
         zt::dialog::DialogTemplate t;
         std::string error;
         ASSERT_TRUE(zt::dialog::ParseDialogTemplate(bytes.data(), bytes.size(), t, &error)) << error;
-        ExpectTemplateFrame(t, {c->caption, c->style, c->x, c->y, c->cx, c->cy});
-        ExpectTemplateItems(t.items, c->items);
+        ExpectTemplate(t, *c);
     }
 }
 

@@ -17,6 +17,7 @@
 #include "filter_dialog_run.h"
 #include "golden.h"
 #include "hsbnoise_dialog.h"
+#include "hsbnoise_factory_presets.h"
 #include "hsbnoise_params.h"
 #include "hsbnoise_steps.h"
 #include "png_image.h"
@@ -60,21 +61,7 @@ const TemplateItem kItems[] = {
     {kSetupLogoButton, "VornelleShadButt", "Zeltra", 261, 79, 39, 43, kChild},
 };
 
-struct FactoryPreset {
-    const char* name;
-    int16_t h, s, b;
-};
-const FactoryPreset kPresets[] = {
-    {"Typical", 5, 10, 20},
-    {"A little hue protected noise", 0, 30, 30},
-    {"More hue protected noise", 0, 60, 60},
-    {"Lots of hue protected noise", 0, 100, 100},
-    {"Vary hue", 30, 0, 0},
-    {"Vary saturation", 0, 80, 0},
-    {"Vary brightness", 0, 0, 50},
-    {"Really noisy", 30, 90, 60},
-    {"Clown barf", 100, 100, 0},
-};
+const auto& kPresets = kHsbNoiseFactoryPresets;
 
 bool ShowsPreview()
 {
@@ -244,7 +231,7 @@ TEST_F(HsbNoiseDialog, FirstOpeningSeedsTheFactoryPresetsAndOkAppliesTypical)
     ExpectRecord(5, 10, 20, "Typical");
     EXPECT_NE(image.pixels, before.pixels);
     EXPECT_EQ(SettingsValue("Last Used"), "~Typical");
-    for (const FactoryPreset& p : kPresets)
+    for (const HsbNoiseFactoryPreset& p : kPresets)
         EXPECT_EQ(SettingsValue(p.name), Number(p.h) + ", " + Number(p.s) + ", " + Number(p.b)) << p.name;
 }
 

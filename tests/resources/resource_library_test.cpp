@@ -87,14 +87,6 @@ TEST_F(ResourceLibrary, StringsAreExact)
     EXPECT_EQ(LoadString(library, 16993, none, sizeof none), 0);
 }
 
-struct TemplateCase {
-    const char* name;
-    const char* caption;
-    DWORD style;
-    std::int16_t x, y, cx, cy;
-    std::vector<TemplateItem> items;
-};
-
 constexpr DWORD kPopup = 0x90C800C0, kPopupNoSysMenu = 0x90C000C0, kChild = 0x50000000,
                 kChildTab = 0x50010000, kChildDisabled = 0x58000000, kDefault = 0x50010001,
                 kEdit = 0x50810080;
@@ -186,8 +178,7 @@ TEST_F(ResourceLibrary, DialogTemplatesAreExact)
         zt::dialog::DialogTemplate t;
         std::string error;
         ASSERT_TRUE(zt::dialog::ParseDialogTemplate(bytes.data(), bytes.size(), t, &error)) << error;
-        ExpectTemplateFrame(t, {c.caption, c.style, c.x, c.y, c.cx, c.cy});
-        ExpectTemplateItems(t.items, c.items);
+        ExpectTemplate(t, c);
         ASSERT_FALSE(t.items.empty());
         // The texture control comes first in every template.
         EXPECT_STRCASEEQ(t.items[0].className.c_str(), "VornelleTexDlg");
