@@ -34,15 +34,9 @@ void DialogToParams(HWND dialog, void* record)
 
 BOOL SetupCommand(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam, std::int16_t* changed)
 {
-    if (!IsChangeNotice(message, lParam))
-        return 0;
-    if (wParam == kShadowColourList) {
-        SwatchFollowsPickList(dialog, kShadowColourSwatch, kShadowColourList);
-        *changed = 1;
-    } else if (wParam == kFillColourList) {
-        SwatchFollowsPickList(dialog, kFillColourSwatch, kFillColourList);
-        *changed = 1;
-    }
+    FollowPickListChange(dialog, message, wParam, lParam,
+                         {{kShadowColourList, kShadowColourSwatch}, {kFillColourList, kFillColourSwatch}},
+                         changed);
     return 0;
 }
 

@@ -29,10 +29,8 @@ void DialogToParams(HWND dialog, void* record)
 
 BOOL SetupCommand(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam, std::int16_t* changed)
 {
-    if (IsChangeNotice(message, lParam) && wParam == kShadowColourList) {
-        SwatchFollowsPickList(dialog, kShadowColourSwatch, kShadowColourList);
-        *changed = 1;
-    }
+    FollowPickListChange(dialog, message, wParam, lParam, {{kShadowColourList, kShadowColourSwatch}},
+                         changed);
     return 0;
 }
 

@@ -62,6 +62,16 @@ void SetOffsetSlider(HWND dialog, int id, int value);
 // True for the notification a pick list sends when its selection changes.
 bool IsChangeNotice(UINT message, LPARAM lParam);
 
+// A pick list of a dialog and the swatch showing the colour it stands for (0: it has none).
+struct PickListSwatch {
+    int pickList;
+    int swatch;
+};
+// The command hooks' work: when one of `lists` changes its selection, its swatch shows the new
+// colour and the settings are marked as changed.
+void FollowPickListChange(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam,
+                          std::initializer_list<PickListSwatch> lists, std::int16_t* changed);
+
 // The hooks' adapters from the dialog's untyped record to a filter's preset text readers and
 // writers (the head is left as it is).
 template <typename Record, int16_t (*Parse)(const char*, Record*)>
