@@ -1,7 +1,6 @@
-#include <cstring>
-
 #include "bevel_dialog.h"
 #include "bevel_params.h"
+#include "record_write.h"
 #include "ui/controls/film_strip.h"
 #include "ui/controls/light.h"
 #include "ui/controls/pick_list.h"
@@ -9,11 +8,10 @@
 
 namespace {
 
+// The record as far as the host's block holds it; the fields it lacks read as the defaults.
 BevelParams Load(const void* record)
 {
-    BevelParams p;
-    std::memcpy(&p, record, sizeof p);
-    return p;
+    return HeldRecord(record, kBevelDefaultRecord);
 }
 
 void SetRangedSlider(HWND dialog, int id, std::int16_t value, BevelFieldRange range)
@@ -72,7 +70,7 @@ void StoreFromControls(HWND dialog, void* record, bool withDarkenDeep)
 {
     BevelParams p = Load(record);
     ControlsToParams(dialog, &p, withDarkenDeep);
-    std::memcpy(record, &p, sizeof p);
+    WriteFieldsAfterHead(record, p);
 }
 
 }  // namespace

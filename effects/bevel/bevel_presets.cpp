@@ -1,24 +1,22 @@
 #include "bevel_presets.h"
 
 #include <cstdio>
-#include <cstring>
 
+#include "record_write.h"
 #include "ui/dialog/preset_fields.h"
 
 namespace {
 
-// The record is handed over as bytes the caller owns; it carries no alignment promise.
+// The record is handed over as bytes the caller owns, with no alignment promise, in a block
+// that may be shorter than the record: the fields it lacks read as the defaults.
 BevelParams Load(const void* record)
 {
-    BevelParams p;
-    std::memcpy(&p, record, sizeof p);
-    return p;
+    return HeldRecord(record, kBevelDefaultRecord);
 }
 
 void StoreFields(const BevelParams& p, void* record)
 {
-    constexpr std::size_t head = sizeof p.head;
-    std::memcpy(static_cast<char*>(record) + head, reinterpret_cast<const char*>(&p) + head, sizeof p - head);
+    WriteFieldsAfterHead(record, p);
 }
 
 std::int16_t Next(PresetFieldCursor* cursor, std::int16_t fallback, BevelFieldRange range)
@@ -38,9 +36,9 @@ void ReadCommonTail(PresetFieldCursor* cursor, BevelParams* p)
     p->angle = Next(cursor, d.angle, kBevelAngleRange);
 }
 
-}  // namespace
-
-void CarveParseParams(char* text, void* record)
+// Reads `text` into the record: width and shadowDepth, Carve's darkenDeep (the other orders
+// have none and leave it as it is), then the fields both orders share.
+void ParseInto(char* text, void* record, bool withDarkenDeep)
 {
     const BevelParams& d = kBevelPresetDefaults;
     BevelParams p = Load(record);
@@ -48,21 +46,22 @@ void CarveParseParams(char* text, void* record)
     PresetFieldCursor cursor {text ? text : empty, nullptr};
     p.width = Next(&cursor, d.width, kBevelWidthRange);
     p.shadowDepth = Next(&cursor, d.shadowDepth, kBevelShadowDepthRange);
-    p.darkenDeep = Next(&cursor, d.darkenDeep, kBevelDarkenDeepRange);
+    if (withDarkenDeep)
+        p.darkenDeep = Next(&cursor, d.darkenDeep, kBevelDarkenDeepRange);
     ReadCommonTail(&cursor, &p);
     StoreFields(p, record);
 }
 
+}  // namespace
+
+void CarveParseParams(char* text, void* record)
+{
+    ParseInto(text, record, true);
+}
+
 void BevelParseParams(char* text, void* record)
 {
-    const BevelParams& d = kBevelPresetDefaults;
-    BevelParams p = Load(record);
-    char empty[1] = {};
-    PresetFieldCursor cursor {text ? text : empty, nullptr};
-    p.width = Next(&cursor, d.width, kBevelWidthRange);
-    p.shadowDepth = Next(&cursor, d.shadowDepth, kBevelShadowDepthRange);
-    ReadCommonTail(&cursor, &p);
-    StoreFields(p, record);
+    ParseInto(text, record, false);
 }
 
 void CarveFormatParams(const void* record, char* buffer, int size)

@@ -9,7 +9,7 @@
 #include "glass_params.h"
 #include "glass_preset_text.h"
 #include "grey_levels.h"
-#include "record_block.h"
+#include "record_write.h"
 #include "ui/controls/check_box.h"
 #include "ui/controls/color_show.h"
 #include "ui/controls/control_library.h"
@@ -45,24 +45,11 @@ struct ToolboxValues {
     std::int16_t angle = kGlassPresetAngle.presetDefault;
 } lastToolboxValues;
 
-// The record as far as its block holds it (the host's block may be one kept from an older,
-// shorter record): the fields it lacks read as the default record's.
-std::size_t BytesHeld(const void* record)
-{
-    const std::size_t bytes =
-        std::min(RecordBytesAvailable(record, sizeof(GlassParams)), sizeof(GlassParams));
-    return bytes < 4 ? 0 : 4 + (bytes - 4) / 2 * 2;
-}
-
+// The record as far as the host's block holds it (a block kept from an older, shorter record):
+// the fields it lacks read as the default record's.
 GlassParams RecordAt(const void* record)
 {
-    return RecordOverDefaults(record, BytesHeld(record), kGlassDefaultRecord);
-}
-
-// Writes the fields the block holds whole, never past its end.
-void StoreRecord(void* record, const GlassParams& p)
-{
-    std::memcpy(record, &p, BytesHeld(record));
+    return HeldRecord(record, kGlassDefaultRecord);
 }
 
 int PickListSelection(HWND dialog, int id)
@@ -137,7 +124,7 @@ void ParseParams(LPSTR text, void* record)
 {
     GlassParams p = RecordAt(record);
     GlassParseParams(text, &p);
-    StoreRecord(record, p);
+    WriteFieldsAfterHead(record, p);
 }
 
 void FormatParams(const void* record, LPSTR buffer, int size)
@@ -183,7 +170,7 @@ void DialogToParams(HWND dialog, void* record)
     p.refraction = static_cast<std::int16_t>(sliderClass->GetSlider(dialog, kGlassRefractionSlider));
     p.color = static_cast<std::int16_t>(PickListSelection(dialog, kGlassColorList));
     ToolboxToParams(&p);
-    StoreRecord(record, p);
+    WriteFieldsAfterHead(record, p);
 }
 
 void CreateLightingDialog(HWND dialog, void* params)

@@ -1,9 +1,8 @@
 // HSB noise's side of its settings dialog: the preset text, the three variation sliders, and
 // the control classes its dialog and message boxes use.
-#include <cstring>
-
 #include "hsbnoise_dialog.h"
 #include "hsbnoise_params.h"
+#include "record_write.h"
 #include "ui/controls/control_library.h"
 #include "ui/controls/registrars.h"
 #include "ui/controls/shadow_button.h"
@@ -14,16 +13,15 @@ namespace {
 
 constexpr std::int16_t kEdits[] = {kHueEdit, kSaturationEdit, kBrightnessEdit};
 
+// The record as far as the host's block holds it; the fields it lacks read as the defaults.
 HsbNoiseParams RecordOf(const void* record)
 {
-    HsbNoiseParams p;
-    std::memcpy(&p, record, sizeof p);
-    return p;
+    return HeldRecord(record, kHsbNoiseDefaultRecord);
 }
 
 void Store(const HsbNoiseParams& p, void* record)
 {
-    std::memcpy(record, &p, sizeof p);
+    WriteFieldsAfterHead(record, p);
 }
 
 void ParseParams(LPSTR text, void* record)

@@ -11,13 +11,6 @@
 
 namespace {
 
-constexpr std::int16_t kEdits[] = {
-    kShadowXOffsetSlider + kSliderEditOffset,
-    kShadowYOffsetSlider + kSliderEditOffset,
-    kShadowBlurSlider + kSliderEditOffset,
-    kShadowOpacitySlider + kSliderEditOffset,
-};
-
 void ParamsToDialog(HWND dialog, const void* record)
 {
     CutoutParams p = HeldRecord<CutoutParams>(record);
@@ -36,20 +29,14 @@ void DialogToParams(HWND dialog, void* record)
     ReadShadowSliders(dialog, &p);
     p.shadowColor = static_cast<std::int16_t>(PickListSelection(dialog, kShadowColourList));
     p.fillColor = static_cast<std::int16_t>(PickListSelection(dialog, kFillColourList));
-    StoreHeldRecord(record, p);
+    WriteFieldsAfterHead(record, p);
 }
 
 BOOL SetupCommand(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam, std::int16_t* changed)
 {
-    if (!IsChangeNotice(message, lParam))
-        return 0;
-    if (wParam == kShadowColourList) {
-        SwatchFollowsPickList(dialog, kShadowColourSwatch, kShadowColourList);
-        *changed = 1;
-    } else if (wParam == kFillColourList) {
-        SwatchFollowsPickList(dialog, kFillColourSwatch, kFillColourList);
-        *changed = 1;
-    }
+    FollowPickListChange(dialog, message, wParam, lParam,
+                         {{kShadowColourList, kShadowColourSwatch}, {kFillColourList, kFillColourSwatch}},
+                         changed);
     return 0;
 }
 
@@ -61,8 +48,8 @@ const SetupDialogHooks kHooks {
     FormatPresetOf<CutoutParams, CutoutFormatParams>,
     nullptr,
     SetupCommand,
-    kEdits,
-    static_cast<int>(std::size(kEdits)),
+    kShadowSliderEdits,
+    static_cast<int>(std::size(kShadowSliderEdits)),
 };
 
 }  // namespace

@@ -10,13 +10,6 @@
 
 namespace {
 
-constexpr std::int16_t kEdits[] = {
-    kShadowXOffsetSlider + kSliderEditOffset,
-    kShadowYOffsetSlider + kSliderEditOffset,
-    kShadowBlurSlider + kSliderEditOffset,
-    kShadowOpacitySlider + kSliderEditOffset,
-};
-
 void ParamsToDialog(HWND dialog, const void* record)
 {
     DropShadowParams p = HeldRecord<DropShadowParams>(record);
@@ -31,15 +24,13 @@ void DialogToParams(HWND dialog, void* record)
     DropShadowParams p = HeldRecord<DropShadowParams>(record);
     ReadShadowSliders(dialog, &p);
     p.shadowColor = static_cast<std::int16_t>(PickListSelection(dialog, kShadowColourList));
-    StoreHeldRecord(record, p);
+    WriteFieldsAfterHead(record, p);
 }
 
 BOOL SetupCommand(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam, std::int16_t* changed)
 {
-    if (IsChangeNotice(message, lParam) && wParam == kShadowColourList) {
-        SwatchFollowsPickList(dialog, kShadowColourSwatch, kShadowColourList);
-        *changed = 1;
-    }
+    FollowPickListChange(dialog, message, wParam, lParam, {{kShadowColourList, kShadowColourSwatch}},
+                         changed);
     return 0;
 }
 
@@ -51,8 +42,8 @@ const SetupDialogHooks kHooks {
     FormatPresetOf<DropShadowParams, DropShadowFormatParams>,
     nullptr,
     SetupCommand,
-    kEdits,
-    static_cast<int>(std::size(kEdits)),
+    kShadowSliderEdits,
+    static_cast<int>(std::size(kShadowSliderEdits)),
 };
 
 }  // namespace

@@ -37,19 +37,14 @@ void DialogToParams(HWND dialog, void* record)
     }
     p.color = static_cast<std::int16_t>(PickListSelection(dialog, kGlowColourList));
     p.dropoff = static_cast<std::int16_t>(PickListSelection(dialog, kGlowDropoffList));
-    StoreHeldRecord(record, p);
+    WriteFieldsAfterHead(record, p);
 }
 
 BOOL SetupCommand(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam, std::int16_t* changed)
 {
-    if (!IsChangeNotice(message, lParam))
-        return 0;
-    if (wParam == kGlowColourList) {
-        SwatchFollowsPickList(dialog, kGlowColourSwatch, kGlowColourList);
-        *changed = 1;
-    } else if (wParam == kGlowDropoffList) {
-        *changed = 1;
-    }
+    // The dropoff list has no swatch.
+    FollowPickListChange(dialog, message, wParam, lParam,
+                         {{kGlowColourList, kGlowColourSwatch}, {kGlowDropoffList, 0}}, changed);
     return 0;
 }
 

@@ -43,3 +43,18 @@ bool IsChangeNotice(UINT message, LPARAM lParam)
 {
     return message == WM_COMMAND && HIWORD(lParam) == CN_CHANGE;
 }
+
+void FollowPickListChange(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam,
+                          std::initializer_list<PickListSwatch> lists, std::int16_t* changed)
+{
+    if (!IsChangeNotice(message, lParam))
+        return;
+    for (const PickListSwatch& l : lists) {
+        if (wParam != static_cast<WPARAM>(l.pickList))
+            continue;
+        if (l.swatch != 0)
+            SwatchFollowsPickList(dialog, l.swatch, l.pickList);
+        *changed = 1;
+        return;
+    }
+}

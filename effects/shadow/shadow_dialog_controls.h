@@ -10,13 +10,10 @@
 
 #include <windows.h>
 
-#include <algorithm>
-#include <cstddef>
 #include <cstdint>
-#include <cstring>
 #include <initializer_list>
 
-#include "record_block.h"
+#include "record_write.h"
 #include "shadow_params.h"
 #include "ui/controls/slider.h"
 
@@ -65,24 +62,15 @@ void SetOffsetSlider(HWND dialog, int id, int value);
 // True for the notification a pick list sends when its selection changes.
 bool IsChangeNotice(UINT message, LPARAM lParam);
 
-// The record as far as its block holds it in whole fields: the host may hand back a block kept
-// from an older, shorter record, so the fields it lacks are neither read (they stay zero here)
-// nor written back.
-template <typename Record> std::size_t FieldBytesHeld(const void* record)
-{
-    const std::size_t bytes = std::min(RecordBytesAvailable(record, sizeof(Record)), sizeof(Record));
-    return bytes < 4 ? 0 : 4 + (bytes - 4) / 2 * 2;
-}
-
-template <typename Record> Record HeldRecord(const void* record)
-{
-    return RecordOverDefaults(record, FieldBytesHeld<Record>(record), Record {});
-}
-
-template <typename Record> void StoreHeldRecord(void* record, const Record& p)
-{
-    std::memcpy(record, &p, FieldBytesHeld<Record>(record));
-}
+// A pick list of a dialog and the swatch showing the colour it stands for (0: it has none).
+struct PickListSwatch {
+    int pickList;
+    int swatch;
+};
+// The command hooks' work: when one of `lists` changes its selection, its swatch shows the new
+// colour and the settings are marked as changed.
+void FollowPickListChange(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam,
+                          std::initializer_list<PickListSwatch> lists, std::int16_t* changed);
 
 // The hooks' adapters from the dialog's untyped record to a filter's preset text readers and
 // writers (the head is left as it is).
@@ -91,7 +79,7 @@ void ParsePresetInto(LPSTR text, void* record)
 {
     Record p = HeldRecord<Record>(record);
     Parse(text, &p);
-    StoreHeldRecord(record, p);
+    WriteFieldsAfterHead(record, p);
 }
 
 template <typename Record, int16_t (*Format)(const Record*, char*, int)>
@@ -100,6 +88,14 @@ void FormatPresetOf(const void* record, LPSTR buffer, int size)
     const Record p = HeldRecord<Record>(record);
     Format(&p, buffer, size);
 }
+
+// The edit boxes of Cutout's and Drop shadow's four sliders.
+inline constexpr std::int16_t kShadowSliderEdits[] = {
+    kShadowXOffsetSlider + kSliderEditOffset,
+    kShadowYOffsetSlider + kSliderEditOffset,
+    kShadowBlurSlider + kSliderEditOffset,
+    kShadowOpacitySlider + kSliderEditOffset,
+};
 
 // Cutout's and Drop shadow's four sliders (their records begin alike): the offsets with their
 // scale points, the blur (with a scale point in Drop shadow only) and the opacity.

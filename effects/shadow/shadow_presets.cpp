@@ -24,6 +24,16 @@ private:
     PresetFieldCursor cursor;
 };
 
+// The five fields Cutout's and Drop shadow's records begin with, in the order of their texts.
+template <typename Record> void ReadShadowFields(PresetFields* fields, const Record& d, Record* record)
+{
+    record->xOffset = fields->Next(d.xOffset, kShadowOffsetRange);
+    record->yOffset = fields->Next(d.yOffset, kShadowOffsetRange);
+    record->blur = fields->Next(d.blur, kShadowBlurRange);
+    record->opacity = fields->Next(d.opacity, kOpacityRange);
+    record->shadowColor = fields->Next(d.shadowColor, kShadowColourRange);
+}
+
 template <typename... Fields> int16_t Format(char* text, int size, const char* format, Fields... fields)
 {
     if (text == nullptr || size <= 0)
@@ -49,11 +59,7 @@ int16_t CutoutParseParams(const char* text, CutoutParams* record)
 {
     PresetFields fields(text);
     const CutoutParams& d = kCutoutParseDefaults;
-    record->xOffset = fields.Next(d.xOffset, kShadowOffsetRange);
-    record->yOffset = fields.Next(d.yOffset, kShadowOffsetRange);
-    record->blur = fields.Next(d.blur, kShadowBlurRange);
-    record->opacity = fields.Next(d.opacity, kOpacityRange);
-    record->shadowColor = fields.Next(d.shadowColor, kShadowColourRange);
+    ReadShadowFields(&fields, d, record);
     record->fillColor = fields.Next(d.fillColor, kFillColourRange);
     return 1;
 }
@@ -61,12 +67,7 @@ int16_t CutoutParseParams(const char* text, CutoutParams* record)
 int16_t DropShadowParseParams(const char* text, DropShadowParams* record)
 {
     PresetFields fields(text);
-    const DropShadowParams& d = kDropShadowParseDefaults;
-    record->xOffset = fields.Next(d.xOffset, kShadowOffsetRange);
-    record->yOffset = fields.Next(d.yOffset, kShadowOffsetRange);
-    record->blur = fields.Next(d.blur, kShadowBlurRange);
-    record->opacity = fields.Next(d.opacity, kOpacityRange);
-    record->shadowColor = fields.Next(d.shadowColor, kShadowColourRange);
+    ReadShadowFields(&fields, kDropShadowParseDefaults, record);
     return 1;
 }
 

@@ -1,8 +1,8 @@
 #include "swirl_preset.h"
 
 #include <cstdio>
-#include <cstring>
 
+#include "record_write.h"
 #include "ui/dialog/preset_fields.h"
 
 namespace {
@@ -18,23 +18,21 @@ void SwirlParseParams(LPSTR text, void* record)
 {
     char empty[1] = {};
     PresetFieldCursor cursor {text ? text : empty, nullptr};
-    SwirlParams p;
-    std::memcpy(&p, record, sizeof p);
+    SwirlParams p = HeldRecord(record, kSwirlDefaultRecord);
     p.whirlpoolSpacing = NextField(&cursor, kSwirlParseDefaults.whirlpoolSpacing, kSwirlSpacingRange);
     p.smearLength = NextField(&cursor, kSwirlParseDefaults.smearLength, kSwirlSmearLengthRange);
     p.twist = NextField(&cursor, kSwirlParseDefaults.twist, kSwirlTwistRange);
     p.streakDetail = NextField(&cursor, kSwirlParseDefaults.streakDetail, kSwirlStreakDetailRange);
     p.warp = NextField(&cursor, kSwirlParseDefaults.warp, kSwirlFlagRange);
     p.smooth = NextField(&cursor, kSwirlParseDefaults.smooth, kSwirlFlagRange);
-    std::memcpy(record, &p, sizeof p);
+    WriteFieldsAfterHead(record, p);
 }
 
 void SwirlFormatParams(const void* record, LPSTR buffer, int size)
 {
     if (size < 1)
         return;
-    SwirlParams p;
-    std::memcpy(&p, record, sizeof p);
+    SwirlParams p = HeldRecord(record, kSwirlDefaultRecord);
     std::snprintf(buffer, static_cast<size_t>(size), "%d, %d, %d, %d, %d, %d", p.whirlpoolSpacing,
                   p.smearLength, p.twist, p.streakDetail, p.warp, p.smooth);
 }

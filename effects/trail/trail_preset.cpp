@@ -1,8 +1,8 @@
 #include "trail_preset.h"
 
 #include <cstdio>
-#include <cstring>
 
+#include "record_write.h"
 #include "ui/dialog/preset_fields.h"
 
 namespace {
@@ -18,21 +18,19 @@ void TrailParseParams(LPSTR text, void* record)
 {
     char empty[1] = {};
     PresetFieldCursor cursor {text ? text : empty, nullptr};
-    TrailParams p;
-    std::memcpy(&p, record, sizeof p);
+    TrailParams p = HeldRecord(record, kTrailDefaultRecord);
     p.length = NextField(&cursor, kTrailParseDefaults.length, kTrailLengthRange);
     p.opacity = NextField(&cursor, kTrailParseDefaults.opacity, kTrailOpacityRange);
     p.direction = NextField(&cursor, kTrailParseDefaults.direction, kTrailDirectionRange);
     p.edgesOnly = NextField(&cursor, kTrailParseDefaults.edgesOnly, kTrailEdgesOnlyRange);
-    std::memcpy(record, &p, sizeof p);
+    WriteFieldsAfterHead(record, p);
 }
 
 void TrailFormatParams(const void* record, LPSTR buffer, int size)
 {
     if (size < 1)
         return;
-    TrailParams p;
-    std::memcpy(&p, record, sizeof p);
+    TrailParams p = HeldRecord(record, kTrailDefaultRecord);
     std::snprintf(buffer, static_cast<size_t>(size), "%d, %d, %d, %d", p.length, p.opacity, p.direction,
                   p.edgesOnly);
 }

@@ -21,6 +21,7 @@
 #include "filter_dialog_run.h"
 #include "image.h"
 #include "png_io.h"
+#include "real_window.h"
 #include "ui/controls/slider.h"
 #include "zt/display_sdl.h"
 #include "zt/test_driver.h"
@@ -28,20 +29,6 @@
 namespace {
 
 namespace fs = std::filesystem;
-
-std::string Bytes(const std::string& path)
-{
-    std::ifstream f(path, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(f), std::istreambuf_iterator<char>());
-}
-
-Image ReadImage(const std::string& path)
-{
-    Image image;
-    std::string error;
-    EXPECT_TRUE(ReadPng(path, image, error)) << error;
-    return image;
-}
 
 std::string ModuleName(const BevelFilter& f)
 {
@@ -136,7 +123,7 @@ TEST_P(BevelApplyWindow, APresetAndEveryControlMovedInTheRealWindowReachTheRende
     EXPECT_EQ(presetWrong, "");
     EXPECT_EQ(outOfStep, "");
 
-    const std::string written = Bytes(dir + "/params.bin");
+    const std::string written = FileBytes(dir + "/params.bin");
     ASSERT_GE(written.size(), sizeof(BevelParams));
     BevelParams record;
     std::memcpy(&record, written.data(), sizeof record);
@@ -154,9 +141,9 @@ TEST_P(BevelApplyWindow, APresetAndEveryControlMovedInTheRealWindowReachTheRende
         command += " '" + a + "'";
     command += " 2>/dev/null";
     ASSERT_EQ(std::system(command.c_str()), 0) << command;
-    const Image sample = ReadImage(ZT_SAMPLE_PNG);
-    const Image viaDialog = ReadImage(dir + "/out.png");
-    const Image viaRecord = ReadImage(dir + "/again/out.png");
+    const Image sample = ReadPngImage(ZT_SAMPLE_PNG);
+    const Image viaDialog = ReadPngImage(dir + "/out.png");
+    const Image viaRecord = ReadPngImage(dir + "/again/out.png");
     EXPECT_TRUE(viaDialog.pixels != sample.pixels) << "the bevel drew nothing";
     EXPECT_TRUE(viaDialog.pixels == viaRecord.pixels);
 }

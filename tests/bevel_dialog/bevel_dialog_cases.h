@@ -9,14 +9,7 @@
 #include <vector>
 
 #include "bevel_factory_presets.h"
-
-struct TemplateItem {
-    WORD id;
-    const char* className;
-    const char* text;
-    std::int16_t x, y, cx, cy;
-    DWORD style;
-};
+#include "template_check.h"
 
 struct BevelFilter {
     const char* label;  // for test names

@@ -101,16 +101,6 @@ DialogScript::Step TypeInto(int id, const char* text)
     };
 }
 
-DialogScript::Step PastDoubleClickTime()
-{
-    auto since = std::make_shared<DWORD>(0);
-    return [since] {
-        if (*since == 0)
-            *since = GetTickCount();
-        return GetTickCount() - *since > static_cast<DWORD>(GetDoubleClickTime()) + 50;
-    };
-}
-
 DialogScript::Step ChooseDropoff(int index)
 {
     return [=] {

@@ -8,6 +8,7 @@
 
 #include "bevel_params.h"
 #include "dialog_script.h"
+#include "script_pauses.h"
 
 // The settings the controls show, in record form (darkenDeep the default where there is no
 // slider for it); the head is 0.
@@ -23,9 +24,6 @@ std::string ControlsOutOfStep(HWND dialog, bool carve);
 DialogScript::Step ClickControl(int id, double across, double down = 0.5);
 // Focuses an edit box and types into it.
 DialogScript::Step TypeInto(int id, const char* text);
-// Waits until a click can no longer pair with the one before into a double click (which would
-// step a pick list on instead of opening it).
-DialogScript::Step PastDoubleClickTime();
 // Chooses entry `index` of the dropoff pick list through its pop-up menu.
 DialogScript::Step ChooseDropoff(int index);
 // Waits until the preset list shows `name`.

@@ -16,9 +16,11 @@
 #include "bevel_presets.h"
 #include "dialog/dlg_template.h"
 #include "filter_dialog_run.h"
+#include "golden.h"
 #include "host_commands.h"
 #include "host_kinds.h"
 #include "png_io.h"
+#include "rectangle_selection.h"
 #include "ui/controls/film_strip.h"
 #include "ui/controls/light.h"
 #include "ui/controls/pick_list.h"
@@ -72,11 +74,7 @@ protected:
                     image.pixels[static_cast<size_t>((y * 160 + x) * 3 + c)] =
                         static_cast<uint8_t>(90 + (x / 16 % 2) * 40 + c * 30 + y / 4);
         before = image;
-        selection.kind = Selection::Rectangle;
-        selection.left = 30;
-        selection.top = 24;
-        selection.right = 130;
-        selection.bottom = 96;
+        selection = RectangleSelection(30, 24, 130, 96);
     }
 
     // The run as the host carries it out: Outer bevel's second pass follows its first, as the
@@ -152,29 +150,8 @@ TEST_P(BevelDialog, TheTemplateHoldsEveryControlWithItsExactText)
     zt::dialog::DialogTemplate t;
     std::string error;
     ASSERT_TRUE(zt::dialog::ParseDialogTemplate(bytes.data(), bytes.size(), t, &error)) << error;
-    EXPECT_EQ(t.caption, Filter().caption);
-    EXPECT_EQ(t.style, kSetupStyle);
-    EXPECT_EQ(t.x, 9);
-    EXPECT_EQ(t.y, 34);
-    EXPECT_EQ(t.cx, 319);
-    EXPECT_EQ(t.cy, Filter().cy);
-    EXPECT_EQ(t.pointSize, 8);
-    EXPECT_EQ(t.faceName, "MS Sans Serif");
-    const std::vector<TemplateItem>& want = Filter().items;
-    ASSERT_EQ(t.items.size(), want.size());
-    for (std::size_t i = 0; i < want.size(); ++i) {
-        SCOPED_TRACE(i);
-        const zt::dialog::DialogItem& got = t.items[i];
-        EXPECT_EQ(got.id, want[i].id);
-        EXPECT_STRCASEEQ(got.className.c_str(), want[i].className);
-        EXPECT_FALSE(got.text.isId);
-        EXPECT_EQ(got.text.text, want[i].text);
-        EXPECT_EQ(got.x, want[i].x);
-        EXPECT_EQ(got.y, want[i].y);
-        EXPECT_EQ(got.cx, want[i].cx);
-        EXPECT_EQ(got.cy, want[i].cy);
-        EXPECT_EQ(got.style, want[i].style);
-    }
+    ExpectTemplateFrame(t, {Filter().caption, kSetupStyle, 9, 34, 319, Filter().cy});
+    ExpectTemplateItems(t.items, Filter().items);
 }
 
 TEST_P(BevelDialog, TheStringTableHoldsTheFactoryPresetsAndTheirTextsReadAsTheTableGives)
@@ -201,7 +178,7 @@ TEST_P(BevelDialog, TheDialogShowsEveryControlWhereTheTemplatePutsIt)
 {
     RenderedPreview preview;
     std::string misplaced;
-    int goldenDifference = -2;
+    int goldenDifference = -2;  // -2: the step never ran
     RunAsHost({
         preview.Shown(),
         [&] {
@@ -247,24 +224,14 @@ TEST_P(BevelDialog, TheDialogShowsEveryControlWhereTheTemplatePutsIt)
             const std::string golden =
                 std::string(ZT_BEVEL_DIALOG_GOLDENS) + "/" + Filter().label + "_dialog.png";
             const std::string shot = scratch + "/" + Filter().label + "_dialog.png";
-            ZtSaveScreenAreaPng(shot.c_str(), &r);
-            if (std::getenv("ZT_UPDATE_GOLDEN"))
-                std::filesystem::copy_file(shot, golden, std::filesystem::copy_options::overwrite_existing);
-            Image want, got;
-            std::string error;
-            if (ReadPng(golden, want, error) && ReadPng(shot, got, error) && want.width == got.width &&
-                want.height == got.height) {
-                goldenDifference = 0;
-                for (std::size_t i = 0; i < want.pixels.size(); ++i)
-                    goldenDifference += want.pixels[i] != got.pixels[i];
-            }
+            goldenDifference = ScreenAreaAgainstGolden(r, shot, golden);
             return true;
         },
         Click(IDCANCEL),
     });
     EXPECT_EQ(misplaced, "");
     EXPECT_EQ(goldenDifference, 0) << "against " << ZT_BEVEL_DIALOG_GOLDENS << "/" << Filter().label
-                                   << "_dialog.png (-2: not compared)";
+                                   << "_dialog.png (-1: no golden of the dialog's size, -2: not compared)";
 }
 
 TEST_P(BevelDialog, WhileTheDialogIsUpTheModuleHasItsControlClassesAndNoOthers)

@@ -2,6 +2,8 @@
 // write reads back as the record it came from.
 #include <gtest/gtest.h>
 
+#include <windows.h>
+
 #include <cstring>
 #include <string>
 #include <vector>
@@ -58,6 +60,35 @@ std::vector<BevelParams> RecordsInPresetRanges(bool carve)
         for (BevelParams& r : records)
             r.darkenDeep = kBevelDefaultRecord.darkenDeep;  // theirs is never read or written
     return records;
+}
+
+// A host may hand back a block kept from an older, shorter record: a preset read into it writes
+// the width (the one field it holds whole) and nothing past its end; written out, the fields it
+// lacks are the defaults.
+TEST(BevelPresetText, AShortBlockGetsOnlyTheFieldsItHoldsAndFormatsTheRestAsDefaults)
+{
+    for (const Order* order : {&kCarve, &kBevel}) {
+        SCOPED_TRACE(order->name);
+        constexpr DWORD kHeld = 7;  // the head, the width and half of the shadow depth
+        HGLOBAL block = GlobalAlloc(GMEM_MOVEABLE, kHeld);
+        ASSERT_NE(block, 0);
+        auto* bytes = static_cast<unsigned char*>(GlobalLock(block));
+        std::memset(bytes, 0xEE, kHeld);
+        char text[] = "321, 10";
+        order->parse(text, bytes);
+        std::int16_t width = 0;
+        std::memcpy(&width, bytes + 4, sizeof width);
+        EXPECT_EQ(width, 321);
+        for (std::size_t i : {0, 1, 2, 3, 6})
+            EXPECT_EQ(bytes[i], 0xEE) << "byte " << i;
+        char written[128] = {};
+        order->format(bytes, written, sizeof written);
+        BevelParams want = kBevelDefaultRecord;
+        want.width = 321;
+        EXPECT_EQ(std::string(written), Write(*order, want));
+        GlobalUnlock(block);
+        GlobalFree(block);
+    }
 }
 
 TEST(BevelPresetText, WritingThenReadingGivesTheRecordBack)

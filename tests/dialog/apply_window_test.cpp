@@ -17,6 +17,7 @@
 #include "dialog_script.h"
 #include "image.h"
 #include "png_io.h"
+#include "real_window.h"
 #include "test_dialog_names.h"
 #include "test_effect_params.h"
 #include "zt/display_sdl.h"
@@ -27,29 +28,12 @@ namespace {
 
 std::string Scratch(const char* name)
 {
-    const std::string dir = std::string(ZT_DIALOG_SCRATCH) + "/" + name;
-    std::filesystem::remove_all(dir);
-    std::filesystem::create_directories(dir);
-    return dir;
-}
-
-std::string Bytes(const std::string& path)
-{
-    std::ifstream f(path, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(f), std::istreambuf_iterator<char>());
+    return FreshFolder(ZT_DIALOG_SCRATCH, name);
 }
 
 void WriteFile(const std::string& path, const std::string& bytes)
 {
     std::ofstream(path, std::ios::binary) << bytes;
-}
-
-Image ReadImage(const std::string& path)
-{
-    Image image;
-    std::string error;
-    EXPECT_TRUE(ReadPng(path, image, error)) << error;
-    return image;
 }
 
 // The arguments of one apply with the dialog over the sample's 32 x 32 square at (8, 8).
@@ -105,14 +89,14 @@ TEST(ApplyWindow, OkClickedInTheRealWindowAppliesAndWritesTheParameters)
     ASSERT_EQ(run.status, kExitOK);
 
     // "Typical" inverts inside the selection and leaves the rest.
-    const Image sample = ReadImage(ZT_SAMPLE_PNG);
-    const Image out = ReadImage(dir + "/out.png");
+    const Image sample = ReadPngImage(ZT_SAMPLE_PNG);
+    const Image out = ReadPngImage(dir + "/out.png");
     ASSERT_EQ(out.width, sample.width);
     EXPECT_TRUE(Inverted(sample, out, 8, 8));
     EXPECT_TRUE(Inverted(sample, out, 39, 39));
     EXPECT_FALSE(Inverted(sample, out, 40, 40));
 
-    const std::string params = Bytes(dir + "/params.bin");
+    const std::string params = FileBytes(dir + "/params.bin");
     ASSERT_GE(params.size(), sizeof(TestEffectParams));
     TestEffectParams p;
     std::memcpy(&p, params.data(), sizeof p);
@@ -135,9 +119,9 @@ TEST(ApplyWindow, CancelClickedInTheRealWindowExitsWithTwoAndChangesNoFile)
     EXPECT_TRUE(run.finished);
     EXPECT_TRUE(run.sawRealWindow);
     EXPECT_EQ(run.status, kExitFilterFailed);
-    EXPECT_EQ(Bytes(dir + "/params.bin"), params);
-    EXPECT_EQ(Bytes(dir + "/out.png"), "an older output");
-    EXPECT_EQ(Bytes(dir + "/Vornell2.INI").find("Last Used"), std::string::npos);
+    EXPECT_EQ(FileBytes(dir + "/params.bin"), params);
+    EXPECT_EQ(FileBytes(dir + "/out.png"), "an older output");
+    EXPECT_EQ(FileBytes(dir + "/Vornell2.INI").find("Last Used"), std::string::npos);
 }
 
 // Closing the window (what a window manager's close does) is Cancel: the dialog's host window

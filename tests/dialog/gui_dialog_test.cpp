@@ -14,8 +14,10 @@
 
 #include "commands.h"
 #include "dialog_script.h"
+#include "gui_menu.h"
 #include "image.h"
 #include "png_io.h"
+#include "real_window.h"
 #include "test_dialog_names.h"
 #include "ui/controls/pick_list.h"
 #include "ui/dialog/presets.h"
@@ -24,22 +26,6 @@
 #include "zt/test_driver.h"
 
 namespace {
-
-UINT FindItem(HMENU menu, const std::string& prefix)
-{
-    for (int i = 0; i < GetMenuItemCount(menu); ++i) {
-        if (HMENU sub = GetSubMenu(menu, i)) {
-            if (UINT id = FindItem(sub, prefix))
-                return id;
-            continue;
-        }
-        char text[128] = {};
-        GetMenuString(menu, static_cast<UINT>(i), text, sizeof text, MF_BYPOSITION);
-        if (std::string(text).rfind(prefix, 0) == 0)
-            return GetMenuItemID(menu, i);
-    }
-    return 0;
-}
 
 std::string Out(const char* name)
 {
@@ -82,9 +68,7 @@ TEST(GuiDialog, AFilterDialogIsUsedWithMouseAndKeyboardAndOkApplies)
 {
     if (!std::getenv("DISPLAY"))
         GTEST_SKIP() << "no X display (run through xvfb-run)";
-    const std::string windir = std::string(ZT_DIALOG_SCRATCH) + "/gui_windir";
-    std::filesystem::remove_all(windir);
-    std::filesystem::create_directories(windir);
+    const std::string windir = FreshFolder(ZT_DIALOG_SCRATCH, "gui_windir");
     HWND frame = 0;
     POINT origin {0, 0};
     const PixelBuffer* firstPreview = nullptr;
@@ -93,19 +77,13 @@ TEST(GuiDialog, AFilterDialogIsUsedWithMouseAndKeyboardAndOkApplies)
     std::string lastUsedAtOk;
     DialogScript script(
         {
-            [&] {
-                frame = FindWindow("PainthostFrame", nullptr);
-                if (!frame || !IsWindowVisible(frame))
-                    return false;
-                ClientToScreen(frame, &origin);
-                return true;
-            },
+            HostFrameShown(&frame, &origin),
             [&] {
                 ZtTestDrag(origin.x + 40, origin.y + 30, origin.x + 200, origin.y + 150, 6, ZT_BUTTON_LEFT);
                 return true;
             },
             Shot("gui_before.png"),
-            [&] { return ZtTestMenuCommand(frame, FindItem(GetMenu(frame), "Dialog test")) != 0; },
+            [&] { return ZtTestMenuCommand(frame, FindMenuItem(GetMenu(frame), "Dialog test")) != 0; },
             // The first rendered preview comes about a second after the dialog opens.
             [&] {
                 if (!SetupWindow() || !Shown())
@@ -238,9 +216,7 @@ TEST(GuiDialog, ASlowPreviewIsInterruptedByTheSpaceBarAndByAClickOnTheDialog)
 {
     if (!std::getenv("DISPLAY") || std::system("command -v xdotool >/dev/null 2>&1") != 0)
         GTEST_SKIP() << "no X display or no xdotool (run through xvfb-run)";
-    const std::string windir = std::string(ZT_DIALOG_SCRATCH) + "/gui_interrupt_windir";
-    std::filesystem::remove_all(windir);
-    std::filesystem::create_directories(windir);
+    const std::string windir = FreshFolder(ZT_DIALOG_SCRATCH, "gui_interrupt_windir");
     const std::string log = windir + "/effect.log";
     Image sample;
     std::string error;
@@ -288,18 +264,12 @@ TEST(GuiDialog, ASlowPreviewIsInterruptedByTheSpaceBarAndByAClickOnTheDialog)
     bool sourceAfterSpace = false, spaceTyped = false, sourceAfterClick = false, renderedAfter = false;
     DialogScript script(
         {
-            [&] {
-                frame = FindWindow("PainthostFrame", nullptr);
-                if (!frame || !IsWindowVisible(frame))
-                    return false;
-                ClientToScreen(frame, &origin);
-                return true;
-            },
+            HostFrameShown(&frame, &origin),
             [&] {
                 ZtTestDrag(origin.x + 40, origin.y + 30, origin.x + 200, origin.y + 150, 6, ZT_BUTTON_LEFT);
                 return true;
             },
-            [&] { return ZtTestMenuCommand(frame, FindItem(GetMenu(frame), "Dialog test")) != 0; },
+            [&] { return ZtTestMenuCommand(frame, FindMenuItem(GetMenu(frame), "Dialog test")) != 0; },
             [&] { return SetupWindow() && shownAt(px, py) == kInverted; },
             // The margin's minimum: a new preview a second later, slow, stopped by the space bar.
             [&] {

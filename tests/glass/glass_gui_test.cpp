@@ -11,6 +11,7 @@
 #include "commands.h"
 #include "dialog_script.h"
 #include "filter_dialog_run.h"
+#include "gui_menu.h"
 #include "image.h"
 #include "png_io.h"
 #include "zt/dialog_driver.h"
@@ -19,22 +20,6 @@
 namespace {
 
 // The command id of the first item whose text starts with `prefix`, submenus included.
-UINT FindItem(HMENU menu, const std::string& prefix)
-{
-    for (int i = 0; i < GetMenuItemCount(menu); ++i) {
-        if (HMENU sub = GetSubMenu(menu, i)) {
-            if (UINT id = FindItem(sub, prefix))
-                return id;
-            continue;
-        }
-        char text[128] = {};
-        GetMenuString(menu, static_cast<UINT>(i), text, sizeof text, MF_BYPOSITION);
-        if (std::string(text).rfind(prefix, 0) == 0)
-            return GetMenuItemID(menu, i);
-    }
-    return 0;
-}
-
 struct Script {
     int step = 0;
     HWND frame = 0;
@@ -61,7 +46,7 @@ void Play(void* context)
         break;
     case 1:
         ZtTestSnapshot(s->before.c_str());
-        s->chosen = ZtTestMenuCommand(s->frame, FindItem(GetMenu(s->frame), "Glass"));
+        s->chosen = ZtTestMenuCommand(s->frame, FindMenuItem(GetMenu(s->frame), "Glass"));
         break;
     case 2:
         ZtTestSnapshot(s->after.c_str());

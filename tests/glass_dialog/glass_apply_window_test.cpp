@@ -17,6 +17,7 @@
 #include "glass_dialog_fixture.h"
 #include "glass_preset_text.h"
 #include "png_io.h"
+#include "real_window.h"
 #include "zt/display_sdl.h"
 #include "zt/test_driver.h"
 
@@ -24,25 +25,12 @@ namespace {
 
 std::string Scratch(const char* name)
 {
-    const std::string dir = std::string(ZT_GLASS_DIALOG_SCRATCH) + "/" + name;
-    std::filesystem::remove_all(dir);
-    std::filesystem::create_directories(dir);
-    return dir;
-}
-
-std::string Bytes(const std::string& path)
-{
-    std::ifstream f(path, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(f), std::istreambuf_iterator<char>());
+    return FreshFolder(ZT_GLASS_DIALOG_SCRATCH, name);
 }
 
 GlassParams RecordIn(const std::string& path)
 {
-    const std::string bytes = Bytes(path);
-    GlassParams p {};
-    EXPECT_GE(bytes.size(), sizeof p);
-    std::memcpy(&p, bytes.data(), std::min(bytes.size(), sizeof p));
-    return p;
+    return RecordInFile<GlassParams>(path);
 }
 
 std::string Format(const GlassParams& p)
@@ -93,14 +81,6 @@ Image ApplyRecord(const std::string& dir)
     return image;
 }
 
-Image ReadImage(const std::string& path)
-{
-    Image image;
-    std::string error;
-    EXPECT_TRUE(ReadPng(path, image, error)) << error;
-    return image;
-}
-
 TEST(GlassApplyWindow, EveryControlMovedInTheWindowReachesTheRenderedRecord)
 {
     if (!std::getenv("DISPLAY"))
@@ -143,10 +123,10 @@ TEST(GlassApplyWindow, EveryControlMovedInTheWindowReachesTheRenderedRecord)
               "3, 1, 999, 0, 100, 0, 1, 100, 0, " + std::to_string(direction) + ", " + std::to_string(angle));
     EXPECT_GT(direction, 180);
     EXPECT_LT(direction, 270);
-    const Image out = ReadImage(dir + "/out.png");
+    const Image out = ReadPngImage(dir + "/out.png");
     const Image again = ApplyRecord(dir);
     EXPECT_TRUE(out.pixels == again.pixels) << "the dialog's render and the record's differ";
-    EXPECT_FALSE(out.pixels == ReadImage(ZT_SAMPLE_PNG).pixels);
+    EXPECT_FALSE(out.pixels == ReadPngImage(ZT_SAMPLE_PNG).pixels);
 }
 
 TEST(GlassApplyWindow, AFactoryPresetChosenInTheWindowSetsEveryControl)
@@ -187,7 +167,7 @@ TEST(GlassApplyWindow, AFactoryPresetChosenInTheWindowSetsEveryControl)
     ASSERT_EQ(status, kExitOK);
     EXPECT_EQ(Format(shown), "10, 3, 40, 100, 30, 30, 0, 80, 90, 135, 45");
     EXPECT_EQ(Format(RecordIn(dir + "/params.bin")), "10, 3, 40, 100, 30, 30, 0, 80, 90, 135, 45");
-    EXPECT_TRUE(ReadImage(dir + "/out.png").pixels == ApplyRecord(dir).pixels);
+    EXPECT_TRUE(ReadPngImage(dir + "/out.png").pixels == ApplyRecord(dir).pixels);
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 #include <memory>
 
 #include "png_io.h"
+#include "rectangle_selection.h"
 #include "ui/controls/check_box.h"
 #include "ui/controls/color_show.h"
 #include "ui/controls/film_strip.h"
@@ -66,11 +67,7 @@ void GlassDialogRun::SetUp()
                 image.pixels[static_cast<size_t>((y * kSceneWidth + x) * 3 + c)] =
                     static_cast<uint8_t>((x % 16 == 0 || y % 16 == 0) ? 40 : 80 + (x + y) / 4 + c * 12);
     before = image;
-    selection.kind = Selection::Rectangle;
-    selection.left = 30;
-    selection.top = 20;
-    selection.right = 130;
-    selection.bottom = 100;
+    selection = RectangleSelection(30, 20, 130, 100);
 }
 
 RunOutcome GlassDialogRun::Run(std::vector<DialogScript::Step> steps)

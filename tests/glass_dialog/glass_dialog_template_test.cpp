@@ -9,27 +9,12 @@
 #include "dialog/dlg_template.h"
 #include "glass_dialog_fixture.h"
 #include "glass_preset_text.h"
+#include "template_check.h"
 
 namespace {
 
 constexpr DWORD kPopup = 0x90C800C0, kHiddenPopup = 0x80C800C0, kChild = 0x50000000,
                 kChildDisabled = 0x58000000, kDefault = 0x50010001, kEdit = 0x50810080;
-
-struct ItemCase {
-    WORD id;
-    const char* className;
-    const char* text;
-    std::int16_t x, y, cx, cy;
-    DWORD style;
-};
-
-struct TemplateCase {
-    const char* name;
-    const char* caption;
-    DWORD style;
-    std::int16_t x, y, cx, cy;
-    std::vector<ItemCase> items;
-};
 
 const TemplateCase kSetup = {
     "Setup",
@@ -113,29 +98,7 @@ TEST_F(GlassDialogTemplates, TemplatesHoldEveryControlWithItsExactText)
         zt::dialog::DialogTemplate t;
         std::string error;
         ASSERT_TRUE(zt::dialog::ParseDialogTemplate(bytes.data(), bytes.size(), t, &error)) << error;
-        EXPECT_EQ(t.caption, c->caption);
-        EXPECT_EQ(t.style, c->style);
-        EXPECT_EQ(t.x, c->x);
-        EXPECT_EQ(t.y, c->y);
-        EXPECT_EQ(t.cx, c->cx);
-        EXPECT_EQ(t.cy, c->cy);
-        EXPECT_EQ(t.pointSize, 8);
-        EXPECT_EQ(t.faceName, "MS Sans Serif");
-        ASSERT_EQ(t.items.size(), c->items.size());
-        for (std::size_t i = 0; i < c->items.size(); ++i) {
-            SCOPED_TRACE(i);
-            const ItemCase& want = c->items[i];
-            const zt::dialog::DialogItem& got = t.items[i];
-            EXPECT_EQ(got.id, want.id);
-            EXPECT_STRCASEEQ(got.className.c_str(), want.className);
-            EXPECT_FALSE(got.text.isId);
-            EXPECT_EQ(got.text.text, want.text);
-            EXPECT_EQ(got.x, want.x);
-            EXPECT_EQ(got.y, want.y);
-            EXPECT_EQ(got.cx, want.cx);
-            EXPECT_EQ(got.cy, want.cy);
-            EXPECT_EQ(got.style, want.style);
-        }
+        ExpectTemplate(t, *c);
     }
 }
 
@@ -209,7 +172,7 @@ TEST_F(GlassDialogTemplates, FactoryPresetsAreExactAndReadAsTheirTableSays)
 
 // Where a template item lies in its dialog's client area, in pixels: its place and its size are
 // each turned into pixels, as the dialog manager makes the control.
-RECT ItemPlace(HWND dialog, const ItemCase& item)
+RECT ItemPlace(HWND dialog, const TemplateItem& item)
 {
     RECT r {item.x, item.y, item.cx, item.cy};
     MapDialogRect(dialog, &r);
@@ -218,12 +181,12 @@ RECT ItemPlace(HWND dialog, const ItemCase& item)
     return r;
 }
 
-bool IsShadowButton(const ItemCase& item)
+bool IsShadowButton(const TemplateItem& item)
 {
     return strcasecmp(item.className, "VornelleShadButt") == 0;
 }
 
-bool ChildAt(HWND dialog, const ItemCase& item)
+bool ChildAt(HWND dialog, const TemplateItem& item)
 {
     const RECT want = ItemPlace(dialog, item);
     for (HWND child = GetWindow(dialog, GW_CHILD); child; child = GetWindow(child, GW_HWNDNEXT)) {
@@ -257,7 +220,7 @@ TEST_F(GlassDialogTemplates, EveryControlIsWhereItsTemplatePutsIt)
         return Expect(
             [=] {
                 bool all = true;
-                for (const ItemCase& item : t.items) {
+                for (const TemplateItem& item : t.items) {
                     // The texture control is no control to see: it lies outside the dialog.
                     if (std::strcmp(item.className, "VornelleTexDlg") == 0)
                         continue;

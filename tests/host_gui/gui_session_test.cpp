@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "commands.h"
+#include "gui_menu.h"
 #include "host_menus.h"
 #include "image.h"
 #include "png_io.h"
@@ -29,22 +30,6 @@ struct Script {
 };
 
 // The command id of the first item whose text starts with `prefix`, submenus included.
-UINT FindItem(HMENU menu, const std::string& prefix)
-{
-    for (int i = 0; i < GetMenuItemCount(menu); ++i) {
-        if (HMENU sub = GetSubMenu(menu, i)) {
-            if (UINT id = FindItem(sub, prefix))
-                return id;
-            continue;
-        }
-        char text[128] = {};
-        GetMenuString(menu, static_cast<UINT>(i), text, sizeof text, MF_BYPOSITION);
-        if (std::string(text).rfind(prefix, 0) == 0)
-            return GetMenuItemID(menu, i);
-    }
-    return 0;
-}
-
 // The bevel filters open their settings dialog, whose message pump never lets the host's loop
 // go idle: a person answers it with OK (or with Escape, when typed before it opened).
 void CALLBACK AnswerSettingsDialogs(HWND, UINT, UINT, DWORD)
@@ -104,7 +89,7 @@ void Play(void* context)
     case 3:
         ZtTestSnapshot(s->before.c_str());
         // "Inner bevel" from the Filter menu's "Zeltramor" submenu.
-        ZtTestMenuCommand(s->frame, FindItem(GetMenu(s->frame), "Inner bevel"));
+        ZtTestMenuCommand(s->frame, FindMenuItem(GetMenu(s->frame), "Inner bevel"));
         break;
     case 4:
         ZtTestSnapshot(s->after.c_str());
@@ -138,7 +123,7 @@ void PlayOuter(void* context)
             return;
         }
         ClientToScreen(s->frame, &s->origin);
-        s->chosen = ZtTestMenuCommand(s->frame, FindItem(GetMenu(s->frame), "Inner bevel"));
+        s->chosen = ZtTestMenuCommand(s->frame, FindMenuItem(GetMenu(s->frame), "Inner bevel"));
         break;
     case 1:
         ZtTestDrag(s->origin.x + 100, s->origin.y + 60, s->origin.x + 220, s->origin.y + 160, 4,
@@ -146,7 +131,7 @@ void PlayOuter(void* context)
         break;
     case 2:
         ZtTestSnapshot(s->before.c_str());
-        s->chosen = s->chosen && ZtTestMenuCommand(s->frame, FindItem(GetMenu(s->frame), "Outer bevel"));
+        s->chosen = s->chosen && ZtTestMenuCommand(s->frame, FindMenuItem(GetMenu(s->frame), "Outer bevel"));
         break;
     case 3:
         ZtTestSnapshot(s->after.c_str());
@@ -310,7 +295,7 @@ void PlayNoLostWork(void* context)
         ZtTestKeyUp(VK_MENU);
         ZtTestKey('A');  // Select > All
         break;
-    case 1: ZtTestMenuCommand(s->frame, FindItem(GetMenu(s->frame), "Inner bevel")); break;
+    case 1: ZtTestMenuCommand(s->frame, FindMenuItem(GetMenu(s->frame), "Inner bevel")); break;
     case 2:
         Shot(*s, "lost_after.png");
         s->boxesBefore = ZtTestMessageBoxCount();
@@ -348,7 +333,7 @@ void PlayCancel(void* context)
         break;
     case 1:
         Shot(*s, "cancel_before.png");
-        ZtTestMenuCommand(s->frame, FindItem(GetMenu(s->frame), "Inner bevel"));
+        ZtTestMenuCommand(s->frame, FindMenuItem(GetMenu(s->frame), "Inner bevel"));
         ZtTestKey(VK_ESCAPE);
         break;
     case 2:
@@ -541,7 +526,7 @@ void PlayBusy(void* context)
         SetRect(&b->watch.progress, br.x - 206, br.y - 19, br.x - 4, br.y - 3);
         ZtTestMenuCommand(s.frame, kMenuSelectAll);
         ZtSetScreenDamageHook(WatchScreen, &b->watch);
-        ZtTestMenuCommand(s.frame, FindItem(GetMenu(s.frame), "Carve"));
+        ZtTestMenuCommand(s.frame, FindMenuItem(GetMenu(s.frame), "Carve"));
         break;
     }
     case 1:

@@ -10,6 +10,7 @@
 
 #include "effect_run.h"
 #include "hsbnoise_colour.h"
+#include "hsbnoise_factory_presets.h"
 #include "hsbnoise_params.h"
 #include "hsbnoise_render.h"
 #include "shell/pixel_memory.h"
@@ -373,21 +374,7 @@ namespace {
 
 TEST(HsbNoiseModule, FactoryPresetsInItsStringTable)
 {
-    struct Preset {
-        const char* name;
-        int16_t h, s, b;
-    };
-    const Preset presets[kHsbNoisePresetCount] = {
-        {"Typical", 5, 10, 20},
-        {"A little hue protected noise", 0, 30, 30},
-        {"More hue protected noise", 0, 60, 60},
-        {"Lots of hue protected noise", 0, 100, 100},
-        {"Vary hue", 30, 0, 0},
-        {"Vary saturation", 0, 80, 0},
-        {"Vary brightness", 0, 0, 50},
-        {"Really noisy", 30, 90, 60},
-        {"Clown barf", 100, 100, 0},
-    };
+    const auto& presets = kHsbNoiseFactoryPresets;
     HINSTANCE module = LoadLibrary(ZT_PLUGIN_DIR "/zmgran16.8bf");
     ASSERT_GE(module, 32);
     for (int i = 0; i < kHsbNoisePresetCount; ++i) {

@@ -23,16 +23,14 @@
 #include "hsbnoise_steps.h"
 #include "image.h"
 #include "png_io.h"
+#include "real_window.h"
 #include "zt/display_sdl.h"
 
 namespace {
 
 std::string Scratch(const std::string& name)
 {
-    const std::string dir = std::string(ZT_HSBNOISE_SCRATCH) + "/" + name;
-    std::filesystem::remove_all(dir);
-    std::filesystem::create_directories(dir);
-    return dir;
+    return FreshFolder(ZT_HSBNOISE_SCRATCH, name);
 }
 
 Args ApplyArgs(const std::string& dir)

@@ -17,33 +17,19 @@
 
 #include "commands.h"
 #include "dialog_script.h"
+#include "gui_menu.h"
 #include "hsbnoise_dialog.h"
 #include "hsbnoise_params.h"
 #include "hsbnoise_steps.h"
 #include "image.h"
 #include "png_io.h"
+#include "real_window.h"
 #include "ui/dialog/presets.h"
 #include "ui/dialog/setup_dialog.h"
 #include "zt/kernel_ext.h"
 #include "zt/test_driver.h"
 
 namespace {
-
-UINT FindItem(HMENU menu, const std::string& prefix)
-{
-    for (int i = 0; i < GetMenuItemCount(menu); ++i) {
-        if (HMENU sub = GetSubMenu(menu, i)) {
-            if (UINT id = FindItem(sub, prefix))
-                return id;
-            continue;
-        }
-        char text[128] = {};
-        GetMenuString(menu, static_cast<UINT>(i), text, sizeof text, MF_BYPOSITION);
-        if (std::string(text).rfind(prefix, 0) == 0)
-            return GetMenuItemID(menu, i);
-    }
-    return 0;
-}
 
 std::string Out(const char* name)
 {
@@ -81,24 +67,16 @@ TEST(GuiHsbNoise, TheDialogSetsTheRecordTheRenderGets)
     if (!std::getenv("DISPLAY"))
         GTEST_SKIP() << "no X display (run through xvfb-run)";
     SetSetupCaption(kHsbNoiseCaption);
-    const std::string windir = std::string(ZT_HSBNOISE_SCRATCH) + "/gui_windir";
-    std::filesystem::remove_all(windir);
-    std::filesystem::create_directories(windir);
+    const std::string windir = FreshFolder(ZT_HSBNOISE_SCRATCH, "gui_windir");
     HWND frame = 0;
     POINT origin {0, 0};
     bool presetSet = false, hueMoved = false, saturationMoved = false, brightnessMoved = false;
     std::string lastUsed;
     DialogScript script(
         {
-            [&] {
-                frame = FindWindow("PainthostFrame", nullptr);
-                if (!frame || !IsWindowVisible(frame))
-                    return false;
-                ClientToScreen(frame, &origin);
-                return true;
-            },
+            HostFrameShown(&frame, &origin),
             SnapshotTo(Out("gui_hsbnoise_before.png")),
-            [&] { return ZtTestMenuCommand(frame, FindItem(GetMenu(frame), "HSB Noise")) != 0; },
+            [&] { return ZtTestMenuCommand(frame, FindMenuItem(GetMenu(frame), "HSB Noise")) != 0; },
             [] { return SetupBox() != 0 && ControlsShow(5, 10, 20); },
             SnapshotTo(Out("gui_hsbnoise_open.png")),
             ChoosePreset("Really noisy"),

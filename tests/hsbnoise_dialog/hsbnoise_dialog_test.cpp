@@ -15,7 +15,9 @@
 
 #include "dialog/dlg_template.h"
 #include "filter_dialog_run.h"
+#include "golden.h"
 #include "hsbnoise_dialog.h"
+#include "hsbnoise_factory_presets.h"
 #include "hsbnoise_params.h"
 #include "hsbnoise_steps.h"
 #include "png_image.h"
@@ -59,21 +61,7 @@ const TemplateItem kItems[] = {
     {kSetupLogoButton, "VornelleShadButt", "Zeltra", 261, 79, 39, 43, kChild},
 };
 
-struct FactoryPreset {
-    const char* name;
-    int16_t h, s, b;
-};
-const FactoryPreset kPresets[] = {
-    {"Typical", 5, 10, 20},
-    {"A little hue protected noise", 0, 30, 30},
-    {"More hue protected noise", 0, 60, 60},
-    {"Lots of hue protected noise", 0, 100, 100},
-    {"Vary hue", 30, 0, 0},
-    {"Vary saturation", 0, 80, 0},
-    {"Vary brightness", 0, 0, 50},
-    {"Really noisy", 30, 90, 60},
-    {"Clown barf", 100, 100, 0},
-};
+const auto& kPresets = kHsbNoiseFactoryPresets;
 
 bool ShowsPreview()
 {
@@ -195,19 +183,8 @@ TEST_F(HsbNoiseDialog, OpensWithItsItemsInPlaceAndLooksAsItsGolden)
              GetWindowRect(GetDlgItem(d, kSetupPreviewPane), &pane);
              const std::string shot = Out("hsbnoise_dialog.png");
              const std::string golden = std::string(ZT_HSBNOISE_GOLDENS) + "/hsbnoise_dialog.png";
-             ZtSaveScreenAreaPng(shot.c_str(), &box);
-             if (std::getenv("ZT_UPDATE_GOLDEN"))
-                 std::filesystem::copy_file(shot, golden, std::filesystem::copy_options::overwrite_existing);
-             PngImage a, b;
-             if (!ReadPng(shot, &a) || !ReadPng(golden, &b) || a.width != b.width || a.height != b.height)
-                 return true;
-             differing = 0;
-             for (int y = 0; y < a.height; ++y)
-                 for (int x = 0; x < a.width; ++x) {
-                     const POINT at {box.left + x, box.top + y};
-                     if (!PtInRect(&pane, at) && !SamePixel(a, b, x, y))
-                         ++differing;
-                 }
+             // The preview pane shows the render, which its own tests check.
+             differing = ScreenAreaAgainstGolden(box, shot, golden, &pane);
              return true;
          },
          Click(IDOK)});
@@ -254,7 +231,7 @@ TEST_F(HsbNoiseDialog, FirstOpeningSeedsTheFactoryPresetsAndOkAppliesTypical)
     ExpectRecord(5, 10, 20, "Typical");
     EXPECT_NE(image.pixels, before.pixels);
     EXPECT_EQ(SettingsValue("Last Used"), "~Typical");
-    for (const FactoryPreset& p : kPresets)
+    for (const HsbNoiseFactoryPreset& p : kPresets)
         EXPECT_EQ(SettingsValue(p.name), Number(p.h) + ", " + Number(p.s) + ", " + Number(p.b)) << p.name;
 }
 

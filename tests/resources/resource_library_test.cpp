@@ -6,6 +6,7 @@
 
 #include "dialog/dlg_template.h"
 #include "dib_reader.h"
+#include "template_check.h"
 
 #include <cctype>
 #include <cstring>
@@ -85,21 +86,6 @@ TEST_F(ResourceLibrary, StringsAreExact)
     char none[8] = "x";
     EXPECT_EQ(LoadString(library, 16993, none, sizeof none), 0);
 }
-
-struct ItemCase {
-    WORD id;
-    const char* className;
-    const char* text;
-    std::int16_t x, y, cx, cy;
-    DWORD style;
-};
-struct TemplateCase {
-    const char* name;
-    const char* caption;
-    DWORD style;
-    std::int16_t x, y, cx, cy;
-    std::vector<ItemCase> items;
-};
 
 constexpr DWORD kPopup = 0x90C800C0, kPopupNoSysMenu = 0x90C000C0, kChild = 0x50000000,
                 kChildTab = 0x50010000, kChildDisabled = 0x58000000, kDefault = 0x50010001,
@@ -192,32 +178,8 @@ TEST_F(ResourceLibrary, DialogTemplatesAreExact)
         zt::dialog::DialogTemplate t;
         std::string error;
         ASSERT_TRUE(zt::dialog::ParseDialogTemplate(bytes.data(), bytes.size(), t, &error)) << error;
-        EXPECT_EQ(t.caption, c.caption);
-        EXPECT_EQ(t.style, c.style);
-        EXPECT_EQ(t.x, c.x);
-        EXPECT_EQ(t.y, c.y);
-        EXPECT_EQ(t.cx, c.cx);
-        EXPECT_EQ(t.cy, c.cy);
-        EXPECT_EQ(t.pointSize, 8);
-        EXPECT_EQ(t.faceName, "MS Sans Serif");
-        ASSERT_EQ(t.items.size(), c.items.size());
-        for (std::size_t i = 0; i < c.items.size(); ++i) {
-            SCOPED_TRACE(i);
-            const ItemCase& want = c.items[i];
-            const zt::dialog::DialogItem& got = t.items[i];
-            EXPECT_EQ(got.id, want.id);
-            EXPECT_STRCASEEQ(got.className.c_str(), want.className);
-            EXPECT_FALSE(got.text.isId);
-            if (want.text)
-                EXPECT_EQ(got.text.text, want.text);
-            else
-                EXPECT_EQ(got.text.text.rfind("0,", 0), 0u) << "a notice line: " << got.text.text;
-            EXPECT_EQ(got.x, want.x);
-            EXPECT_EQ(got.y, want.y);
-            EXPECT_EQ(got.cx, want.cx);
-            EXPECT_EQ(got.cy, want.cy);
-            EXPECT_EQ(got.style, want.style);
-        }
+        ExpectTemplate(t, c);
+        ASSERT_FALSE(t.items.empty());
         // The texture control comes first in every template.
         EXPECT_STRCASEEQ(t.items[0].className.c_str(), "VornelleTexDlg");
     }

@@ -67,30 +67,9 @@ TEST_F(ShadowModule, EachSetupTemplateIsTheDialogItemByItem)
         zt::dialog::DialogTemplate t;
         std::string error;
         ASSERT_TRUE(zt::dialog::ParseDialogTemplate(bytes.data(), bytes.size(), t, &error)) << error;
-        EXPECT_EQ(t.caption, m.setup->caption);
-        EXPECT_EQ(t.style, kSetupStyle);
-        EXPECT_EQ(t.x, m.setup->x);
-        EXPECT_EQ(t.y, m.setup->y);
-        EXPECT_EQ(t.cx, m.setup->cx);
-        EXPECT_EQ(t.cy, m.setup->cy);
-        EXPECT_EQ(t.pointSize, 8);
-        EXPECT_EQ(t.faceName, "MS Sans Serif");
-        ASSERT_EQ(t.items.size(), m.setup->items.size());
-        for (std::size_t i = 0; i < t.items.size(); ++i) {
-            const TemplateItem& want = m.setup->items[i];
-            const zt::dialog::DialogItem& got = t.items[i];
-            SCOPED_TRACE(std::to_string(i) + " " + want.className + " " + want.text);
-            EXPECT_EQ(got.id, want.id);
-            EXPECT_STRCASEEQ(got.className.c_str(),
-                             want.className);  // windres writes class names in capitals
-            EXPECT_FALSE(got.text.isId);
-            EXPECT_EQ(got.text.text, want.text);
-            EXPECT_EQ(got.x, want.x);
-            EXPECT_EQ(got.y, want.y);
-            EXPECT_EQ(got.cx, want.cx);
-            EXPECT_EQ(got.cy, want.cy);
-            EXPECT_EQ(got.style, want.style);
-        }
+        ExpectTemplateFrame(
+            t, {m.setup->caption, kSetupStyle, m.setup->x, m.setup->y, m.setup->cx, m.setup->cy});
+        ExpectTemplateItems(t.items, m.setup->items);
         FreeLibrary(library);
         library = 0;
     }

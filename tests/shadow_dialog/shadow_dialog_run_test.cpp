@@ -15,9 +15,11 @@
 #include <vector>
 
 #include "dialog/dlg_template.h"
+#include "golden.h"
 #include "host_commands.h"
 #include "host_kinds.h"
 #include "png_image.h"
+#include "rectangle_selection.h"
 #include "shadow_dialog_controls.h"
 #include "shadow_dialog_filters.h"
 #include "ui/controls/color_show.h"
@@ -70,13 +72,7 @@ Image TestImage()
 
 Selection Square()
 {
-    Selection s;
-    s.kind = Selection::Rectangle;
-    s.top = 50;
-    s.left = 70;
-    s.bottom = 100;
-    s.right = 130;
-    return s;
+    return RectangleSelection(70, 50, 130, 100);
 }
 
 // A filter's dialog runs as the host carries them out: Glow and Drop shadow draw outside the
@@ -374,14 +370,8 @@ TEST_P(ShadowDialog, OpensOnTypicalAndOkRendersIt)
             const std::string name = std::string(filter.name) + "_dialog.png";
             const std::string out = std::string(ZT_SHADOW_DIALOG_OUT) + "/" + name;
             const std::string golden = std::string(ZT_SHADOW_DIALOG_GOLDENS) + "/" + name;
-            ZtSaveScreenAreaPng(out.c_str(), &r);
-            if (std::getenv("ZT_UPDATE_GOLDEN"))
-                ZtSaveScreenAreaPng(golden.c_str(), &r);
-            PngImage want, got;
-            EXPECT_TRUE(ReadPng(golden, &want)) << golden;
-            EXPECT_TRUE(ReadPng(out, &got));
-            EXPECT_TRUE(want.width == got.width && want.height == got.height && want.pixels == got.pixels)
-                << "the dialog differs from " << golden << " (see " << out << ")";
+            EXPECT_EQ(ScreenAreaAgainstGolden(r, out, golden), 0)
+                << "the dialog differs from " << golden << " (see " << out << "; -1: no golden of its size)";
             return true;
         },
         Click(IDOK),

@@ -9,20 +9,7 @@
 #include <vector>
 
 #include "shadow_params.h"
-
-struct TemplateItem {
-    WORD id;
-    const char* className;
-    const char* text;
-    std::int16_t x, y, cx, cy;
-    DWORD style;
-};
-
-struct SetupTemplate {
-    const char* caption;
-    std::int16_t x, y, cx, cy;
-    std::vector<TemplateItem> items;
-};
+#include "template_check.h"
 
 inline constexpr DWORD kSetupStyle = 0x90C800C0;  // popup, visible, caption, system menu, modal frame, font
 inline constexpr DWORD kItem = 0x50000000;        // child, visible

@@ -18,6 +18,7 @@
 #include "dialog_script.h"
 #include "e2e_support.h"
 #include "png_image.h"
+#include "real_window.h"
 #include "shadow_dialog_controls.h"
 #include "shadow_dialog_filters.h"
 #include "ui/controls/pick_list.h"
@@ -31,16 +32,7 @@ namespace {
 
 std::string Scratch(const std::string& name)
 {
-    const std::string dir = std::string(ZT_SHADOW_DIALOG_SCRATCH) + "/window_" + name;
-    std::filesystem::remove_all(dir);
-    std::filesystem::create_directories(dir);
-    return dir;
-}
-
-std::string Bytes(const std::string& path)
-{
-    std::ifstream f(path, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(f), std::istreambuf_iterator<char>());
+    return FreshFolder(ZT_SHADOW_DIALOG_SCRATCH, "window_" + std::string(name));
 }
 
 const char* ModuleOf(const ShadowFilter& f)
@@ -153,7 +145,7 @@ TEST_P(ShadowDialogWindow, EveryControlMovedInTheRealWindowReachesTheRender)
     EXPECT_TRUE(presetShown) << preset.first;
 
     // The record the dialog wrote holds every control's value at OK, each moved off the preset.
-    const std::string params = Bytes(dir + "/params.bin");
+    const std::string params = FileBytes(dir + "/params.bin");
     ASSERT_GE(static_cast<int>(params.size()), f.recordSize);
     const std::vector<int16_t> written = RecordFields(params.data(), f.recordSize);
     EXPECT_EQ(written, atOk) << FieldsText(written);

@@ -43,6 +43,24 @@ const PresetText<GlowParams> kGlow {GlowParseParams, GlowFormatParams};
 const PresetText<CutoutParams> kCutout {CutoutParseParams, CutoutFormatParams};
 const PresetText<DropShadowParams> kDropShadow {DropShadowParseParams, DropShadowFormatParams};
 
+// Reads `text` into a record between guard bytes: a reader that writes past its record would
+// change them.
+template <typename Record> Record ReadBetweenGuards(const PresetText<Record>& preset, const std::string& text)
+{
+    struct {
+        uint8_t before[16];
+        Record record;
+        uint8_t after[16];
+    } guarded;
+    std::memset(&guarded, 0xA5, sizeof guarded);
+    EXPECT_EQ(preset.parse(text.c_str(), &guarded.record), 1);
+    for (uint8_t b : guarded.before)
+        EXPECT_EQ(b, 0xA5);
+    for (uint8_t b : guarded.after)
+        EXPECT_EQ(b, 0xA5);
+    return guarded.record;
+}
+
 TEST(ShadowPresetText, WrittenAndReadBackGivesTheRecord)
 {
     const GlowParams glows[] = {
@@ -171,44 +189,15 @@ TEST(ShadowPresetText, LongAndHostileTextsReadIntoTheRecordAlone)
     };
     for (const std::string& t : texts) {
         SCOPED_TRACE(t.substr(0, 24));
-        // Guard bytes around each record: a reader that writes past its record would change them.
-        struct {
-            uint8_t before[16];
-            CutoutParams record;
-            uint8_t after[16];
-        } cutout;
-        std::memset(&cutout, 0xA5, sizeof cutout);
-        EXPECT_EQ(CutoutParseParams(t.c_str(), &cutout.record), 1);
-        for (uint8_t b : cutout.before)
-            EXPECT_EQ(b, 0xA5);
-        for (uint8_t b : cutout.after)
-            EXPECT_EQ(b, 0xA5);
-        const CutoutParams r = cutout.record;
+        const CutoutParams r = ReadBetweenGuards(kCutout, t);
         EXPECT_GE(r.xOffset, -600);
         EXPECT_LE(r.xOffset, 600);
         EXPECT_GE(r.blur, 0);
         EXPECT_LE(r.fillColor, 3);
-
-        struct {
-            GlowParams record;
-            uint8_t after[16];
-        } glow;
-        std::memset(&glow, 0xA5, sizeof glow);
-        kGlow.parse(t.c_str(), &glow.record);
-        for (uint8_t b : glow.after)
-            EXPECT_EQ(b, 0xA5);
-        EXPECT_GE(glow.record.width, 1);
-        EXPECT_LE(glow.record.width, 999);
-
-        struct {
-            DropShadowParams record;
-            uint8_t after[16];
-        } drop;
-        std::memset(&drop, 0xA5, sizeof drop);
-        kDropShadow.parse(t.c_str(), &drop.record);
-        for (uint8_t b : drop.after)
-            EXPECT_EQ(b, 0xA5);
-        EXPECT_LE(drop.record.shadowColor, 2);
+        const GlowParams glow = ReadBetweenGuards(kGlow, t);
+        EXPECT_GE(glow.width, 1);
+        EXPECT_LE(glow.width, 999);
+        EXPECT_LE(ReadBetweenGuards(kDropShadow, t).shadowColor, 2);
     }
 }
 

@@ -6,6 +6,7 @@
 #include <memory>
 
 #include "filter_dialog_run.h"
+#include "golden.h"
 #include "image.h"
 #include "png_io.h"
 #include "ui/controls/check_box.h"
@@ -50,33 +51,6 @@ zt::dialog::DialogTemplate ModuleSetupTemplate(HINSTANCE module)
         ADD_FAILURE() << error;
     FreeResource(loaded);
     return t;
-}
-
-void ExpectTemplate(const zt::dialog::DialogTemplate& got, const SetupTemplate& want)
-{
-    EXPECT_EQ(got.caption, want.caption);
-    EXPECT_EQ(got.style, kPopupStyle);
-    EXPECT_EQ(got.x, want.x);
-    EXPECT_EQ(got.y, want.y);
-    EXPECT_EQ(got.cx, want.cx);
-    EXPECT_EQ(got.cy, want.cy);
-    EXPECT_EQ(got.pointSize, 8);
-    EXPECT_EQ(got.faceName, "MS Sans Serif");
-    ASSERT_EQ(got.items.size(), want.items.size());
-    for (std::size_t i = 0; i < want.items.size(); ++i) {
-        const TemplateItem& w = want.items[i];
-        const zt::dialog::DialogItem& g = got.items[i];
-        SCOPED_TRACE(std::to_string(i) + ": " + w.className + " " + std::to_string(w.id));
-        EXPECT_EQ(g.id, w.id);
-        EXPECT_STRCASEEQ(g.className.c_str(), w.className);
-        EXPECT_FALSE(g.text.isId);
-        EXPECT_EQ(g.text.text, w.text);
-        EXPECT_EQ(g.x, w.x);
-        EXPECT_EQ(g.y, w.y);
-        EXPECT_EQ(g.cx, w.cx);
-        EXPECT_EQ(g.cy, w.cy);
-        EXPECT_EQ(g.style, w.style);
-    }
 }
 
 void ExpectItemsPlaced(HWND dialog, const SetupTemplate& want)
@@ -174,23 +148,8 @@ int DifferenceFromGolden(HWND dialog, const std::string& name)
 {
     RECT r;
     GetWindowRect(dialog, &r);
-    const std::string golden = std::string(ZT_TS_GOLDENS) + "/" + name + ".png";
-    ZtSaveScreenAreaPng((std::string(ZT_TS_OUT) + "/" + name + ".png").c_str(), &r);
-    if (std::getenv("ZT_UPDATE_GOLDEN"))
-        ZtSaveScreenAreaPng(golden.c_str(), &r);
-    Image want;
-    std::string error;
-    if (!ReadPng(golden, want, error) || want.width != r.right - r.left || want.height != r.bottom - r.top ||
-        want.planes != 3)
-        return -1;
-    int differing = 0;
-    for (int y = 0; y < want.height; ++y)
-        for (int x = 0; x < want.width; ++x) {
-            const std::uint8_t* p = want.Row(y) + x * 3;
-            const std::uint32_t rgb = (std::uint32_t(p[0]) << 16) | (p[1] << 8) | p[2];
-            differing += (ZtScreenPixel(r.left + x, r.top + y) & 0xFFFFFF) != rgb;
-        }
-    return differing;
+    return ScreenAreaAgainstGolden(r, std::string(ZT_TS_OUT) + "/" + name + ".png",
+                                   std::string(ZT_TS_GOLDENS) + "/" + name + ".png");
 }
 
 int ThumbWidth(const std::string& pluginPath)
@@ -216,16 +175,6 @@ int TrackPointAt(HWND slider, int thumbWidth, int percent)
     GetClientRect(slider, &client);
     const int span = client.right - thumbWidth - 8;
     return thumbWidth / 2 + 2 + MulDiv(span, percent, 100);
-}
-
-DialogScript::Step Pause(DWORD ms)
-{
-    auto until = std::make_shared<DWORD>(0);
-    return [until, ms] {
-        if (*until == 0)
-            *until = GetTickCount() + ms;
-        return GetTickCount() >= *until;
-    };
 }
 
 Image SceneImage()

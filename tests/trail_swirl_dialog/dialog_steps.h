@@ -10,7 +10,9 @@
 
 #include "dialog/dlg_template.h"
 #include "dialog_script.h"
+#include "script_pauses.h"
 #include "shell/pixel_buffer.h"
+#include "template_check.h"
 
 // Waits for the preview to change: Mark notes the image shown now, Changed waits for another.
 class PreviewWatch {
@@ -24,27 +26,12 @@ private:
     const PixelBuffer* seen = nullptr;
 };
 
-// One item of a Setup template as the filter's dialog Part gives it.
-struct TemplateItem {
-    WORD id;
-    const char* className;
-    const char* text;
-    std::int16_t x, y, cx, cy;
-    DWORD style;
-};
-struct SetupTemplate {
-    const char* caption;
-    std::int16_t x, y, cx, cy;
-    std::vector<TemplateItem> items;
-};
-inline constexpr DWORD kPopupStyle = 0x90C800C0, kChildStyle = 0x50000000, kTabStopStyle = 0x50010000,
-                       kDisabledStyle = 0x58000000, kEditStyle = 0x50810080;
+inline constexpr DWORD kChildStyle = 0x50000000, kTabStopStyle = 0x50010000, kDisabledStyle = 0x58000000,
+                       kEditStyle = 0x50810080;
 inline constexpr WORD kUnnamedItem = 65535;
 
 // The module's "SETUP" template, parsed; empty items when it is missing.
 zt::dialog::DialogTemplate ModuleSetupTemplate(HINSTANCE module);
-// Checks the template item by item against the table.
-void ExpectTemplate(const zt::dialog::DialogTemplate& got, const SetupTemplate& want);
 // Checks that every named item of the table is a window of its class where the template puts it.
 void ExpectItemsPlaced(HWND dialog, const SetupTemplate& want);
 
@@ -70,8 +57,6 @@ int DifferenceFromGolden(HWND dialog, const std::string& name);
 int ThumbWidth(const std::string& pluginPath);
 // The x of a thumb-slider's track point at `percent` of its travel, in its client coordinates.
 int TrackPointAt(HWND slider, int thumbWidth, int percent);
-// Waits `ms` milliseconds of the clock (two clicks on one spot within 500 ms are a double click).
-DialogScript::Step Pause(DWORD ms);
 
 struct Image;
 // A 160 by 120 RGB scene: a soft diagonal gradient with a red disc and a blue bar, so that a

@@ -218,6 +218,38 @@ TEST(PresetText, WritingIntoASmallBufferNeverPassesItsEnd)
     }
 }
 
+// A host may hand back a block kept from an older, shorter record: a preset read into it writes
+// the first field it holds whole and nothing past its end; written out, the fields it lacks are
+// the default record's.
+TEST(PresetText, AShortBlockGetsOnlyTheFieldsItHoldsAndFormatsTheRestAsDefaults)
+{
+    for (const Filter* f : {&kTrail, &kSwirl}) {
+        SCOPED_TRACE(f->name);
+        constexpr DWORD kHeld = 7;  // the head, one field and half of the next
+        HGLOBAL block = GlobalAlloc(GMEM_MOVEABLE, kHeld);
+        ASSERT_NE(block, 0);
+        auto* bytes = static_cast<unsigned char*>(GlobalLock(block));
+        std::memset(bytes, 0xEE, kHeld);
+        std::string text = std::to_string(f->high[0]) + ", " + std::to_string(f->low[1]);
+        f->parse(text.data(), bytes);
+        std::int16_t first = 0;
+        std::memcpy(&first, bytes + 4, sizeof first);
+        EXPECT_EQ(first, f->high[0]);
+        for (std::size_t i : {0, 1, 2, 3, 6})
+            EXPECT_EQ(bytes[i], 0xEE) << "byte " << i;
+        char written[128] = {};
+        f->format(bytes, written, sizeof written);
+        Fields want = f->defaultRecord;
+        want[0] = f->high[0];
+        std::string expected;
+        for (std::int16_t v : want)
+            expected += (expected.empty() ? "" : ", ") + std::to_string(v);
+        EXPECT_EQ(written, expected);
+        GlobalUnlock(block);
+        GlobalFree(block);
+    }
+}
+
 TEST(SettingsWriteBack, OnlyTheWholeFieldsAShortBlockHoldsAreWrittenAndNeverTheHead)
 {
     const TrailParams settings {0x0BADF00D, 75, 90, 232, 0};

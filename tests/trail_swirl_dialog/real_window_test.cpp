@@ -11,6 +11,7 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <iterator>
 #include <string>
 
@@ -19,6 +20,7 @@
 #include "dialog_steps.h"
 #include "image.h"
 #include "png_io.h"
+#include "real_window.h"
 #include "swirl_dialog.h"
 #include "swirl_params.h"
 #include "trail_dialog.h"
@@ -31,16 +33,7 @@ namespace {
 
 std::string Scratch(const char* name)
 {
-    const std::string dir = std::string(ZT_TS_SCRATCH) + "/" + name;
-    std::filesystem::remove_all(dir);
-    std::filesystem::create_directories(dir);
-    return dir;
-}
-
-std::string Bytes(const std::string& path)
-{
-    std::ifstream f(path, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(f), std::istreambuf_iterator<char>());
+    return FreshFolder(ZT_TS_SCRATCH, name);
 }
 
 struct Filter {
@@ -118,15 +111,6 @@ void ExpectPlainRunGivesTheSamePicture(const Filter& f, const std::string& dir)
     EXPECT_FALSE(fromDialog.pixels == sample.pixels);
 }
 
-template <typename Record> Record ReadRecord(const std::string& path)
-{
-    Record r {};
-    const std::string bytes = Bytes(path);
-    EXPECT_GE(bytes.size(), sizeof r);
-    std::memcpy(&r, bytes.data(), std::min(bytes.size(), sizeof r));
-    return r;
-}
-
 DialogScript::Step ClickSliderAt(int id, int percent)
 {
     return [id, percent] {
@@ -149,62 +133,74 @@ protected:
     }
 };
 
-TEST_F(RealWindow, MotionTrailsControlsMakeTheRecordItsRenderReceives)
+// Every control of each filter moved in the real window reaches the record OK writes, and that
+// record renders the picture the dialog's run made.
+TEST_F(RealWindow, EachFiltersControlsMakeTheRecordItsRenderReceives)
 {
-    const std::string dir = Scratch("trail_window");
-    const WindowRun run = RunInWindow(kTrail, dir,
-                                      {
-                                          ClickSliderAt(kTrailLengthSlider, 80),  // 180
-                                          EditShows(kTrailLengthEdit, "180"),
-                                          TypeInto(kTrailOpacityEdit, "65"),
-                                          [] { return SliderValue(kTrailOpacitySlider) == 65; },
-                                          ClickAt(kTrailDirectionDial, 39, 60),  // below the centre
-                                          EditShows(kTrailDirectionEdit, "270"),
-                                          Click(kTrailEdgesOnlyBox),
-                                          [] { return Ticked(kTrailEdgesOnlyBox) == 0; },
-                                      },
-                                      std::string(ZT_TS_OUT) + "/trail_window.png");
-    EXPECT_TRUE(run.finished);
-    EXPECT_TRUE(run.realWindow);
-    ASSERT_EQ(run.status, kExitOK);
-    const TrailParams p = ReadRecord<TrailParams>(dir + "/params.bin");
-    EXPECT_EQ(p.length, 180);
-    EXPECT_EQ(p.opacity, 65);
-    EXPECT_EQ(p.direction, 270);
-    EXPECT_EQ(p.edgesOnly, 0);
-    ExpectPlainRunGivesTheSamePicture(kTrail, dir);
-}
-
-TEST_F(RealWindow, SwirlsControlsMakeTheRecordItsRenderReceives)
-{
-    const std::string dir = Scratch("swirl_window");
-    const WindowRun run = RunInWindow(kSwirl, dir,
-                                      {
-                                          ClickSliderAt(kSwirlSpacingSlider, 75),  // 100
-                                          EditShows(kSwirlSpacingEdit, "100"),
-                                          ClickSliderAt(kSwirlSmearSlider, 75),  // 30
-                                          EditShows(kSwirlSmearEdit, "30"),
-                                          TypeInto(kSwirlTwistEdit, "20"),
-                                          [] { return SliderValue(kSwirlTwistSlider) == 20; },
-                                          TypeInto(kSwirlStreakEdit, "90"),
-                                          [] { return SliderValue(kSwirlStreakSlider) == 90; },
-                                          Click(kSwirlWarpBox),
-                                          [] { return Ticked(kSwirlWarpBox) == 0; },
-                                          Click(kSwirlSmoothBox),
-                                          [] { return Ticked(kSwirlSmoothBox) == 0; },
-                                      },
-                                      std::string(ZT_TS_OUT) + "/swirl_window.png");
-    EXPECT_TRUE(run.finished);
-    EXPECT_TRUE(run.realWindow);
-    ASSERT_EQ(run.status, kExitOK);
-    const SwirlParams p = ReadRecord<SwirlParams>(dir + "/params.bin");
-    EXPECT_EQ(p.whirlpoolSpacing, 100);
-    EXPECT_EQ(p.smearLength, 30);
-    EXPECT_EQ(p.twist, 20);
-    EXPECT_EQ(p.streakDetail, 90);
-    EXPECT_EQ(p.warp, 0);
-    EXPECT_EQ(p.smooth, 0);
-    ExpectPlainRunGivesTheSamePicture(kSwirl, dir);
+    struct Case {
+        const Filter* filter;
+        const char* name;  // of the scratch folder and of the dialog's picture
+        std::vector<DialogScript::Step> acts;
+        std::function<void(const std::string& paramsFile)> expectRecord;
+    };
+    std::vector<Case> cases;
+    cases.push_back({&kTrail,
+                     "trail_window",
+                     {
+                         ClickSliderAt(kTrailLengthSlider, 80),  // 180
+                         EditShows(kTrailLengthEdit, "180"),
+                         TypeInto(kTrailOpacityEdit, "65"),
+                         [] { return SliderValue(kTrailOpacitySlider) == 65; },
+                         ClickAt(kTrailDirectionDial, 39, 60),  // below the centre
+                         EditShows(kTrailDirectionEdit, "270"),
+                         Click(kTrailEdgesOnlyBox),
+                         [] { return Ticked(kTrailEdgesOnlyBox) == 0; },
+                     },
+                     [](const std::string& paramsFile) {
+                         const TrailParams p = RecordInFile<TrailParams>(paramsFile);
+                         EXPECT_EQ(p.length, 180);
+                         EXPECT_EQ(p.opacity, 65);
+                         EXPECT_EQ(p.direction, 270);
+                         EXPECT_EQ(p.edgesOnly, 0);
+                     }});
+    cases.push_back({&kSwirl,
+                     "swirl_window",
+                     {
+                         ClickSliderAt(kSwirlSpacingSlider, 75),  // 100
+                         EditShows(kSwirlSpacingEdit, "100"),
+                         ClickSliderAt(kSwirlSmearSlider, 75),  // 30
+                         EditShows(kSwirlSmearEdit, "30"),
+                         TypeInto(kSwirlTwistEdit, "20"),
+                         [] { return SliderValue(kSwirlTwistSlider) == 20; },
+                         TypeInto(kSwirlStreakEdit, "90"),
+                         [] { return SliderValue(kSwirlStreakSlider) == 90; },
+                         Click(kSwirlWarpBox),
+                         [] { return Ticked(kSwirlWarpBox) == 0; },
+                         Click(kSwirlSmoothBox),
+                         [] { return Ticked(kSwirlSmoothBox) == 0; },
+                     },
+                     [](const std::string& paramsFile) {
+                         const SwirlParams p = RecordInFile<SwirlParams>(paramsFile);
+                         EXPECT_EQ(p.whirlpoolSpacing, 100);
+                         EXPECT_EQ(p.smearLength, 30);
+                         EXPECT_EQ(p.twist, 20);
+                         EXPECT_EQ(p.streakDetail, 90);
+                         EXPECT_EQ(p.warp, 0);
+                         EXPECT_EQ(p.smooth, 0);
+                     }});
+    for (Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string dir = Scratch(c.name);
+        const WindowRun run =
+            RunInWindow(*c.filter, dir, std::move(c.acts), std::string(ZT_TS_OUT) + "/" + c.name + ".png");
+        EXPECT_TRUE(run.finished);
+        EXPECT_TRUE(run.realWindow);
+        EXPECT_EQ(run.status, kExitOK);
+        if (run.status != kExitOK)
+            continue;
+        c.expectRecord(dir + "/params.bin");
+        ExpectPlainRunGivesTheSamePicture(*c.filter, dir);
+    }
 }
 
 // Each factory preset chosen from the list in the real window sets every control; the last

@@ -5,6 +5,7 @@
 
 #include "dialog_steps.h"
 #include "filter_dialog_run.h"
+#include "rectangle_selection.h"
 #include "swirl_dialog.h"
 #include "swirl_params.h"
 #include "ui/dialog/presets.h"
@@ -99,13 +100,7 @@ bool ControlsShow(const SwirlParams& p)
 
 Selection Box()
 {
-    Selection s;
-    s.kind = Selection::Rectangle;
-    s.top = 20;
-    s.left = 20;
-    s.bottom = 100;
-    s.right = 140;
-    return s;
+    return RectangleSelection(20, 20, 140, 100);
 }
 
 class SwirlDialog : public FilterDialogRun {

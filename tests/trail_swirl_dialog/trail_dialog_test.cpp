@@ -8,6 +8,7 @@
 #include "filter_dialog_run.h"
 #include "host_commands.h"
 #include "host_kinds.h"
+#include "rectangle_selection.h"
 #include "trail_dialog.h"
 #include "trail_params.h"
 #include "ui/dialog/presets.h"
@@ -84,13 +85,7 @@ bool ControlsShow(const TrailParams& p)
 // A box over the scene whose left edge cuts the red disc, so that the trail runs red.
 Selection Box()
 {
-    Selection s;
-    s.kind = Selection::Rectangle;
-    s.top = 30;
-    s.left = 60;
-    s.bottom = 90;
-    s.right = 110;
-    return s;
+    return RectangleSelection(60, 30, 110, 90);
 }
 
 class TrailDialog : public FilterDialogRun {
