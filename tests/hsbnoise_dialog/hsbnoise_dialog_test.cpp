@@ -157,7 +157,8 @@ TEST_F(HsbNoiseDialog, OpensWithItsItemsInPlaceAndLooksAsItsGolden)
                  POINT a {screen.left, screen.top}, b {screen.right, screen.bottom};
                  ScreenToClient(d, &a);
                  ScreenToClient(d, &b);
-                 const RECT got {a.x, a.y, b.x, b.y};
+                 const RECT got {static_cast<int16_t>(a.x), static_cast<int16_t>(a.y),
+                                 static_cast<int16_t>(b.x), static_cast<int16_t>(b.y)};
                  // Corners exact; sizes within the pixel that rounding a size on its own may add.
                  // A shadow button takes its bitmap's size on the template's box.
                  const POINT centre {static_cast<int16_t>((got.left + got.right) / 2),

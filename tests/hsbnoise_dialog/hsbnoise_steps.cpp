@@ -30,7 +30,7 @@ DialogScript::Step PastDoubleClickTime()
     return [start = DWORD {0}]() mutable {
         if (start == 0)
             start = GetTickCount() | 1;
-        if (GetTickCount() - start <= GetDoubleClickTime() + 50)
+        if (GetTickCount() - start <= static_cast<DWORD>(GetDoubleClickTime()) + 50)
             return false;
         RECT corner {310, 127, 0, 0};  // dialog units, clear of every item
         MapDialogRect(SetupBox(), &corner);
