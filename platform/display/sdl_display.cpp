@@ -12,6 +12,8 @@
 
 #include <SDL.h>
 
+#include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <vector>
 
@@ -163,8 +165,12 @@ BOOL ZtOpenSdlDisplay(LPCSTR title)
 {
     if (g_window)
         return TRUE;
-    if (SDL_Init(SDL_INIT_VIDEO) != 0)
+    if (SDL_Init(SDL_INIT_VIDEO) != 0) {
+        // With a display named, say why it could not be used: the program goes on without it.
+        if (const char* named = std::getenv("DISPLAY"); named && *named)
+            std::fprintf(stderr, "display %s cannot be opened: %s\n", named, SDL_GetError());
         return FALSE;
+    }
     // Drivers that draw into memory only would run the program where nobody can see it.
     const char* driver = SDL_GetCurrentVideoDriver();
     if (!driver || std::strcmp(driver, "offscreen") == 0 || std::strcmp(driver, "dummy") == 0 ||
@@ -175,6 +181,7 @@ BOOL ZtOpenSdlDisplay(LPCSTR title)
     g_window = SDL_CreateWindow(title ? title : "", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
                                 ZtScreenWidth(), ZtScreenHeight(), SDL_WINDOW_SHOWN);
     if (!g_window) {
+        std::fprintf(stderr, "display window cannot be made: %s\n", SDL_GetError());
         SDL_Quit();
         return FALSE;
     }
