@@ -118,13 +118,7 @@ protected:
         return out;
     }
 
-    BevelParams RecordLeft() const
-    {
-        BevelParams p {};
-        if (Record())
-            std::memcpy(&p, Record(), sizeof p);
-        return p;
-    }
+    BevelParams RecordLeft() const { return RecordAs<BevelParams>(); }
 
     const BevelParams& Typical() const { return Filter().presets->front().record; }
 

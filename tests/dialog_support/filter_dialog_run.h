@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -40,6 +41,14 @@ protected:
     std::string SettingsValue(const char* key) const;
     // The parameter block the host keeps (null before the first successful run).
     const void* Record() const { return params ? params->data : nullptr; }
+    // The parameter block as a record of type R: all zero before the first successful run.
+    template <class R> R RecordAs() const
+    {
+        R record {};
+        if (Record())
+            std::memcpy(&record, Record(), sizeof record);
+        return record;
+    }
 
     FilterDialogModule moduleInfo;
     std::string scratch;

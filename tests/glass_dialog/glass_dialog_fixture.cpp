@@ -89,10 +89,7 @@ RunOutcome GlassDialogRun::Run(std::vector<DialogScript::Step> steps)
 
 GlassParams GlassDialogRun::Params() const
 {
-    GlassParams p {};
-    if (Record())
-        std::memcpy(&p, Record(), sizeof p);
-    return p;
+    return RecordAs<GlassParams>();
 }
 
 Image GlassDialogRun::RenderWithoutDialog(const GlassParams& record)

@@ -79,13 +79,7 @@ protected:
         : FilterDialogRun({ZT_HSBNOISE_PLUGIN, kHsbNoiseSection, kHsbNoiseCaption, ZT_HSBNOISE_SCRATCH})
     {
     }
-    HsbNoiseParams Params() const
-    {
-        HsbNoiseParams p {};
-        if (Record() != nullptr)
-            std::memcpy(&p, Record(), sizeof p);
-        return p;
-    }
+    HsbNoiseParams Params() const { return RecordAs<HsbNoiseParams>(); }
     void ExpectRecord(int16_t h, int16_t s, int16_t b, const std::string& what) const
     {
         ASSERT_NE(Record(), nullptr) << what;

@@ -112,13 +112,7 @@ protected:
         image = SceneImage();
     }
 
-    SwirlParams Params() const
-    {
-        SwirlParams p {};
-        if (Record())
-            std::memcpy(&p, Record(), sizeof p);
-        return p;
-    }
+    SwirlParams Params() const { return RecordAs<SwirlParams>(); }
 
     RunOutcome Run(std::vector<DialogScript::Step> steps)
     {

@@ -97,13 +97,7 @@ protected:
         image = SceneImage();
     }
 
-    TrailParams Params() const
-    {
-        TrailParams p {};
-        if (Record())
-            std::memcpy(&p, Record(), sizeof p);
-        return p;
-    }
+    TrailParams Params() const { return RecordAs<TrailParams>(); }
 
     // As FilterDialogRun::Run, but through the host's whole run: the trail draws outside the
     // selection, so its first pass asks the host to lift the selection and run it again.
